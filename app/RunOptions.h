@@ -1,0 +1,35 @@
+#pragma once
+// What the command line asks for; shared by the headless runner and the window.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace botyard {
+
+struct Screenshot {
+  std::string file;
+  double seconds = 0;
+};
+
+struct RunOptions {
+  bool headless = false;
+  double seconds = 0;  // 0: no limit in a window; headless default below
+  int64_t frames = 0;
+  double dt = 1.0 / 60.0;
+  uint64_t seed = 1;
+  std::string dataDir;
+  int width = 1080, height = 1920;
+  bool sizeGiven = false;
+  std::string scene;
+  std::string contentDir;
+  std::string inputScript;
+  std::string tracePath;
+  std::vector<std::string> watches;
+  std::vector<Screenshot> screenshots;
+  std::string sdkReady;  // "", SECONDS or "never"
+};
+
+// Runs the game as the options say; returns the process exit code.
+int RunGame(const RunOptions& options);
+
+}  // namespace botyard

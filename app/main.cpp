@@ -1,0 +1,91 @@
+// botyard: the game in a window, or headless for tests, traces and screenshots.
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/RunOptions.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/InputScript.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/core/Watch.h"
+
+using namespace botyard;
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "botyard: %s\n", message.c_str());
+  return 2;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  char x = 0;
+  int a = 0, b = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 16 || b < 16 || a > 8192 ||
+      b > 8192)
+    return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RunOptions o;
+  CLI::App app{"Botyard: robots, a hook on a rope and a factory grid."};
+  std::string size;
+  std::vector<std::string> screenshots;
+  app.add_flag("--headless", o.headless, "run without a window");
+  app.add_option("--seconds", o.seconds, "stop after this much game time (headless)");
+  app.add_option("--frames", o.frames, "stop after this many frames (headless)");
+  app.add_option("--dt", o.dt, "frame time in seconds (headless)");
+  app.add_option("--seed", o.seed, "seed of the random generator");
+  app.add_option("--data-dir", o.dataDir, "persistent data folder");
+  app.add_option("--size", size, "frame size WxH");
+  app.add_option("--scene", o.scene, "start in this scene instead of the first in build order");
+  app.add_option("--content", o.contentDir, "content folder");
+  app.add_option("--input", o.inputScript, "JSON lines of timed input");
+  app.add_option("--trace", o.tracePath, "write a JSON-lines trace");
+  app.add_option("--watch", o.watches, "trace every change of Type.field");
+  app.add_option("--screenshot", screenshots, "FILE@SECONDS: write that frame as a PNG");
+  app.add_option("--sdk-ready", o.sdkReady, "publisher SDK reports ready after SECONDS, or never");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return Fail(e.what());
+  }
+
+  if (!size.empty()) {
+    if (!ParseSize(size, o.width, o.height)) return Fail("--size takes WxH, for example 1080x1920");
+    o.sizeGiven = true;
+  } else if (!o.headless) {
+    o.width = 540;
+    o.height = 960;
+  }
+  if (!(o.dt > 0.0 && o.dt <= 1.0)) return Fail("--dt must be above 0 and at most 1");
+  if (o.seconds < 0 || o.frames < 0) return Fail("--seconds and --frames must not be negative");
+  for (auto& s : screenshots) {
+    size_t at = s.rfind('@');
+    if (at == std::string::npos || at == 0) return Fail("--screenshot takes FILE@SECONDS, not \"" + s + "\"");
+    char* end = nullptr;
+    double t = std::strtod(s.c_str() + at + 1, &end);
+    if (end == s.c_str() + at + 1 || *end != 0 || !(t >= 0)) return Fail("--screenshot: bad time in \"" + s + "\"");
+    o.screenshots.push_back({s.substr(0, at), t});
+  }
+  if (o.sdkReady != "never" && !o.sdkReady.empty()) {
+    char* end = nullptr;
+    double t = std::strtod(o.sdkReady.c_str(), &end);
+    if (end == o.sdkReady.c_str() || *end != 0 || !(t >= 0)) return Fail("--sdk-ready takes SECONDS or never");
+  }
+  return RunGame(o);
+}

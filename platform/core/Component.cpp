@@ -1,0 +1,62 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace botyard {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform; }
+
+bool Component::IsLive() const { return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (Engine* e = Engine::Current()) e->ComponentLiveChanged(this);
+}
+
+void Component::StartRoutine(Routine routine) {
+  if (!object_ || !object_->activeInHierarchy() || destroyed_) {
+    Log::Error("a routine cannot start on the inactive object \"" + (object_ ? object_->Path() : std::string("?")) + "\"");
+    return;
+  }
+  Engine::Get().Routines().Start(this, std::move(routine));
+}
+
+void Component::ScheduleCall(const void* key, size_t keySize, std::function<void()> call, float delay, float every) {
+  Engine& e = Engine::Get();
+  auto dc = std::make_unique<Engine::DelayedCall>();
+  dc->due = Time::time + std::max(0.0f, delay);
+  dc->order = ++e.callOrder_;
+  dc->owner = Ref<Component>(this);
+  dc->call = std::move(call);
+  dc->every = every;
+  std::memcpy(dc->key.data(), key, keySize);
+  dc->keySize = keySize;
+  e.calls_.push(dc.get());
+  e.callStore_.push_back(std::move(dc));
+}
+
+bool Component::HasCall(const void* key, size_t keySize) const {
+  Engine& e = Engine::Get();
+  for (auto& dc : e.callStore_)
+    if (!dc->cancelled && dc->owner == this && dc->keySize == keySize && std::memcmp(dc->key.data(), key, keySize) == 0)
+      return true;
+  return false;
+}
+
+void Component::DropCalls(const void* key, size_t keySize) {
+  Engine& e = Engine::Get();
+  for (auto& dc : e.callStore_)
+    if (dc->owner == this && dc->keySize == keySize && std::memcmp(dc->key.data(), key, keySize) == 0)
+      dc->cancelled = true;
+}
+
+}  // namespace botyard

@@ -1,0 +1,235 @@
+#include "platform/core/Content.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/ComponentType.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/SceneObject.h"
+
+namespace botyard {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+Content::Content(std::string folder) : folder_(std::move(folder)) {
+  while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+  if (const json* build = LoadJson("build.json")) {
+    if (build->is_object() && build->contains("scenes") && (*build)["scenes"].is_array()) {
+      for (auto& s : (*build)["scenes"])
+        if (s.is_string()) buildOrder_.push_back(s.get<std::string>());
+    } else {
+      LoadContext ctx(this, "build.json");
+      ctx.Error("expected {\"scenes\": [names]}");
+    }
+  }
+  std::error_code ec;
+  for (const char* dir : {"templates", "levels"}) {
+    fs::path root = fs::path(folder_) / dir;
+    if (!fs::is_directory(root, ec)) continue;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (auto& p : files) {
+      std::string name = p.stem().string();
+      std::string rel = fs::relative(p, folder_, ec).string();
+      if (templateFiles_.count(name)) {
+        LoadContext ctx(this, rel);
+        ctx.Error("template name \"" + name + "\" is used twice (also " + templateFiles_[name] + ")");
+        continue;
+      }
+      templateFiles_[name] = rel;
+    }
+  }
+}
+
+int Content::BuildIndex(const std::string& scene) const {
+  for (size_t i = 0; i < buildOrder_.size(); ++i)
+    if (buildOrder_[i] == scene) return int(i);
+  return -1;
+}
+
+const json* Content::LoadJson(const std::string& rel) {
+  auto it = files_.find(rel);
+  if (it != files_.end()) return it->second.get();
+  std::ifstream in(fs::path(folder_) / rel, std::ios::binary);
+  LoadContext ctx(this, rel);
+  if (!in) {
+    ctx.Error("cannot open file");
+    files_[rel] = nullptr;
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  json j = json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded()) {
+    ctx.Error("not valid JSON");
+    files_[rel] = nullptr;
+    return nullptr;
+  }
+  auto& slot = files_[rel];
+  slot = std::make_unique<json>(std::move(j));
+  return slot.get();
+}
+
+const json* Content::SceneJson(const std::string& name) {
+  const json* j = LoadJson("scenes/" + name + ".json");
+  if (j && (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())) {
+    LoadContext ctx(this, "scenes/" + name + ".json");
+    ctx.Error("expected {\"objects\": [...]}");
+    return nullptr;
+  }
+  return j;
+}
+
+Template Content::FindTemplate(const std::string& name) {
+  auto it = templates_.find(name);
+  if (it != templates_.end()) return Template(it->second.get());
+  auto f = templateFiles_.find(name);
+  if (f == templateFiles_.end()) return Template();
+  const json* j = LoadJson(f->second);
+  if (!j || !j->is_object()) {
+    if (j) {
+      LoadContext ctx(this, f->second);
+      ctx.Error("a template is one object node");
+    }
+    templates_[name] = nullptr;
+    return Template();
+  }
+  auto asset = std::make_unique<TemplateAsset>();
+  asset->name = name;
+  asset->file = f->second;
+  asset->root = *j;
+  Template t(asset.get());
+  templates_[name] = std::move(asset);
+  return t;
+}
+
+std::unique_ptr<SceneObject> Content::BuildNode(const json& node, LoadContext& ctx, bool scopeRoot) {
+  if (!node.is_object()) {
+    ctx.Error("an object node must be a JSON object");
+    return nullptr;
+  }
+  std::unique_ptr<SceneObject> obj;
+  if (node.contains("template")) {
+    if (!node["template"].is_string()) {
+      ctx.Error("\"template\" must be a template name");
+      return nullptr;
+    }
+    Template t = ctx.FindTemplate(node["template"].get<std::string>());
+    if (!t) return nullptr;
+    obj = BuildTemplate(*t.Asset(), ctx.SceneRoots());
+    if (!obj) return nullptr;
+    ApplyNode(*obj, node, ctx);
+    return obj;
+  }
+  obj = std::make_unique<SceneObject>("Object");
+  SceneObject* saved = ctx.ScopeRoot();
+  if (scopeRoot) ctx.SetScopeRoot(obj.get());
+  ApplyNode(*obj, node, ctx);
+  ctx.SetScopeRoot(saved);
+  return obj;
+}
+
+std::unique_ptr<SceneObject> Content::BuildTemplate(const TemplateAsset& asset,
+                                                    const std::vector<SceneObject*>* sceneRoots) {
+  if (instanceDepth_ > 16) {
+    LoadContext ctx(this, asset.file);
+    ctx.Error("templates nest too deeply (a template that contains itself?)");
+    return nullptr;
+  }
+  // A template's own fields and references are read in its own file and scope.
+  LoadContext inner(this, asset.file);
+  inner.SetSceneRoots(sceneRoots);
+  ++instanceDepth_;
+  auto obj = BuildNode(asset.root, inner, true);
+  --instanceDepth_;
+  if (obj) {
+    inner.SetScopeRoot(obj.get());
+    inner.ResolveReferences();
+  }
+  return obj;
+}
+
+void Content::ApplyNode(SceneObject& obj, const json& node, LoadContext& ctx) {
+  static const char* kKnown[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children", "template", "comment"};
+  if (node.contains("name")) {
+    if (node["name"].is_string()) obj.name = node["name"].get<std::string>();
+    else ctx.Error("\"name\" must be a string");
+  }
+  auto where = ctx.Where(obj.name);
+  for (auto& [key, value] : node.items())
+    if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return key == k; }) == std::end(kKnown))
+      ctx.Error("unknown key \"" + key + "\"");
+  if (node.contains("tag")) FieldCodec<std::string>::Read(obj.tag, node["tag"], ctx);
+  if (node.contains("active")) {
+    bool a = true;
+    FieldCodec<bool>::Read(a, node["active"], ctx);
+    obj.activeSelf_ = a;
+  }
+  if (node.contains("position")) FieldCodec<glm::vec3>::Read(obj.transform.localPosition, node["position"], ctx);
+  if (node.contains("rotation")) FieldCodec<glm::quat>::Read(obj.transform.localRotation, node["rotation"], ctx);
+  if (node.contains("scale")) FieldCodec<glm::vec3>::Read(obj.transform.localScale, node["scale"], ctx);
+  if (node.contains("components")) {
+    if (!node["components"].is_array()) ctx.Error("\"components\" must be an array");
+    else
+      for (auto& c : node["components"]) ApplyComponent(obj, c, ctx);
+  }
+  if (node.contains("children")) {
+    if (!node["children"].is_array()) {
+      ctx.Error("\"children\" must be an array");
+    } else {
+      for (auto& c : node["children"]) {
+        auto child = BuildNode(c, ctx, false);
+        if (!child) continue;
+        child->parent_ = &obj;
+        obj.children_.push_back(std::move(child));
+      }
+    }
+  }
+}
+
+void Content::ApplyComponent(SceneObject& obj, const json& comp, LoadContext& ctx) {
+  if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string()) {
+    ctx.Error("a component needs a \"type\"");
+    return;
+  }
+  std::string typeName = comp["type"].get<std::string>();
+  const ComponentType* type = TypeTable::Get().Find(typeName);
+  auto where = ctx.Where("." + typeName);
+  if (!type || !type->make) {
+    ctx.Error("unknown component type");
+    return;
+  }
+  // On a template instance, a listed type that is already there is overridden, not added again.
+  Component* c = nullptr;
+  for (auto& existing : obj.Components())
+    if (existing->Type() == type) {
+      c = existing.get();
+      break;
+    }
+  if (!c) c = obj.AddComponent(*type);
+  for (auto& [key, value] : comp.items()) {
+    if (key == "type" || key == "comment") continue;
+    if (key == "enabled") {
+      bool e = true;
+      FieldCodec<bool>::Read(e, value, ctx);
+      c->enabled_ = e;
+      continue;
+    }
+    const FieldInfo* f = type->FindField(key);
+    if (!f) {
+      ctx.Error("unknown field \"" + key + "\"");
+      continue;
+    }
+    auto fw = ctx.Where("." + key);
+    f->read(c, value, ctx);
+  }
+}
+
+}  // namespace botyard

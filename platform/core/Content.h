@@ -1,0 +1,55 @@
+#pragma once
+// The content folder: the build order of scenes, scene files and object templates (JSON), and the building
+// of scene objects from them through the table of component types. See content/README.md for the format.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/LoadContext.h"
+#include "platform/core/Template.h"
+
+namespace botyard {
+
+class SceneObject;
+
+class Content {
+ public:
+  // Reads build.json and indexes templates/ and levels/. Problems are logged; the object stays usable.
+  explicit Content(std::string folder);
+
+  const std::string& Folder() const { return folder_; }
+  const std::vector<std::string>& BuildOrder() const { return buildOrder_; }
+  int BuildIndex(const std::string& scene) const;
+
+  // Parsed scene file ({"objects": [...]}), cached; null json when missing or malformed (reported).
+  const nlohmann::json* SceneJson(const std::string& name);
+  Template FindTemplate(const std::string& name);
+  bool HasTemplate(const std::string& name) const { return templateFiles_.count(name) != 0; }
+  const std::map<std::string, std::string>& TemplateFiles() const { return templateFiles_; }
+
+  // Builds one object (and its subtree) from a node, detached from any scene: nothing is called on its
+  // components yet. References are deferred into `ctx`.
+  // `scopeRoot`: the node is the root that relative object paths below it start from.
+  std::unique_ptr<SceneObject> BuildNode(const nlohmann::json& node, LoadContext& ctx, bool scopeRoot);
+  // A template's whole hierarchy, with its own references resolved inside it.
+  std::unique_ptr<SceneObject> BuildTemplate(const TemplateAsset& asset, const std::vector<SceneObject*>* sceneRoots);
+
+  // Parses and caches a JSON file relative to the folder; reports errors with the file name.
+  const nlohmann::json* LoadJson(const std::string& relativePath);
+
+ private:
+  void ApplyNode(SceneObject& obj, const nlohmann::json& node, LoadContext& ctx);
+  void ApplyComponent(SceneObject& obj, const nlohmann::json& comp, LoadContext& ctx);
+
+  std::string folder_;
+  std::vector<std::string> buildOrder_;
+  std::map<std::string, std::string> templateFiles_;  // name → relative path
+  std::map<std::string, std::unique_ptr<TemplateAsset>> templates_;
+  std::map<std::string, std::unique_ptr<nlohmann::json>> files_;
+  int instanceDepth_ = 0;
+};
+
+}  // namespace botyard

@@ -1,0 +1,272 @@
+#pragma once
+// The engine: owns the active scene and runs the frame. One frame, Tick(dt), in this order:
+//  1. time  2. input  3. Start  4. physics steps (FixedUpdate, step, trigger events)  5. Update
+//  6. delayed calls  7. routines  8. LateUpdate  9. destructions, then a pending scene load.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Content.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+
+namespace botyard {
+
+struct EngineOptions {
+  std::string contentFolder = BOTYARD_CONTENT_DIR;
+  std::string dataFolder;  // empty: settings are kept in memory only
+  uint64_t seed = 1;
+};
+
+// A service that plugs into the frame (physics, renderers' bookkeeping).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // Phase 4, once per physics step, after FixedUpdate.
+  virtual void FixedStep(float dt) {}
+  // Before an object's components are told they are destroyed (whole subtree, once per object).
+  virtual void ObjectDestroyed(SceneObject* object) {}
+  // After the scene was replaced.
+  virtual void SceneLoaded() {}
+};
+
+class SceneLoadOperation {
+ public:
+  float progress = 0.0f;         // held at 0.9 until activation is allowed
+  bool allowActivation = true;
+  bool done = false;
+  int buildIndex = -1;
+  std::string scene;
+
+ private:
+  friend class Engine;
+  std::vector<std::string> work;  // files still to read
+  size_t total = 0;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current() { return current_; }
+  static Engine& Get() { return *current_; }
+
+  void Tick(float dt);
+  Content& GetContent() { return *content_; }
+
+  // --- scene objects ---------------------------------------------------------------------------------
+  // A fresh hierarchy from a template: fields set, references resolved, then OnCreate and OnEnable of its
+  // active components (parents first, components in order) before it returns. Null when the template is
+  // empty (reported).
+  static SceneObject* Clone(const Template& t, const glm::vec3& position, const glm::quat& rotation,
+                            SceneObject* parent = nullptr);
+  // At the template's own authored pose.
+  static SceneObject* Clone(const Template& t, SceneObject* parent = nullptr);
+  static SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+  // The object stays usable until the end of the frame in which its time comes.
+  static void Destroy(SceneObject* object, float delay = 0.0f);
+  static void Destroy(Component* component);
+  // First active object with this name (depth first over the scene).
+  static SceneObject* Find(const std::string& name);
+  template <class T>
+  static T* FindObjectOfType() {
+    for (auto& r : current_->roots_)
+      if (T* t = r->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (auto& r : current_->roots_) r->GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+
+  // --- scenes ----------------------------------------------------------------------------------------
+  const std::string& ActiveSceneName() const { return sceneName_; }
+  int ActiveSceneIndex() const { return content_->BuildIndex(sceneName_); }
+  // Replaces the scene at the end of the frame.
+  void LoadScene(const std::string& name);
+  void ReloadActiveScene() { LoadScene(sceneName_); }
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
+  // Builds a scene at once (start-up, tests). False when the scene is missing.
+  bool LoadSceneNow(const std::string& name);
+
+  // --- services plugged in --------------------------------------------------------------------------
+  void AddSystem(EngineSystem* system) { systems_.push_back(system); }
+  void RemoveSystem(EngineSystem* system);
+  template <class S>
+  S* FindSystem() const {
+    for (auto* s : systems_)
+      if (auto* t = dynamic_cast<S*>(s)) return t;
+    return nullptr;
+  }
+  // Owned services: made on first use, destroyed with the engine.
+  template <class S>
+  S& Service() {
+    if (S* s = FindSystem<S>()) return *s;
+    auto owned = std::make_unique<S>();
+    S* raw = owned.get();
+    owned_.push_back(std::move(owned));
+    AddSystem(raw);
+    return *raw;
+  }
+
+  // Bookkeeping used by components and objects.
+  void ComponentAdded(Component* c);
+  void ActivateTree(SceneObject* root);
+  void DeactivateTree(SceneObject* root);
+  void ComponentLiveChanged(Component* c);
+  void CancelRoutines(Component* c);
+  uint64_t Frame() const { return frame_; }
+  RoutineScheduler& Routines() { return routines_; }
+
+ private:
+  friend class Component;
+  friend class SceneObject;
+  friend class RoutineScheduler;
+  friend struct WaitAwaiter;
+
+  struct DelayedCall {
+    double due;
+    uint64_t order;
+    Ref<Component> owner;
+    std::function<void()> call;
+    double every;  // > 0 repeats
+    std::array<char, 24> key;
+    size_t keySize;
+    bool cancelled = false;
+  };
+  struct CallLater {
+    bool operator()(const DelayedCall* a, const DelayedCall* b) const {
+      return a->due != b->due ? a->due > b->due : a->order > b->order;
+    }
+  };
+
+  void RunStarts();
+  void RunFixed();
+  void RunList(std::vector<Component*>& list, void (Component::*method)());
+  void RunDelayedCalls();
+  void RunDestructions();
+  void DestroyNow(SceneObject* object);
+  void DestroyComponentNow(Component* c);
+  void ClearScene();
+  void BuildScene(const std::string& name);
+  void AdvanceAsyncLoad();
+  void Compact(std::vector<Component*>& list);
+  void Attach(std::unique_ptr<SceneObject> obj, SceneObject* parent);
+  std::vector<SceneObject*> RootPointers() const;
+
+  static inline Engine* current_ = nullptr;
+
+  EngineOptions options_;
+  std::unique_ptr<Content> content_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+  std::shared_ptr<SceneLoadOperation> asyncLoad_;
+
+  uint64_t frame_ = 0;
+  uint64_t sequence_ = 0;
+  double fixedTime_ = 0.0;
+  bool listsDirty_ = false;
+
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
+
+  std::vector<std::unique_ptr<DelayedCall>> callStore_;
+  std::priority_queue<DelayedCall*, std::vector<DelayedCall*>, CallLater> calls_;
+  uint64_t callOrder_ = 0;
+
+  struct PendingDestroy {
+    double due;
+    uint64_t order;
+    Ref<SceneObject> object;
+    Ref<Component> component;
+  };
+  std::vector<PendingDestroy> destroys_;
+  uint64_t destroyOrder_ = 0;
+
+  RoutineScheduler routines_;
+  std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> owned_;
+};
+
+// The scene facade the game uses.
+class Scenes {
+ public:
+  static const std::string& ActiveName() { return Engine::Get().ActiveSceneName(); }
+  static int ActiveBuildIndex() { return Engine::Get().ActiveSceneIndex(); }
+  static void Load(const std::string& name) { Engine::Get().LoadScene(name); }
+  static void ReloadActive() { Engine::Get().ReloadActiveScene(); }
+  static std::shared_ptr<SceneLoadOperation> LoadAsync(int buildIndex) { return Engine::Get().LoadSceneAsync(buildIndex); }
+};
+
+template <class T>
+T* SceneObject::AddComponent() {
+  return static_cast<T*>(AddComponent(ComponentType::Of<T>()));
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_ ? object_->GetComponent<T>() : nullptr;
+}
+
+namespace detail {
+template <class M>
+struct MemberKey {
+  std::array<char, 24> bytes{};
+  size_t size = sizeof(M);
+  explicit MemberKey(M m) {
+    static_assert(sizeof(M) <= 24);
+    std::memcpy(bytes.data(), &m, sizeof(M));
+  }
+};
+}  // namespace detail
+
+template <class T>
+void Component::Invoke(void (T::*method)(), float delay) {
+  detail::MemberKey<void (T::*)()> key(method);
+  Ref<T> self(dynamic_cast<T*>(this));
+  ScheduleCall(key.bytes.data(), key.size, [self, method] {
+    if (T* t = self.Get()) (t->*method)();
+  }, delay, 0.0f);
+}
+
+template <class T>
+void Component::InvokeRepeating(void (T::*method)(), float first, float every) {
+  detail::MemberKey<void (T::*)()> key(method);
+  Ref<T> self(dynamic_cast<T*>(this));
+  ScheduleCall(key.bytes.data(), key.size, [self, method] {
+    if (T* t = self.Get()) (t->*method)();
+  }, first, every);
+}
+
+template <class T>
+bool Component::IsInvoking(void (T::*method)()) const {
+  detail::MemberKey<void (T::*)()> key(method);
+  return HasCall(key.bytes.data(), key.size);
+}
+
+template <class T>
+void Component::CancelInvoke(void (T::*method)()) {
+  detail::MemberKey<void (T::*)()> key(method);
+  DropCalls(key.bytes.data(), key.size);
+}
+
+}  // namespace botyard

@@ -1,0 +1,65 @@
+#include "platform/core/Input.h"
+
+#include <algorithm>
+
+namespace botyard {
+
+namespace {
+const char* kKeyNames[] = {"None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
+                           "O",    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Escape", "Space", "Return"};
+}
+
+Key KeyFromName(const std::string& name) {
+  for (size_t i = 1; i < std::size(kKeyNames); ++i)
+    if (name == kKeyNames[i]) return Key(i);
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return Key(1 + (name[0] - 'a'));
+  return Key::None;
+}
+
+const char* KeyName(Key key) {
+  size_t i = size_t(key);
+  return i < std::size(kKeyNames) ? kKeyNames[i] : "None";
+}
+
+bool Input::KeyWentDown(Key k) { return std::find(keys_.begin(), keys_.end(), k) != keys_.end(); }
+
+void Input::QueuePointerDown(glm::vec2 p) { queue_.push_back({Pending::Down, p, true}); }
+void Input::QueuePointerMove(glm::vec2 p) { queue_.push_back({Pending::Move, p, true}); }
+void Input::QueuePointerUp() { queue_.push_back({Pending::Up}); }
+void Input::QueuePointerUp(glm::vec2 p) { queue_.push_back({Pending::Up, p, true}); }
+void Input::QueueKey(Key k) { queue_.push_back({Pending::KeyPress, {}, false, k}); }
+
+void Input::Latch(double time) {
+  if (source_) source_(time);
+  down_ = up_ = false;
+  keys_.clear();
+  bool sawEdge = false;
+  while (!queue_.empty()) {
+    const Pending e = queue_.front();
+    // One pointer edge per frame: a press and its release queued together are seen on two frames.
+    bool edge = e.kind == Pending::Down || e.kind == Pending::Up;
+    if (edge && sawEdge) break;
+    queue_.pop_front();
+    if (e.hasPosition) position_ = e.position;
+    if (e.kind == Pending::Down && !held_) {
+      down_ = held_ = true;
+    } else if (e.kind == Pending::Up && held_) {
+      up_ = true;
+      held_ = false;
+    } else if (e.kind == Pending::KeyPress) {
+      keys_.push_back(e.key);
+    }
+    sawEdge = sawEdge || edge;
+  }
+}
+
+void Input::Reset() {
+  queue_.clear();
+  source_ = nullptr;
+  down_ = held_ = up_ = false;
+  position_ = {0, 0};
+  keys_.clear();
+  multiTouchEnabled = true;
+}
+
+}  // namespace botyard

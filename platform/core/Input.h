@@ -1,0 +1,62 @@
+#pragma once
+// The input model: one primary pointer (mouse or first finger) and keys, latched once per frame. Events are
+// queued by the front end or an input script and become this frame's edges in the frame's input phase.
+#include <deque>
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace botyard {
+
+enum class Key { None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Escape, Space, Return };
+
+Key KeyFromName(const std::string& name);  // "N", "Escape", ...; Key::None when unknown
+const char* KeyName(Key key);
+
+struct Screen {
+  static inline int width = 1080;
+  static inline int height = 1920;
+};
+
+class Input {
+ public:
+  // This frame's state of the primary pointer.
+  static bool PointerWentDown() { return down_; }
+  static bool PointerHeld() { return held_; }
+  static bool PointerWentUp() { return up_; }
+  // Pixels, x to the right, y up, z 0.
+  static glm::vec3 PointerPosition() { return {position_, 0.0f}; }
+  static bool KeyWentDown(Key k);
+  // With multi-touch off the engine reports at most one touch (the front end ignores further fingers).
+  static inline bool multiTouchEnabled = true;
+
+  // Feeding.
+  static void QueuePointerDown(glm::vec2 pixels);
+  static void QueuePointerMove(glm::vec2 pixels);
+  static void QueuePointerUp();
+  static void QueuePointerUp(glm::vec2 pixels);
+  static void QueueKey(Key k);
+  // Called at the start of the input phase with the frame's game time, to queue events that are due.
+  static void SetSource(std::function<void(double time)> source) { source_ = std::move(source); }
+
+  // The engine's input phase: turns queued events into this frame's edges. A press and a release queued in
+  // the same frame are seen on two frames, so a quick tap is never lost.
+  static void Latch(double time);
+  static void Reset();
+
+ private:
+  struct Pending {
+    enum Kind { Down, Move, Up, KeyPress } kind;
+    glm::vec2 position{0};
+    bool hasPosition = false;
+    Key key = Key::None;
+  };
+  static inline std::deque<Pending> queue_;
+  static inline std::function<void(double)> source_;
+  static inline bool down_ = false, held_ = false, up_ = false;
+  static inline glm::vec2 position_{0};
+  static inline std::vector<Key> keys_;
+};
+
+}  // namespace botyard

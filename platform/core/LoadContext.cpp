@@ -1,0 +1,74 @@
+#include "platform/core/LoadContext.h"
+
+#include "platform/core/Content.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+
+namespace botyard {
+
+void LoadContext::Error(const std::string& what) {
+  ++errors_;
+  Log::Error("content: [" + (file_.empty() ? std::string("?") : file_) + "] " + (where_.empty() ? "" : where_ + ": ") +
+             what);
+}
+
+LoadContext::WhereScope::~WhereScope() {
+  if (ctx_) ctx_->where_.resize(size_);
+}
+
+LoadContext::WhereScope LoadContext::Where(const std::string& part) {
+  size_t n = where_.size();
+  if (!where_.empty() && !part.empty() && part[0] != '[' && part[0] != '.') where_ += "/";
+  where_ += part;
+  return WhereScope(this, n);
+}
+
+void LoadContext::DeferReference(const std::string& path, Resolver resolver) {
+  deferred_.push_back({path, where_, scopeRoot_, std::move(resolver)});
+}
+
+SceneObject* LoadContext::Resolve(const std::string& pathIn, SceneObject* scopeRoot) const {
+  std::string path = pathIn;
+  bool absolute = !path.empty() && path[0] == '/';
+  if (absolute || !scopeRoot) {
+    if (absolute) path = path.substr(1);
+    if (!sceneRoots_) return nullptr;
+    std::string first = path.substr(0, path.find('/'));
+    std::string rest = path.find('/') == std::string::npos ? "" : path.substr(path.find('/') + 1);
+    for (SceneObject* r : *sceneRoots_)
+      if (r->name == first) {
+        if (rest.empty()) return r;
+        if (SceneObject* o = r->FindChild(rest)) return o;
+      }
+    return nullptr;
+  }
+  if (path.empty() || path == ".") return scopeRoot;
+  return scopeRoot->FindChild(path);
+}
+
+void LoadContext::ResolveReferences() {
+  auto list = std::move(deferred_);
+  deferred_.clear();
+  std::string saved = where_;
+  for (auto& d : list) {
+    where_ = d.where;
+    SceneObject* o = Resolve(d.path, d.scopeRoot);
+    if (!o) {
+      Error("no object at path \"" + d.path + "\"");
+      continue;
+    }
+    d.resolver(o, *this);
+  }
+  where_ = saved;
+}
+
+Template LoadContext::FindTemplate(const std::string& name) {
+  if (!content_) return Template();
+  if (!content_->HasTemplate(name)) {
+    Error("no template named \"" + name + "\"");
+    return Template();
+  }
+  return content_->FindTemplate(name);
+}
+
+}  // namespace botyard

@@ -1,0 +1,73 @@
+#pragma once
+// State of one content load: where we are (for error messages), the scope that object paths are resolved
+// in, and the references that are resolved once the whole hierarchy exists.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Template.h"
+
+namespace botyard {
+
+class SceneObject;
+class Content;
+
+class LoadContext {
+ public:
+  using Resolver = std::function<void(SceneObject*, LoadContext&)>;
+
+  LoadContext() = default;
+  LoadContext(Content* content, std::string file) : content_(content), file_(std::move(file)) {}
+
+  // Reports "content: [file] where: what" to the error log.
+  void Error(const std::string& what);
+  int ErrorCount() const { return errors_; }
+  const std::string& File() const { return file_; }
+
+  class WhereScope {
+   public:
+    WhereScope(LoadContext* c, size_t n) : ctx_(c), size_(n) {}
+    WhereScope(WhereScope&& o) noexcept : ctx_(o.ctx_), size_(o.size_) { o.ctx_ = nullptr; }
+    ~WhereScope();
+
+   private:
+    LoadContext* ctx_;
+    size_t size_;
+  };
+  // Appends to the "where" of error messages until the scope ends.
+  [[nodiscard]] WhereScope Where(const std::string& part);
+  std::string WhereText() const { return where_; }
+
+  // Object paths are resolved from a scope root: in a template, its root object (the path "" or "." is the
+  // root itself, "A/B" a descendant); in a scene, the scene's roots. A leading "/" always searches the
+  // active scene's roots.
+  void SetScopeRoot(SceneObject* root) { scopeRoot_ = root; }
+  SceneObject* ScopeRoot() const { return scopeRoot_; }
+  void SetSceneRoots(const std::vector<SceneObject*>* roots) { sceneRoots_ = roots; }
+  const std::vector<SceneObject*>* SceneRoots() const { return sceneRoots_; }
+  void DeferReference(const std::string& path, Resolver resolver);
+  // Runs every deferred reference; unresolved ones are reported and left null.
+  void ResolveReferences();
+
+  Template FindTemplate(const std::string& name);
+  Content* GetContent() const { return content_; }
+
+ private:
+  struct Deferred {
+    std::string path;
+    std::string where;
+    SceneObject* scopeRoot;
+    Resolver resolver;
+  };
+  SceneObject* Resolve(const std::string& path, SceneObject* scopeRoot) const;
+
+  Content* content_ = nullptr;
+  std::string file_;
+  std::string where_;
+  SceneObject* scopeRoot_ = nullptr;
+  const std::vector<SceneObject*>* sceneRoots_ = nullptr;
+  std::vector<Deferred> deferred_;
+  int errors_ = 0;
+};
+
+}  // namespace botyard

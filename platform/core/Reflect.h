@@ -1,0 +1,284 @@
+#pragma once
+// Authored fields: how each field type is read from content JSON and written to traces, and the builder that
+// component types use to declare their fields and actions.
+//
+//   BOTYARD_COMPONENT(TowerController) {
+//     t.Field("totalhealth", &TowerController::totalhealth);
+//     t.Action("Replay", &TowerController::Replay);
+//   }
+#include <array>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ComponentType.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+#include "platform/core/Transform.h"
+
+namespace botyard {
+
+using json = nlohmann::json;
+
+// Names of an enumeration's values, in value order from 0. Specialise with BOTYARD_ENUM_NAMES.
+template <class E>
+struct EnumNames {
+  static constexpr bool kDefined = false;
+};
+
+#define BOTYARD_ENUM_NAMES(E, ...)                                       \
+  template <>                                                            \
+  struct EnumNames<E> {                                                  \
+    static constexpr bool kDefined = true;                               \
+    static constexpr const char* kNames[] = {__VA_ARGS__};               \
+    static constexpr int kCount = int(sizeof(kNames) / sizeof(kNames[0])); \
+  }
+
+template <class E>
+std::string EnumName(E value) {
+  if constexpr (EnumNames<E>::kDefined) {
+    int i = int(value);
+    if (i >= 0 && i < EnumNames<E>::kCount) return EnumNames<E>::kNames[i];
+  }
+  return std::to_string(int(value));
+}
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
+  static void Read(T& out, const json& j, LoadContext& ctx) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (j.is_boolean()) out = j.get<bool>();
+      else if (j.is_number_integer()) out = j.get<int64_t>() != 0;
+      else ctx.Error("expected true or false");
+    } else if constexpr (std::is_integral_v<T>) {
+      if (j.is_number_integer()) out = T(j.get<int64_t>());
+      else if (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))) out = T(j.get<double>());
+      else ctx.Error("expected an integer");
+    } else {
+      if (j.is_number()) out = T(j.get<double>());
+      else ctx.Error("expected a number");
+    }
+  }
+  static json Write(const T& v) { return v; }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(E& out, const json& j, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+      out = E(j.get<int64_t>());
+      return;
+    }
+    if constexpr (EnumNames<E>::kDefined) {
+      if (j.is_string()) {
+        for (int i = 0; i < EnumNames<E>::kCount; ++i)
+          if (j.get<std::string>() == EnumNames<E>::kNames[i]) {
+            out = E(i);
+            return;
+          }
+        ctx.Error("unknown value \"" + j.get<std::string>() + "\"");
+        return;
+      }
+    }
+    ctx.Error("expected an enumeration value");
+  }
+  static json Write(const E& v) {
+    if constexpr (EnumNames<E>::kDefined) return EnumName(v);
+    else return int(v);
+  }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void Read(std::string& out, const json& j, LoadContext& ctx) {
+    if (j.is_string()) out = j.get<std::string>();
+    else ctx.Error("expected a string");
+  }
+  static json Write(const std::string& v) { return v; }
+};
+
+template <int N>
+bool ReadFloats(float* out, const json& j, LoadContext& ctx) {
+  if (!j.is_array() || j.size() != size_t(N)) {
+    ctx.Error("expected an array of " + std::to_string(N) + " numbers");
+    return false;
+  }
+  for (int i = 0; i < N; ++i) {
+    if (!j[size_t(i)].is_number()) {
+      ctx.Error("expected numbers");
+      return false;
+    }
+    out[i] = j[size_t(i)].get<float>();
+  }
+  return true;
+}
+
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static void Read(V& out, const json& j, LoadContext& ctx) {
+    float f[N];
+    if (ReadFloats<N>(f, j, ctx))
+      for (int i = 0; i < N; ++i) out[i] = f[i];
+  }
+  static json Write(const V& v) {
+    json a = json::array();
+    for (int i = 0; i < N; ++i) a.push_back(v[i]);
+    return a;
+  }
+};
+
+// Rotations are authored as Euler angles in degrees.
+template <>
+struct FieldCodec<glm::quat> {
+  static void Read(glm::quat& out, const json& j, LoadContext& ctx) {
+    float f[3];
+    if (ReadFloats<3>(f, j, ctx)) out = Transform::FromEuler({f[0], f[1], f[2]});
+  }
+  static json Write(const glm::quat& q) { return FieldCodec<glm::vec3>::Write(Transform::ToEuler(q)); }
+};
+
+// A reference to a scene object or to a component on it, authored as a path of object names.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static void Read(Ref<T>& out, const json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      out.Reset();
+      return;
+    }
+    if (!j.is_string()) {
+      ctx.Error("expected an object path");
+      return;
+    }
+    Ref<T>* target = &out;
+    ctx.DeferReference(j.get<std::string>(), [target](SceneObject* o, LoadContext& c) {
+      if constexpr (std::is_same_v<T, SceneObject>) {
+        *target = Ref<SceneObject>(o);
+      } else {
+        T* comp = o->GetComponent<T>();
+        if (!comp) c.Error("object \"" + o->Path() + "\" has no such component");
+        *target = Ref<T>(comp);
+      }
+    });
+  }
+  static json Write(const Ref<T>& r) {
+    if (auto* p = r.Get()) {
+      if constexpr (std::is_same_v<T, SceneObject>) return p->Path();
+      else return p->gameObject() ? p->gameObject()->Path() : std::string();
+    }
+    return nullptr;
+  }
+};
+
+template <>
+struct FieldCodec<Template> {
+  static void Read(Template& out, const json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      out = Template();
+      return;
+    }
+    if (!j.is_string()) {
+      ctx.Error("expected a template name");
+      return;
+    }
+    out = ctx.FindTemplate(j.get<std::string>());
+  }
+  static json Write(const Template& t) { return t ? json(t.Name()) : json(nullptr); }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(std::vector<T>& out, const json& j, LoadContext& ctx) {
+    if (!j.is_array()) {
+      ctx.Error("expected an array");
+      return;
+    }
+    out.clear();
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      auto scope = ctx.Where("[" + std::to_string(i) + "]");
+      FieldCodec<T>::Read(out[i], j[i], ctx);
+    }
+  }
+  static json Write(const std::vector<T>& v) {
+    json a = json::array();
+    for (auto& e : v) a.push_back(FieldCodec<T>::Write(e));
+    return a;
+  }
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  template <class M, class C>
+  TypeBuilder& Field(const char* name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    type_.fields.push_back(FieldInfo{
+        name,
+        [member](Component* c, const json& j, LoadContext& ctx) {
+          FieldCodec<M>::Read(static_cast<T*>(c)->*member, j, ctx);
+        },
+        [member](const Component* c) { return FieldCodec<M>::Write(static_cast<const T*>(c)->*member); }});
+    return *this;
+  }
+
+  template <class C>
+  TypeBuilder& Action(const char* name, void (C::*method)()) {
+    type_.actions.push_back(ActionInfo{name, [method](Component* c, const json&) { (static_cast<T*>(c)->*method)(); }});
+    return *this;
+  }
+
+  template <class C, class A>
+  TypeBuilder& Action(const char* name, void (C::*method)(A)) {
+    using Arg = std::decay_t<A>;
+    type_.actions.push_back(ActionInfo{name, [method, name](Component* c, const json& j) {
+                                         Arg a{};
+                                         LoadContext quiet;
+                                         if (!j.is_null()) FieldCodec<Arg>::Read(a, j, quiet);
+                                         (static_cast<T*>(c)->*method)(a);
+                                       }});
+    return *this;
+  }
+
+  // Inherit the fields and actions declared for a base component class.
+  template <class B>
+  TypeBuilder& Base() {
+    type_.base = &ComponentType::Of<B>();
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+template <class T>
+bool RegisterComponent(const char* name, void (*describe)(TypeBuilder<T>&)) {
+  ComponentType& type = ComponentType::Of<T>();
+  type.name = name;
+  TypeBuilder<T> builder(type);
+  describe(builder);
+  TypeTable::Get().Add(type);
+  return true;
+}
+
+#define BOTYARD_COMPONENT_NAMED(T, NAME)                                                         \
+  static void BotyardDescribe_##T(::botyard::TypeBuilder<T>& t);                                \
+  [[maybe_unused]] static const bool kBotyardRegistered_##T =                                   \
+      ::botyard::RegisterComponent<T>(NAME, &BotyardDescribe_##T);                              \
+  static void BotyardDescribe_##T([[maybe_unused]] ::botyard::TypeBuilder<T>& t)
+
+#define BOTYARD_COMPONENT(T) BOTYARD_COMPONENT_NAMED(T, #T)
+
+}  // namespace botyard

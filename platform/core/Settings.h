@@ -1,0 +1,29 @@
+#pragma once
+// The persistent key/value settings store: 32-bit integers by key. Every change is written atomically
+// (temp file, fsync, rename) to <data folder>/settings.json, one JSON object of key → integer.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace botyard {
+
+class Settings {
+ public:
+  static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+  static void SetInt(const std::string& key, int32_t value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+
+  // Reads <folder>/settings.json. A file that is not a JSON object of integers is reported as an error,
+  // moved aside to settings.json.bad (or .bad-N) and replaced by defaults.
+  static void Open(const std::string& dataFolder);
+  static void Close();
+  static const std::map<std::string, int32_t>& All() { return values_; }
+
+ private:
+  static void Save();
+  static inline std::map<std::string, int32_t> values_;
+  static inline std::string path_;
+};
+
+}  // namespace botyard

@@ -1,0 +1,109 @@
+#include "platform/core/Transform.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/SceneObject.h"
+
+namespace botyard {
+
+Transform* Transform::Parent() const {
+  SceneObject* p = owner_->Parent();
+  return p ? &p->transform : nullptr;
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+  m *= glm::mat4_cast(localRotation);
+  return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  glm::mat4 m = LocalMatrix();
+  for (Transform* p = Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
+  return m;
+}
+
+glm::vec3 Transform::Position() const {
+  Transform* p = Parent();
+  return p ? glm::vec3(p->LocalToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  Transform* p = Parent();
+  localPosition = p ? glm::vec3(p->WorldToLocal() * glm::vec4(world, 1.0f)) : world;
+}
+
+glm::quat Transform::Rotation() const {
+  glm::quat q = localRotation;
+  for (Transform* p = Parent(); p; p = p->Parent()) q = p->localRotation * q;
+  return q;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  Transform* p = Parent();
+  localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+}
+
+glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = FromEuler(degrees); }
+
+glm::vec3 Transform::LossyScale() const {
+  glm::vec3 s = localScale;
+  for (Transform* p = Parent(); p; p = p->Parent()) s *= p->localScale;
+  return s;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::quat Transform::FromEuler(const glm::vec3& d) {
+  glm::vec3 r = glm::radians(d);
+  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 Transform::ToEuler(const glm::quat& qIn) {
+  // Inverse of FromEuler (y * x * z), angles in [0, 360).
+  glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+  float sx = -m[2][1];
+  sx = glm::clamp(sx, -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  auto wrap = [](float deg) {
+    float w = std::fmod(deg, 360.0f);
+    if (w < 0) w += 360.0f;
+    if (w >= 359.9995f) w = 0.0f;
+    return w;
+  };
+  return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+}
+
+glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& upHint) {
+  float len = glm::length(forward);
+  if (len < 1e-6f) return glm::quat(1, 0, 0, 0);
+  glm::vec3 f = forward / len;
+  glm::vec3 up = upHint;
+  if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f) up = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+  glm::vec3 r = glm::normalize(glm::cross(up, f));
+  glm::vec3 u = glm::cross(f, r);
+  glm::mat3 m(r, u, f);
+  return glm::normalize(glm::quat_cast(m));
+}
+
+}  // namespace botyard
