@@ -48,6 +48,7 @@ void Engine::Tick(float dt) {
   RunStarts();
   RunFixed();
   RunList(updates_, &Component::Update);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
   RunDelayedCalls();
   routines_.ResumeDue(Time::time, frame_);
   RunList(lateUpdates_, &Component::LateUpdate);

@@ -33,6 +33,8 @@ struct EngineOptions {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // Phase 6, before the delayed calls: services that report on their own time (the publisher SDK).
+  virtual void Update() {}
   // Phase 4, once per physics step, after FixedUpdate.
   virtual void FixedStep(float dt) {}
   // Before an object's components are told they are destroyed (whole subtree, once per object).

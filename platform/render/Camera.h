@@ -1,0 +1,29 @@
+#pragma once
+// A perspective camera looking along its transform's forward (+z). Screen points are pixels with y up.
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace botyard {
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000.0f;
+  glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
+
+  int PixelWidth() const;
+  int PixelHeight() const;
+  glm::mat4 ViewMatrix() const;
+  glm::mat4 ProjectionMatrix() const;
+  // x, y in pixels (y up), z the distance in front of the camera.
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  // A point at `screen.z` units in front of the camera.
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+
+  // The camera of the object tagged "MainCamera", else the first camera of the scene.
+  static Camera* Main();
+};
+
+}  // namespace botyard

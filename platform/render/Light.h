@@ -1,0 +1,18 @@
+#pragma once
+// A directional light shining along its transform's forward, with an ambient term for the scene.
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace botyard {
+
+class Light : public Component {
+ public:
+  glm::vec3 color{1.0f, 0.97f, 0.92f};
+  float intensity = 1.0f;
+  glm::vec3 ambient{0.38f, 0.42f, 0.5f};
+
+  static Light* Main();
+};
+
+}  // namespace botyard

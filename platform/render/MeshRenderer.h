@@ -1,0 +1,25 @@
+#pragma once
+// Draws a primitive mesh (unit sized, centred: box 1×1×1, sphere diameter 1, cylinder and capsule height 2
+// and diameter 1 along y, cone height 1 base diameter 1, plane 10×10 on xz) with its materials.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+
+namespace botyard {
+
+enum class Primitive { Box, Sphere, Cylinder, Capsule, Cone, Plane };
+
+class MeshRenderer : public Component {
+ public:
+  Primitive mesh = Primitive::Box;
+  std::vector<Material> materials{Material{}};
+  bool castShadow = true;
+
+  Material& material() {
+    if (materials.empty()) materials.emplace_back();
+    return materials.front();
+  }
+};
+
+}  // namespace botyard
