@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -62,6 +63,8 @@ struct PassCase {
   float exitX;   // first x past the overlap
 };
 
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
 class PhysicsWorldPassThrough : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(PhysicsWorldPassThrough, GivesOneEnterWhenOverlapStartsAndOneExitWhenItEnds) {
@@ -87,7 +90,7 @@ TEST_P(PhysicsWorldPassThrough, GivesOneEnterWhenOverlapStartsAndOneExitWhenItEn
 
 // A 2-wide box and a radius-0.5 sphere touch from |x| = 1.5; a capsule of radius 0.3 from |x| = 1.3.
 INSTANTIATE_TEST_SUITE_P(
-    ShapesAndMovers, PhysicsWorldPassThrough,
+    PhysicsWorld, PhysicsWorldPassThrough,
     ::testing::Values(
         PassCase{"KinematicSphereThroughKinematicBoxTrigger", ColliderDesc::Box({0, 0, 0}, {2, 2, 2}, true),
                  Mover::Kinematic, ColliderDesc::Sphere({0, 0, 0}, 0.5f), Mover::Kinematic, -1.45f, 1.55f},
@@ -149,6 +152,8 @@ struct EndCase {
   void (*end)(PhysicsWorld&, ColliderId zone, ColliderId robot);
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class PhysicsWorldEndContact : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(PhysicsWorldEndContact, GivesOneExitAtTheNextStepAndNoEnterAfterwards) {
@@ -167,7 +172,7 @@ TEST_P(PhysicsWorldEndContact, GivesOneExitAtTheNextStepAndNoEnterAfterwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, PhysicsWorldEndContact,
+    PhysicsWorld, PhysicsWorldEndContact,
     ::testing::Values(
         EndCase{"DisablingTheSolid",
                 [](PhysicsWorld& p, ColliderId, ColliderId r) { p.SetColliderEnabled(r, false); }},
@@ -231,6 +236,8 @@ struct PoseCase {
   bool overlaps;
 };
 
+void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
+
 class PhysicsWorldPose : public ::testing::TestWithParam<PoseCase> {};
 
 TEST_P(PhysicsWorldPose, ShapesFollowTheRotationAndScaleOfTheirKey) {
@@ -247,7 +254,7 @@ TEST_P(PhysicsWorldPose, ShapesFollowTheRotationAndScaleOfTheirKey) {
 const glm::quat kQuarterTurnZ = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
 
 INSTANTIATE_TEST_SUITE_P(
-    Poses, PhysicsWorldPose,
+    PhysicsWorld, PhysicsWorldPose,
     ::testing::Values(PoseCase{"BarEndAtRest", kIdentity, {1, 1, 1}, {2.9f, 0, 0}, true},
                       PoseCase{"PastTheBarEnd", kIdentity, {1, 1, 1}, {3.2f, 0, 0}, false},
                       PoseCase{"RotatedBarPointsUp", kQuarterTurnZ, {1, 1, 1}, {0, 2.9f, 0}, true},
@@ -280,6 +287,8 @@ struct FallCase {
   float tolerance;
 };
 
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.name; }
+
 class PhysicsWorldFall : public ::testing::TestWithParam<FallCase> {};
 
 TEST_P(PhysicsWorldFall, BodiesFallOnlyWhenSimulatedWithGravity) {
@@ -298,7 +307,7 @@ TEST_P(PhysicsWorldFall, BodiesFallOnlyWhenSimulatedWithGravity) {
 
 // Free fall: g t² / 2 = 4.905 after 1 s; stepping by 0.02 s lands a little lower (5.003).
 INSTANTIATE_TEST_SUITE_P(
-    Bodies, PhysicsWorldFall,
+    PhysicsWorld, PhysicsWorldFall,
     ::testing::Values(FallCase{"Simulated", BodyDesc{}, -4.905f, 0.15f},
                       FallCase{"HeavySimulatedFallsAlike", BodyDesc{.mass = 50.0f}, -4.905f, 0.15f},
                       FallCase{"WithoutGravity", BodyDesc{.useGravity = false}, 0.0f, 1e-5f},
