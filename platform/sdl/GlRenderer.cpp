@@ -1,0 +1,325 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/sdl/FrameView.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/GlTexture.h"
+#include "platform/sdl/MeshPass.h"
+#include "platform/sdl/QuadBatch.h"
+#include "platform/sdl/RendererShaders.h"
+#include "platform/sdl/SpriteTextures.h"
+#include "platform/sdl/TextCache.h"
+
+namespace botyard {
+
+namespace {
+
+// Outlines are a fixed share of the em, so they look the same at every size.
+constexpr float kOutlineShare = 0.08f;
+const glm::vec4 kOutlineColour{0.05f, 0.04f, 0.1f, 0.9f};
+
+glm::vec4 Premultiply(glm::vec4 c) {
+  c = glm::clamp(c, 0.0f, 1.0f);
+  return {glm::vec3(c) * c.w, c.w};
+}
+
+int OutlinePixels(int pixelSize) { return std::max(1, int(std::lround(float(pixelSize) * kOutlineShare))); }
+
+// A ribbon's cross-section: lit like a round cord in the middle, fading out over the outermost texels so its
+// edges come out smooth without multisampling.
+unsigned MakeRibbonTexture() {
+  constexpr int kRows = 32;
+  std::vector<std::uint8_t> pixels;
+  for (int row = 0; row < kRows; ++row) {
+    float x = (float(row) + 0.5f) / float(kRows) * 2.0f - 1.0f;
+    float shade = 0.72f + 0.28f * std::sqrt(std::max(0.0f, 1.0f - x * x));
+    float alpha = std::clamp((1.0f - std::abs(x)) * float(kRows) * 0.5f, 0.0f, 1.0f);
+    auto value = std::uint8_t(std::lround(shade * alpha * 255.0f));
+    for (int column = 0; column < 2; ++column) {
+      pixels.insert(pixels.end(), {value, value, value, std::uint8_t(std::lround(alpha * 255.0f))});
+    }
+  }
+  return UploadTexture({2, kRows}, pixels.data());
+}
+
+// A soft round dot for particles.
+unsigned MakeDotTexture() {
+  constexpr int kSide = 64;
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      glm::vec2 p = (glm::vec2(x, y) + 0.5f) / float(kSide) * 2.0f - 1.0f;
+      float alpha = 1.0f - glm::smoothstep(0.7f, 1.0f, glm::length(p));
+      auto value = std::uint8_t(std::lround(alpha * 255.0f));
+      pixels.insert(pixels.end(), {value, value, value, value});
+    }
+  }
+  return UploadTexture({kSide, kSide}, pixels.data());
+}
+
+// A point of a UI rectangle from its corners (bottom-left, bottom-right, top-right, top-left) and a position
+// s, t in 0..1 across and up.
+glm::vec2 Bilinear(const glm::vec2 (&c)[4], float s, float t) {
+  return glm::mix(glm::mix(c[0], c[1], s), glm::mix(c[3], c[2], s), t);
+}
+
+// The part s0..s1, t0..t1 of a UI rectangle, showing the image part u0..u1, v0..v1 (y up).
+Quad SubQuad(const glm::vec2 (&c)[4], glm::vec4 st, glm::vec4 uv, glm::vec4 colour, glm::vec4 fill) {
+  auto vertex = [&](float s, float t, float u, float v) {
+    return QuadVertex{glm::vec3(Bilinear(c, s, t), 0.0f), {u, 1.0f - v}, colour, fill};
+  };
+  return {vertex(st.x, st.y, uv.x, uv.y), vertex(st.z, st.y, uv.z, uv.y), vertex(st.z, st.w, uv.z, uv.w),
+          vertex(st.x, st.w, uv.x, uv.w)};
+}
+
+// A camera-facing quad centred on `centre`, with the whole texture upright.
+Quad Billboard(const FrameView& frame, glm::vec3 centre, glm::vec2 halfSize, glm::vec4 colour) {
+  const glm::vec3 r = frame.right * halfSize.x;
+  const glm::vec3 u = frame.up * halfSize.y;
+  const glm::vec4 none{0.0f};
+  return {QuadVertex{centre - r - u, {0, 1}, colour, none}, QuadVertex{centre + r - u, {1, 1}, colour, none},
+          QuadVertex{centre + r + u, {1, 0}, colour, none}, QuadVertex{centre - r + u, {0, 0}, colour, none}};
+}
+
+int AlignSign(TextAlign align) { return align == TextAlign::Start ? -1 : align == TextAlign::End ? 1 : 0; }
+
+}  // namespace
+
+GlRenderer::GlRenderer(ErrorSink errors) : errors_(std::move(errors)), sprites_(errors_) {}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const std::filesystem::path& contentFolder, ErrorSink errors,
+                                               std::string& error) {
+  std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(errors)));
+  renderer->quadProgram_ = GlProgram::Create(shaders::kQuadVertex, shaders::kQuadFragment, error);
+  if (!renderer->quadProgram_) return nullptr;
+  renderer->meshes_ = MeshPass::Create(error);
+  if (!renderer->meshes_) return nullptr;
+  renderer->quads_ = std::make_unique<QuadBatch>();
+  renderer->sprites_.LoadFolder(contentFolder / "sprites");
+  renderer->spriteTextures_ = std::make_unique<SpriteTextures>(renderer->sprites_);
+  renderer->texts_ = std::make_unique<TextCache>(contentFolder / kFontFile, renderer->errors_);
+  renderer->ribbonTexture_ = MakeRibbonTexture();
+  renderer->dotTexture_ = MakeDotTexture();
+  renderer->quadProgram_->Use();
+  glUniform1i(renderer->quadProgram_->Uniform("uTexture"), 0);
+  return renderer;
+}
+
+GlRenderer::~GlRenderer() {
+  if (ribbonTexture_ != 0) glDeleteTextures(1, &ribbonTexture_);
+  if (dotTexture_ != 0) glDeleteTextures(1, &dotTexture_);
+}
+
+void GlRenderer::Render(const DrawList& list) {
+  const FrameView frame = FrameView::From(list.camera);
+  stats_ = {};
+  stats_.meshes = int(list.meshes.size());
+
+  meshes_->Prepare(list.meshes, frame);
+  quads_->Clear();
+  AddLines(list, frame);
+  const int lineSection = quads_->EndSection();
+  AddWorldTexts(list, frame);
+  AddParticles(list, frame);
+  const int overlaySection = quads_->EndSection();
+  for (const UiItem& item : list.ui) {
+    if (item.kind == UiItem::Kind::Image) {
+      AddUiImage(item.image);
+    } else {
+      AddUiText(item.text);
+    }
+  }
+  const int uiSection = quads_->EndSection();
+  quads_->Upload();
+  stats_.quads = int(quads_->QuadCount());
+
+  glViewport(0, 0, frame.viewport.x, frame.viewport.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const glm::vec4 clear = list.camera.clearColour;
+  glClearColor(clear.x, clear.y, clear.z, clear.w);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  stats_.drawCalls += meshes_->DrawOpaque(frame, list.light);
+
+  // Everything after the opaque meshes blends, with premultiplied alpha.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  quadProgram_->Use();
+  glUniformMatrix4fv(quadProgram_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+  stats_.drawCalls += quads_->DrawSection(lineSection);
+
+  glDepthMask(GL_FALSE);
+  glEnable(GL_CULL_FACE);
+  stats_.drawCalls += meshes_->DrawTransparent(frame, list.light);
+  glDisable(GL_CULL_FACE);
+  quadProgram_->Use();
+  stats_.drawCalls += quads_->DrawSection(overlaySection);
+
+  glDisable(GL_DEPTH_TEST);
+  const glm::mat4 pixels = glm::ortho(0.0f, float(frame.viewport.x), 0.0f, float(frame.viewport.y), -1.0f, 1.0f);
+  glUniformMatrix4fv(quadProgram_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(pixels));
+  stats_.drawCalls += quads_->DrawSection(uiSection);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  texts_->EndFrame();
+}
+
+void GlRenderer::AddLines(const DrawList& list, const FrameView& frame) {
+  const glm::vec4 none{0.0f};
+  for (const DrawLine& line : list.lines) {
+    const size_t count = line.points.size();
+    if (count < 2 || line.width <= 0.0f || line.colour.w <= 0.0f) continue;
+    const glm::vec4 colour = Premultiply(line.colour);
+    // Each point's sideways offset faces the camera: across the line and across the view.
+    std::vector<glm::vec3> sides(count);
+    glm::vec3 previous = frame.right;
+    for (size_t i = 0; i < count; ++i) {
+      const glm::vec3 tangent = line.points[std::min(i + 1, count - 1)] - line.points[i == 0 ? 0 : i - 1];
+      const glm::vec3 toEye = frame.orthographic ? -frame.forward : frame.cameraPosition - line.points[i];
+      glm::vec3 side = glm::cross(tangent, toEye);
+      const float length = glm::length(side);
+      side = length > 1e-6f ? side / length : previous;
+      if (glm::dot(side, previous) < 0.0f) side = -side;  // no half-twists where the line turns
+      previous = side;
+      sides[i] = side * (line.width * 0.5f);
+    }
+    for (size_t i = 0; i + 1 < count; ++i) {
+      const glm::vec3 a = line.points[i], b = line.points[i + 1];
+      quads_->Add(ribbonTexture_, Quad{QuadVertex{a - sides[i], {0, 1}, colour, none},
+                                       QuadVertex{b - sides[i + 1], {1, 1}, colour, none},
+                                       QuadVertex{b + sides[i + 1], {1, 0}, colour, none},
+                                       QuadVertex{a + sides[i], {0, 0}, colour, none}});
+    }
+  }
+}
+
+void GlRenderer::AddWorldTexts(const DrawList& list, const FrameView& frame) {
+  for (const DrawWorldText& text : list.worldTexts) {
+    if (text.text.empty() || text.lineHeight <= 0.0f || text.colour.w <= 0.0f) continue;
+    // Rendered near the size it shows at, in steps of powers of two so that a text moving towards the
+    // camera does not make a new texture every frame.
+    const float onScreen = text.lineHeight * frame.PixelsPerUnit(text.position);
+    if (onScreen < 1.0f) continue;
+    const int pixelSize = std::clamp(1 << int(std::ceil(std::log2(onScreen))), 16, 256);
+    const TextCache::Entry* fill = texts_->Get(text.text, pixelSize, 0, 0);
+    if (fill == nullptr) continue;
+    const float unitsPerPixel = text.lineHeight / float(fill->lineSkip);
+    if (text.outline) {
+      if (const TextCache::Entry* outline = texts_->Get(text.text, pixelSize, OutlinePixels(pixelSize), 0)) {
+        const glm::vec4 colour = Premultiply(kOutlineColour * glm::vec4(1, 1, 1, text.colour.w));
+        quads_->Add(outline->texture,
+                    Billboard(frame, text.position, glm::vec2(outline->size) * 0.5f * unitsPerPixel, colour));
+      }
+    }
+    quads_->Add(fill->texture, Billboard(frame, text.position, glm::vec2(fill->size) * 0.5f * unitsPerPixel,
+                                         Premultiply(text.colour)));
+  }
+}
+
+void GlRenderer::AddParticles(const DrawList& list, const FrameView& frame) {
+  for (const DrawParticle& particle : list.particles) {
+    if (particle.size <= 0.0f || particle.colour.w <= 0.0f) continue;
+    quads_->Add(dotTexture_,
+                Billboard(frame, particle.position, glm::vec2(particle.size * 0.5f), Premultiply(particle.colour)));
+  }
+}
+
+void GlRenderer::AddUiImage(const UiImageItem& image) {
+  if (image.colour.w <= 0.0f) return;
+  const SpriteTextures::Texture& texture = spriteTextures_->Get(image.sprite);
+  const glm::vec4 colour = Premultiply(image.colour);
+  const glm::vec4 whole{0, 0, 1, 1};
+  if (image.fill != FillMethod::None) {
+    if (image.fillAmount <= 0.0f) return;
+    const glm::vec4 fill{float(int(image.fill)), float(image.fillOrigin), std::min(image.fillAmount, 1.0f),
+                         image.fillClockwise ? 1.0f : 0.0f};
+    quads_->Add(texture.id, SubQuad(image.corners, whole, whole, colour, fill));
+    return;
+  }
+  const glm::vec4 slice = texture.slice;
+  if (!image.sliced || slice == glm::vec4(0.0f)) {
+    quads_->Add(texture.id, SubQuad(image.corners, whole, whole, colour, glm::vec4(0.0f)));
+    return;
+  }
+  // Nine parts: the borders keep their pixel size, shrunk together only when the rectangle is too small.
+  const float width = glm::length(image.corners[1] - image.corners[0]);
+  const float height = glm::length(image.corners[3] - image.corners[0]);
+  if (width <= 0.0f || height <= 0.0f) return;
+  glm::vec4 border = slice * image.sliceScale;
+  const float fitX = std::min(1.0f, width / std::max(border.x + border.z, 1e-6f));
+  const float fitY = std::min(1.0f, height / std::max(border.y + border.w, 1e-6f));
+  border *= glm::vec4(fitX, fitY, fitX, fitY);
+  const glm::vec2 native = glm::vec2(texture.size);
+  const float s[4] = {0.0f, border.x / width, 1.0f - border.z / width, 1.0f};
+  const float t[4] = {0.0f, border.y / height, 1.0f - border.w / height, 1.0f};
+  const float u[4] = {0.0f, slice.x / native.x, 1.0f - slice.z / native.x, 1.0f};
+  const float v[4] = {0.0f, slice.y / native.y, 1.0f - slice.w / native.y, 1.0f};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (s[column + 1] <= s[column] || t[row + 1] <= t[row]) continue;
+      quads_->Add(texture.id, SubQuad(image.corners, {s[column], t[row], s[column + 1], t[row + 1]},
+                                      {u[column], v[row], u[column + 1], v[row + 1]}, colour, glm::vec4(0.0f)));
+    }
+  }
+}
+
+void GlRenderer::AddUiText(const UiTextItem& text) {
+  if (text.text.empty() || text.colour.w <= 0.0f || text.fontSize < 1.0f) return;
+  const int pixelSize = int(std::lround(text.fontSize));
+  const int align = AlignSign(text.horizontal);
+  const TextCache::Entry* fill = texts_->Get(text.text, pixelSize, 0, align);
+  if (fill == nullptr) return;
+
+  const glm::vec2 origin = text.corners[0];
+  const glm::vec2 across = text.corners[1] - origin;
+  const glm::vec2 upwards = text.corners[3] - origin;
+  const float width = glm::length(across);
+  const float height = glm::length(upwards);
+  const glm::vec2 right = width > 1e-4f ? across / width : glm::vec2(1, 0);
+  const glm::vec2 up = height > 1e-4f ? upwards / height : glm::vec2(-right.y, right.x);
+
+  const float scale = width > 0.0f && float(fill->size.x) > width ? width / float(fill->size.x) : 1.0f;
+  const glm::vec2 size = glm::vec2(fill->size) * scale;
+  const float x = align < 0 ? 0.0f : align > 0 ? width - size.x : (width - size.x) * 0.5f;
+  const int vertical = AlignSign(text.vertical);
+  const float y = vertical < 0 ? height - size.y : vertical > 0 ? 0.0f : (height - size.y) * 0.5f;
+  glm::vec2 corner = origin + right * x + up * y;
+  // Upright text at its own size lands on whole pixels, which keeps it sharp.
+  if (scale == 1.0f && right == glm::vec2(1, 0)) corner = glm::round(corner);
+
+  auto add = [&](const TextCache::Entry& entry, glm::vec2 at, glm::vec4 colour) {
+    const glm::vec2 w = right * (float(entry.size.x) * scale);
+    const glm::vec2 h = up * (float(entry.size.y) * scale);
+    const glm::vec4 none{0.0f};
+    quads_->Add(entry.texture, Quad{QuadVertex{glm::vec3(at, 0), {0, 1}, colour, none},
+                                    QuadVertex{glm::vec3(at + w, 0), {1, 1}, colour, none},
+                                    QuadVertex{glm::vec3(at + w + h, 0), {1, 0}, colour, none},
+                                    QuadVertex{glm::vec3(at + h, 0), {0, 0}, colour, none}});
+  };
+  if (text.outline) {
+    const int outlinePixels = OutlinePixels(pixelSize);
+    if (const TextCache::Entry* outline = texts_->Get(text.text, pixelSize, outlinePixels, align)) {
+      // SDL2_ttf's outlined glyphs are larger by the outline on every side.
+      const glm::vec2 at = corner - (right + up) * (float(outlinePixels) * scale);
+      add(*outline, at, Premultiply(kOutlineColour * glm::vec4(1, 1, 1, text.colour.w)));
+    }
+  }
+  add(*fill, corner, Premultiply(text.colour));
+}
+
+}  // namespace botyard

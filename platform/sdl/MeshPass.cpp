@@ -1,0 +1,173 @@
+#include "platform/sdl/MeshPass.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/PrimitiveMesh.h"
+#include "platform/sdl/RendererShaders.h"
+
+namespace botyard {
+
+namespace {
+
+constexpr GLuint kFirstInstanceAttribute = 2;
+
+}  // namespace
+
+std::unique_ptr<MeshPass> MeshPass::Create(std::string& error) {
+  std::unique_ptr<MeshPass> pass(new MeshPass());
+  pass->program_ = GlProgram::Create(shaders::kMeshVertex, shaders::kMeshFragment, error);
+  if (!pass->program_) return nullptr;
+
+  // Every primitive in one vertex and one index buffer; indices are absolute, since OpenGL ES 3.0 has no
+  // base-vertex draws.
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  for (int k = 0; k < kPrimitiveKindCount; ++k) {
+    PrimitiveMesh mesh = PrimitiveMesh::Build(PrimitiveKind(k));
+    const auto base = std::uint32_t(vertices.size());
+    pass->ranges_[k] = {int(indices.size()), int(mesh.indices.size())};
+    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+  }
+
+  glGenVertexArrays(1, &pass->vao_);
+  glGenBuffers(1, &pass->vertexBuffer_);
+  glGenBuffers(1, &pass->indexBuffer_);
+  glGenBuffers(1, &pass->instanceBuffer_);
+  glBindVertexArray(pass->vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, pass->vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pass->indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  for (GLuint a = kFirstInstanceAttribute; a <= 10; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  return pass;
+}
+
+MeshPass::~MeshPass() {
+  glDeleteVertexArrays(1, &vao_);
+  for (unsigned* buffer : {&vertexBuffer_, &indexBuffer_, &instanceBuffer_}) glDeleteBuffers(1, buffer);
+}
+
+void MeshPass::Prepare(const std::vector<DrawMesh>& meshes, const FrameView& frame) {
+  instances_.clear();
+  opaque_.clear();
+  transparent_.clear();
+  if (meshes.empty()) return;
+
+  auto isMirrored = [](const DrawMesh& mesh) { return glm::determinant(glm::mat3(mesh.model)) < 0.0f; };
+  auto append = [&](const DrawMesh& mesh, std::vector<Draw>& draws) {
+    Instance instance;
+    for (int c = 0; c < 4; ++c) instance.model[c] = mesh.model[c];
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(mesh.model)));
+    for (int c = 0; c < 3; ++c) instance.normalMatrix[c] = normalMatrix[c];
+    instance.colour = glm::clamp(mesh.colour, 0.0f, 1.0f);
+    instance.unlit = mesh.unlit ? 1.0f : 0.0f;
+    const bool mirrored = isMirrored(mesh);
+    const int index = int(instances_.size());
+    instances_.push_back(instance);
+    if (!draws.empty() && draws.back().kind == mesh.kind && draws.back().mirrored == mirrored) {
+      ++draws.back().instanceCount;
+    } else {
+      draws.push_back({mesh.kind, mirrored, index, 1});
+    }
+  };
+
+  // Opaque: grouped by kind and winding, so each group is one instanced draw.
+  order_.clear();
+  for (int i = 0; i < int(meshes.size()); ++i) {
+    const DrawMesh& mesh = meshes[size_t(i)];
+    if (mesh.colour.w < 1.0f) continue;
+    order_.push_back({float(int(mesh.kind) * 2 + (isMirrored(mesh) ? 1 : 0)), i});
+  }
+  std::stable_sort(order_.begin(), order_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [key, i] : order_) append(meshes[size_t(i)], opaque_);
+
+  // Transparent: farthest first; view-space z is negative in front of the camera.
+  order_.clear();
+  for (int i = 0; i < int(meshes.size()); ++i) {
+    const DrawMesh& mesh = meshes[size_t(i)];
+    if (mesh.colour.w >= 1.0f || mesh.colour.w <= 0.0f) continue;
+    order_.push_back({(frame.view * mesh.model[3]).z, i});
+  }
+  std::stable_sort(order_.begin(), order_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [depth, i] : order_) append(meshes[size_t(i)], transparent_);
+
+  const size_t bytes = instances_.size() * sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (bytes > instanceBufferBytes_) instanceBufferBytes_ = std::max(bytes, instanceBufferBytes_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceBufferBytes_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+}
+
+void MeshPass::SetUniforms(const FrameView& frame, const DrawLight& light) {
+  program_->Use();
+  glUniformMatrix4fv(program_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+  glUniform3fv(program_->Uniform("uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
+  glUniform3fv(program_->Uniform("uViewForward"), 1, glm::value_ptr(frame.forward));
+  glUniform1f(program_->Uniform("uOrthographic"), frame.orthographic ? 1.0f : 0.0f);
+  const float length = glm::length(light.direction);
+  const glm::vec3 toLight = length > 1e-6f ? -light.direction / length : glm::vec3(0, 1, 0);
+  glUniform3fv(program_->Uniform("uToLight"), 1, glm::value_ptr(toLight));
+  const glm::vec3 lightColour = light.colour * light.intensity;
+  glUniform3fv(program_->Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
+  glUniform3fv(program_->Uniform("uSkyAmbient"), 1, glm::value_ptr(light.ambientColour));
+  const glm::vec3 ground = light.ambientColour * 0.55f;
+  glUniform3fv(program_->Uniform("uGroundAmbient"), 1, glm::value_ptr(ground));
+}
+
+int MeshPass::Issue(const std::vector<Draw>& draws) {
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const GLsizei stride = sizeof(Instance);
+  for (const Draw& draw : draws) {
+    // No base-instance draws in OpenGL ES 3.0: the instance attributes are pointed at the run instead.
+    const size_t base = size_t(draw.firstInstance) * sizeof(Instance);
+    auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (GLuint c = 0; c < 4; ++c) {
+      glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+      glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3)));
+    }
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, colour)));
+    glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, unlit)));
+    glFrontFace(draw.mirrored ? GL_CW : GL_CCW);
+    const IndexRange& range = ranges_[int(draw.kind)];
+    glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(size_t(range.first) * sizeof(std::uint32_t)), draw.instanceCount);
+  }
+  glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+  return int(draws.size());
+}
+
+int MeshPass::DrawOpaque(const FrameView& frame, const DrawLight& light) {
+  if (opaque_.empty()) return 0;
+  SetUniforms(frame, light);
+  return Issue(opaque_);
+}
+
+int MeshPass::DrawTransparent(const FrameView& frame, const DrawLight& light) {
+  if (transparent_.empty()) return 0;
+  SetUniforms(frame, light);
+  return Issue(transparent_);
+}
+
+}  // namespace botyard

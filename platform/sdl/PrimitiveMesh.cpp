@@ -1,0 +1,129 @@
+#include "platform/sdl/PrimitiveMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+namespace botyard {
+
+namespace {
+
+// A point of a profile that is spun around the y axis: radius, height and the outward normal in the
+// (radius, height) plane.
+struct ProfilePoint {
+  float radius;
+  float y;
+  glm::vec2 normal;
+};
+
+// Profile points go from top to bottom; each column of the sweep has its own vertices, so a cone's apex
+// gets one normal per column instead of a single smeared one.
+void AddRevolution(PrimitiveMesh& mesh, const std::vector<ProfilePoint>& profile, int segments) {
+  const auto base = std::uint32_t(mesh.vertices.size());
+  const int columns = segments + 1;
+  for (const ProfilePoint& point : profile) {
+    for (int j = 0; j < columns; ++j) {
+      float angle = glm::two_pi<float>() * float(j) / float(segments);
+      glm::vec3 around{std::cos(angle), 0.0f, -std::sin(angle)};
+      mesh.vertices.push_back({around * point.radius + glm::vec3(0.0f, point.y, 0.0f),
+                               glm::normalize(around * point.normal.x + glm::vec3(0.0f, point.normal.y, 0.0f))});
+    }
+  }
+  for (size_t i = 0; i + 1 < profile.size(); ++i) {
+    for (int j = 0; j < segments; ++j) {
+      std::uint32_t a = base + std::uint32_t(i * columns + j);
+      std::uint32_t b = a + std::uint32_t(columns);
+      mesh.indices.insert(mesh.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+    }
+  }
+}
+
+void AddDisc(PrimitiveMesh& mesh, float radius, float y, bool facingUp, int segments) {
+  const auto centre = std::uint32_t(mesh.vertices.size());
+  const glm::vec3 normal{0.0f, facingUp ? 1.0f : -1.0f, 0.0f};
+  mesh.vertices.push_back({{0.0f, y, 0.0f}, normal});
+  for (int j = 0; j <= segments; ++j) {
+    float angle = glm::two_pi<float>() * float(j) / float(segments);
+    mesh.vertices.push_back({{radius * std::cos(angle), y, -radius * std::sin(angle)}, normal});
+  }
+  for (int j = 0; j < segments; ++j) {
+    std::uint32_t a = centre + 1 + std::uint32_t(j);
+    if (facingUp) {
+      mesh.indices.insert(mesh.indices.end(), {centre, a, a + 1});
+    } else {
+      mesh.indices.insert(mesh.indices.end(), {centre, a + 1, a});
+    }
+  }
+}
+
+// Quarter-circle arcs of a sphere of `radius` centred at `centreY`, from angle `from` to `to` (0 = top).
+void AddArc(std::vector<ProfilePoint>& profile, float radius, float centreY, float from, float to, int steps) {
+  for (int k = 0; k <= steps; ++k) {
+    float theta = from + (to - from) * float(k) / float(steps);
+    glm::vec2 n{std::sin(theta), std::cos(theta)};
+    profile.push_back({radius * n.x, centreY + radius * n.y, n});
+  }
+}
+
+void AddBox(PrimitiveMesh& mesh) {
+  const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const glm::vec3& n : normals) {
+    // u x v = n keeps the face counter-clockwise seen from outside.
+    glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::cross(glm::vec3(0, 1, 0), n);
+    glm::vec3 v = glm::cross(n, u);
+    const auto base = std::uint32_t(mesh.vertices.size());
+    for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+      mesh.vertices.push_back({0.5f * (n + u * corner.x + v * corner.y), n});
+    }
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+}
+
+}  // namespace
+
+PrimitiveMesh PrimitiveMesh::Build(PrimitiveKind kind, int segments) {
+  PrimitiveMesh mesh;
+  segments = std::max(segments, 3);
+  const int halfRings = std::max(segments / 4, 2);
+  const float pi = glm::pi<float>();
+  switch (kind) {
+    case PrimitiveKind::Box:
+      AddBox(mesh);
+      break;
+    case PrimitiveKind::Sphere: {
+      std::vector<ProfilePoint> profile;
+      AddArc(profile, 0.5f, 0.0f, 0.0f, pi, halfRings * 2);
+      AddRevolution(mesh, profile, segments);
+      break;
+    }
+    case PrimitiveKind::Cylinder:
+      AddRevolution(mesh, {{0.5f, 1.0f, {1, 0}}, {0.5f, -1.0f, {1, 0}}}, segments);
+      AddDisc(mesh, 0.5f, 1.0f, true, segments);
+      AddDisc(mesh, 0.5f, -1.0f, false, segments);
+      break;
+    case PrimitiveKind::Capsule: {
+      std::vector<ProfilePoint> profile;
+      AddArc(profile, 0.5f, 0.5f, 0.0f, pi * 0.5f, halfRings);
+      AddArc(profile, 0.5f, -0.5f, pi * 0.5f, pi, halfRings);
+      AddRevolution(mesh, profile, segments);
+      break;
+    }
+    case PrimitiveKind::Cone: {
+      // The side rises 1 over a radius of 0.5, so its normal leans up by atan(0.5).
+      const glm::vec2 side = glm::normalize(glm::vec2(1.0f, 0.5f));
+      AddRevolution(mesh, {{0.0f, 0.5f, side}, {0.5f, -0.5f, side}}, segments);
+      AddDisc(mesh, 0.5f, -0.5f, false, segments);
+      break;
+    }
+    case PrimitiveKind::Plane: {
+      const glm::vec3 up{0, 1, 0};
+      mesh.vertices = {{{-5, 0, 5}, up}, {{5, 0, 5}, up}, {{5, 0, -5}, up}, {{-5, 0, -5}, up}};
+      mesh.indices = {0, 1, 2, 0, 2, 3};
+      break;
+    }
+  }
+  return mesh;
+}
+
+}  // namespace botyard

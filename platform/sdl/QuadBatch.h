@@ -1,0 +1,52 @@
+#pragma once
+// Textured, tinted quads collected for a whole frame (ribbons, billboards, particles, UI), uploaded in one go
+// and drawn section by section, one draw call per run of quads that share a texture.
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace botyard {
+
+struct QuadVertex {
+  glm::vec3 position;
+  glm::vec2 uv;       // texture coordinates; v = 0 is the texture's top row
+  glm::vec4 colour;   // premultiplied
+  glm::vec4 fill{0};  // method (0 none, 1 horizontal, 2 vertical, 3 radial), origin, amount, clockwise
+};
+
+using Quad = std::array<QuadVertex, 4>;  // two triangles: 0 1 2 and 0 2 3
+
+class QuadBatch {
+ public:
+  QuadBatch();
+  ~QuadBatch();
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
+
+  void Clear();
+  void Add(unsigned texture, const Quad& quad);
+  // Ends the section being added to and returns its number, for DrawSection.
+  int EndSection();
+  void Upload();
+  // Draws with the program and state already set up; returns the number of draw calls.
+  int DrawSection(int section) const;
+
+  size_t QuadCount() const { return vertices_.size() / 4; }
+
+ private:
+  struct Run {
+    unsigned texture;
+    int firstQuad;
+    int quadCount;
+  };
+  std::vector<QuadVertex> vertices_;
+  std::vector<Run> runs_;
+  std::vector<size_t> sectionEnds_;  // index into runs_ where each section ends
+  size_t sectionStart_ = 0;
+  unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  size_t indexedQuads_ = 0;
+  size_t bufferBytes_ = 0;
+};
+
+}  // namespace botyard

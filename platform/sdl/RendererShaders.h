@@ -1,0 +1,121 @@
+#pragma once
+// The renderer's shaders, without their version line (GlProgram adds the one for the context). Everything
+// here is also valid GLSL ES 3.00.
+
+namespace botyard::shaders {
+
+// Lit primitives, one instance per mesh renderer.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormalMatrix0;
+layout(location = 7) in vec3 aNormalMatrix1;
+layout(location = 8) in vec3 aNormalMatrix2;
+layout(location = 9) in vec4 aColour;
+layout(location = 10) in float aUnlit;
+
+uniform mat4 uViewProjection;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec4 vColour;
+flat out float vUnlit;
+
+void main() {
+  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vWorldPosition = world.xyz;
+  vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
+  vColour = aColour;
+  vUnlit = aUnlit;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vColour;
+flat in float vUnlit;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uViewForward;
+uniform float uOrthographic;   // 1: the eye direction is the same everywhere
+uniform vec3 uToLight;         // unit vector towards the light
+uniform vec3 uLightColour;     // colour times intensity
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+
+layout(location = 0) out vec4 fragColour;
+
+void main() {
+  vec3 albedo = vColour.rgb;
+  vec3 colour = albedo;
+  if (vUnlit < 0.5) {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = mix(normalize(uCameraPosition - vWorldPosition), -uViewForward, uOrthographic);
+    float lambert = max(dot(n, uToLight), 0.0);
+    // Sky light from above, a darker bounce from below: shapes stay readable on their unlit side.
+    vec3 hemisphere = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 halfway = normalize(uToLight + toEye);
+    float specular = pow(max(dot(n, halfway), 0.0), 24.0) * 0.22 * step(0.0, dot(n, uToLight));
+    colour = albedo * (hemisphere + uLightColour * lambert) + uLightColour * specular;
+  }
+  fragColour = vec4(colour * vColour.a, vColour.a);
+}
+)";
+
+// Textured, tinted quads: ribbons, billboards and particles in the world, and the UI in pixels.
+inline constexpr const char* kQuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aFill;
+
+uniform mat4 uViewProjection;
+
+out vec2 vUv;
+out vec4 vColour;
+flat out vec4 vFill;
+
+void main() {
+  vUv = aUv;
+  vColour = aColour;
+  vFill = aFill;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kQuadFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+flat in vec4 vFill;
+
+uniform sampler2D uTexture;
+
+layout(location = 0) out vec4 fragColour;
+
+// How far along the fill this point of the image is, 0..1.
+float FillPosition(int method, float origin, float clockwise, vec2 p) {
+  if (method == 1) return origin < 0.5 ? p.x : 1.0 - p.x;
+  if (method == 2) return origin < 0.5 ? p.y : 1.0 - p.y;
+  // Radial: the angle from the origin's direction (0 bottom, 1 right, 2 top, 3 left).
+  vec2 d = p - vec2(0.5);
+  float start = (origin - 1.0) * 1.5707963;
+  float angle = atan(d.y, d.x) - start;
+  if (clockwise > 0.5) angle = -angle;
+  return fract(angle / 6.2831853 + 2.0);
+}
+
+void main() {
+  int method = int(vFill.x + 0.5);
+  // Image coordinates with y up, whatever the texture's row order.
+  if (method != 0 && FillPosition(method, vFill.y, vFill.w, vec2(vUv.x, 1.0 - vUv.y)) > vFill.z) discard;
+  fragColour = texture(uTexture, vUv) * vColour;
+}
+)";
+
+}  // namespace botyard::shaders
