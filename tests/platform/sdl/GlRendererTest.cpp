@@ -1,0 +1,355 @@
+// The renderer, drawing offscreen through EGL with no display: fixture frames are read back and checked
+// pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/sdl/GlContext.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Png.h"
+
+namespace botyard {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr glm::ivec2 kSize{320, 480};
+const glm::vec4 kBackground{0.2f, 0.3f, 0.8f, 1.0f};
+const glm::vec4 kRed{0.9f, 0.25f, 0.15f, 1.0f};
+const glm::vec4 kGreen{0.1f, 0.8f, 0.2f, 1.0f};
+
+struct Frame {
+  glm::ivec2 size{0};
+  std::vector<std::uint8_t> rgba;  // top row first
+  // A pixel by x right and y up from the bottom-left corner, as 0..1 floats.
+  glm::vec4 At(int x, int yUp) const {
+    size_t i = (size_t(size.y - 1 - yUp) * size_t(size.x) + size_t(x)) * 4;
+    return glm::vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
+  }
+  glm::vec4 At(glm::ivec2 p) const { return At(p.x, p.y); }
+};
+
+bool Near(glm::vec4 a, glm::vec4 b, float tolerance = 2.5f / 255.0f) {
+  return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec4(tolerance)));
+}
+
+// Clearly the given hue: its strongest channel leads the others by far, and it is not dark.
+bool OfHue(glm::vec4 pixel, int channel) {
+  for (int c = 0; c < 3; ++c) {
+    if (c != channel && pixel[channel] < pixel[c] * 1.5f + 0.05f) return false;
+  }
+  return pixel[channel] > 0.3f;
+}
+
+::testing::AssertionResult Shows(const Frame& frame, glm::ivec2 at, glm::vec4 expected) {
+  glm::vec4 got = frame.At(at);
+  if (Near(got, expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << at.x << ", " << at.y << ") is (" << got.x << ", " << got.y
+                                       << ", " << got.z << ", " << got.w << "), expected (" << expected.x << ", "
+                                       << expected.y << ", " << expected.z << ", " << expected.w << ")";
+}
+
+class GlRendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Offscreen rendering must not need a display server.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    context_ = GlContext::CreateOffscreen(kSize, 4, setupError_);
+    if (!context_) return;
+    renderer_ = GlRenderer::Create(BOTYARD_CONTENT_DIR, [](const std::string& line) { errors_.push_back(line); },
+                                   setupError_);
+  }
+  static void TearDownTestSuite() {
+    renderer_.reset();
+    context_.reset();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(context_ && renderer_) << setupError_;
+    errors_.clear();
+  }
+
+  static DrawList Scene() {
+    DrawList list;
+    list.camera.viewportSize = kSize;
+    list.camera.clearColour = kBackground;
+    list.camera.view = glm::lookAt(glm::vec3(0, 1.5f, 4), glm::vec3(0), glm::vec3(0, 1, 0));
+    list.camera.projection = glm::perspective(glm::radians(45.0f), float(kSize.x) / float(kSize.y), 0.1f, 50.0f);
+    list.light.direction = {-0.4f, -1.0f, -0.6f};
+    return list;
+  }
+
+  static Frame Render(const DrawList& list) {
+    context_->BeginFrame();
+    renderer_->Render(list);
+    context_->EndFrame();
+    Frame frame;
+    frame.size = context_->DrawableSize();
+    std::string error;
+    EXPECT_TRUE(ReadFramebuffer(frame.size, frame.rgba, error)) << error;
+    return frame;
+  }
+
+  static glm::ivec2 Project(const DrawList& list, glm::vec3 world) {
+    glm::vec3 p = glm::project(world, list.camera.view, list.camera.projection,
+                               glm::vec4(0, 0, list.camera.viewportSize.x, list.camera.viewportSize.y));
+    return {int(p.x), int(p.y)};
+  }
+
+  static void AddImage(DrawList& list, glm::vec2 min, glm::vec2 max, const std::string& sprite, glm::vec4 colour,
+                       FillMethod fill = FillMethod::None, float amount = 1.0f, int origin = 0) {
+    UiImageItem image;
+    SetRectCorners(image.corners, min, max);
+    image.sprite = sprite;
+    image.colour = colour;
+    image.fill = fill;
+    image.fillAmount = amount;
+    image.fillOrigin = origin;
+    list.ui.push_back(UiItem::Image(image));
+  }
+
+  static inline std::unique_ptr<GlContext> context_;
+  static inline std::unique_ptr<GlRenderer> renderer_;
+  static inline std::string setupError_;
+  static inline std::vector<std::string> errors_;
+};
+
+TEST_F(GlRendererTest, FixtureSceneShowsALitCubeAHalfFilledImageAndText) {
+  DrawList list = Scene();
+  glm::mat4 cube = glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 1, 0));
+  list.meshes.push_back({PrimitiveKind::Box, cube, kRed, false});
+  const glm::vec2 imageMin{40, 20}, imageMax{280, 80};
+  AddImage(list, imageMin, imageMax, "white", kGreen, FillMethod::Horizontal, 0.5f);
+  UiTextItem text;
+  text.text = "Botyard 42";
+  text.fontSize = 36;
+  text.colour = {1.0f, 0.9f, 0.1f, 1.0f};
+  // Narrower than the text at 36 pixels: it shrinks to fit rather than spill out.
+  SetRectCorners(text.corners, {20, 400}, {170, 460});
+  list.ui.push_back(UiItem::Text(text));
+
+  Frame lit = Render(list);
+  const glm::ivec2 centre = Project(list, glm::vec3(0.0f, 0.2f, 0.0f));
+  EXPECT_TRUE(OfHue(lit.At(centre), 0)) << "cube pixel " << lit.At(centre).x << " " << lit.At(centre).y;
+  EXPECT_TRUE(Shows(lit, {10, 240}, kBackground));
+
+  EXPECT_TRUE(Shows(lit, {100, 50}, kGreen));        // the filled left half
+  EXPECT_TRUE(Shows(lit, {220, 50}, kBackground));   // the unfilled right half is not drawn
+  EXPECT_TRUE(Shows(lit, {158, 50}, kGreen));
+  EXPECT_TRUE(Shows(lit, {162, 50}, kBackground));
+
+  int textPixels = 0, strayPixels = 0;
+  for (int y = 380; y < kSize.y; ++y) {
+    for (int x = 0; x < kSize.x; ++x) {
+      glm::vec4 p = lit.At(x, y);
+      bool yellow = p.x > 0.8f && p.y > 0.7f && p.z < 0.4f;
+      bool inside = x >= 20 && x < 170 && y >= 400 && y < 460;
+      (inside ? textPixels : strayPixels) += yellow ? 1 : 0;
+    }
+  }
+  EXPECT_GT(textPixels, 200);
+  EXPECT_EQ(strayPixels, 0);
+
+  // The light, not the colour alone, makes the cube bright.
+  DrawList dark = list;
+  dark.light.intensity = 0.0f;
+  const glm::vec4 unlitPixel = Render(dark).At(centre);
+  EXPECT_GT(lit.At(centre).x, unlitPixel.x + 0.1f);
+  // An emissive cube shows its colour as it is.
+  DrawList emissive = list;
+  emissive.meshes[0].unlit = true;
+  EXPECT_TRUE(Shows(Render(emissive), centre, kRed));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(GlRendererTest, ScreenshotIsWrittenAsAPngThatLoadsBackTopRowFirst) {
+  DrawList list = Scene();
+  AddImage(list, {0, 0}, {kSize.x, kSize.y / 4}, "white", kGreen);  // the bottom quarter
+  Render(list);
+  const fs::path folder = fs::temp_directory_path() / ("botyard-png-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path file = folder / "shot.png";
+  std::string error;
+  ASSERT_TRUE(SaveFramebufferPng(file, kSize, error)) << error;
+  EXPECT_FALSE(fs::exists(folder / "shot.png.tmp"));
+
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, kSize.x);
+  EXPECT_EQ(rgba->h, kSize.y);
+  auto pixel = [&](int x, int yDown) {
+    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + yDown * rgba->pitch + x * 4;
+    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+  };
+  EXPECT_TRUE(Near(pixel(10, kSize.y - 10), kGreen));  // the green quarter is at the bottom of the image
+  EXPECT_TRUE(Near(pixel(10, 10), kBackground));
+  SDL_FreeSurface(rgba);
+
+  EXPECT_FALSE(SaveFramebufferPng(folder / "no-such-folder" / "shot.png", kSize, error));
+  EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+  std::vector<std::uint8_t> tooFew(16);
+  EXPECT_FALSE(WritePng(folder / "bad.png", kSize, tooFew, error));
+  EXPECT_FALSE(fs::exists(folder / "bad.png"));
+  fs::remove_all(folder);
+}
+
+TEST_F(GlRendererTest, FillMethodsShowOnlyTheirShareOfTheImage) {
+  struct Case {
+    FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    glm::vec2 filled;  // fractions of the image, y up; negative: nothing is filled
+    glm::vec2 empty;
+  };
+  const Case cases[] = {
+      {FillMethod::Horizontal, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+      {FillMethod::Horizontal, 1, true, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
+      {FillMethod::Vertical, 0, true, 0.3f, {0.5f, 0.15f}, {0.5f, 0.6f}},
+      {FillMethod::Vertical, 1, true, 0.3f, {0.5f, 0.85f}, {0.5f, 0.4f}},
+      // Clockwise from the bottom, a quarter is the bottom-left; the other way, the bottom-right.
+      {FillMethod::Radial360, 0, true, 0.25f, {0.25f, 0.25f}, {0.75f, 0.25f}},
+      {FillMethod::Radial360, 0, false, 0.25f, {0.75f, 0.25f}, {0.25f, 0.25f}},
+      {FillMethod::Radial360, 2, true, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},
+      {FillMethod::Radial360, 1, true, 0.5f, {0.5f, 0.2f}, {0.5f, 0.8f}},
+      {FillMethod::Radial360, 3, true, 1.0f, {0.9f, 0.1f}, {-1, -1}},
+      {FillMethod::Horizontal, 0, true, 0.0f, {-1, -1}, {0.02f, 0.5f}},
+  };
+  const glm::vec2 min{60, 140}, max{260, 340};
+  for (const Case& c : cases) {
+    DrawList list = Scene();
+    AddImage(list, min, max, "white", kGreen, c.method, c.amount, c.origin);
+    list.ui.back().image.fillClockwise = c.clockwise;
+    Frame frame = Render(list);
+    auto at = [&](glm::vec2 f) { return glm::ivec2(glm::mix(min, max, f)); };
+    SCOPED_TRACE("method " + std::to_string(int(c.method)) + " origin " + std::to_string(c.origin) +
+                 " amount " + std::to_string(c.amount) + (c.clockwise ? " clockwise" : ""));
+    if (c.filled.x >= 0) EXPECT_TRUE(Shows(frame, at(c.filled), kGreen));
+    if (c.empty.x >= 0) EXPECT_TRUE(Shows(frame, at(c.empty), kBackground));
+  }
+}
+
+TEST_F(GlRendererTest, SlicedImageKeepsItsCornersAtNativeSize) {
+  // The panel's corners have a radius of 48 pixels. Stretched plainly across 300x100, a corner becomes a
+  // long shallow curve hugging the top edge, which covers the point 10 pixels in and 14 down; sliced, it
+  // stays a quarter circle of 48 pixels, which leaves that point empty.
+  const glm::vec2 min{10, 200}, max{310, 300};
+  const glm::ivec2 nearCorner{20, 286};
+  const glm::ivec2 middle{160, 250};
+  for (bool sliced : {false, true}) {
+    DrawList list = Scene();
+    AddImage(list, min, max, "panel", kGreen);
+    list.ui.back().image.sliced = sliced;
+    Frame frame = Render(list);
+    EXPECT_TRUE(Shows(frame, middle, kGreen));
+    EXPECT_TRUE(Shows(frame, nearCorner, sliced ? kBackground : kGreen)) << (sliced ? "sliced" : "simple");
+    EXPECT_TRUE(Shows(frame, {int(min.x) + 1, int(max.y) - 1}, kBackground));  // the corner itself stays empty
+  }
+}
+
+TEST_F(GlRendererTest, EveryPrimitiveKindIsDrawnFacingOutwards) {
+  // Culled back faces: a primitive wound the wrong way would show its far side or nothing.
+  const PrimitiveKind kinds[] = {PrimitiveKind::Box,     PrimitiveKind::Sphere, PrimitiveKind::Cylinder,
+                                 PrimitiveKind::Capsule, PrimitiveKind::Cone,   PrimitiveKind::Plane};
+  for (PrimitiveKind kind : kinds) {
+    for (float mirror : {1.0f, -1.0f}) {
+      DrawList list = Scene();
+      glm::mat4 model = glm::scale(glm::mat4(1.0f), glm::vec3(mirror, 1.0f, 1.0f));
+      if (kind == PrimitiveKind::Plane) model = glm::scale(model, glm::vec3(0.1f));
+      list.meshes.push_back({kind, model, kRed, false});
+      Frame frame = Render(list);
+      const glm::ivec2 centre = Project(list, glm::vec3(0.0f));
+      SCOPED_TRACE("kind " + std::to_string(int(kind)) + (mirror < 0 ? " mirrored" : ""));
+      EXPECT_TRUE(OfHue(frame.At(centre), 0));
+      // Looked at from below, the plane shows nothing: it has one side.
+      if (kind == PrimitiveKind::Plane) {
+        list.camera.view = glm::lookAt(glm::vec3(0, -1.5f, 4), glm::vec3(0), glm::vec3(0, 1, 0));
+        EXPECT_TRUE(Shows(Render(list), Project(list, glm::vec3(0.0f)), kBackground));
+      }
+    }
+  }
+}
+
+TEST_F(GlRendererTest, TransparentMeshesBlendFarthestFirst) {
+  DrawList list = Scene();
+  // Listed nearest first: only sorting puts the near green box over the far red one.
+  list.meshes.push_back({PrimitiveKind::Box, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 1.0f)),
+                         glm::vec4(0, 1, 0, 0.6f), false});
+  list.meshes.push_back({PrimitiveKind::Box, glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)), glm::vec4(1, 0, 0, 0.6f),
+                         false});
+  Frame frame = Render(list);
+  glm::vec4 both = frame.At(Project(list, glm::vec3(0, 0, 1.0f)));
+  EXPECT_GT(both.y, both.x);
+  EXPECT_GT(both.x, 0.1f);  // the red one still shows through
+  EXPECT_GT(both.z, 0.02f);  // and so does the background
+}
+
+TEST_F(GlRendererTest, RopesParticlesAndWorldTextsAreDepthTested) {
+  DrawList list = Scene();
+  list.meshes.push_back({PrimitiveKind::Box, glm::mat4(1.0f), kRed, true});
+  DrawLine rope;
+  rope.width = 0.1f;
+  rope.colour = kGreen;
+  for (int i = 0; i < 40; ++i) rope.points.push_back({-1.5f + 3.0f * float(i) / 39.0f, 0.0f, -1.0f});  // behind
+  list.lines.push_back(rope);
+  rope.colour = {1, 1, 0, 1};
+  for (glm::vec3& p : rope.points) p = {p.x, 0.8f, 1.0f};  // in front
+  list.lines.push_back(rope);
+  list.particles.push_back({{0.0f, -0.3f, 1.5f}, 0.3f, {1, 1, 1, 1}});
+  list.particles.push_back({{0.2f, -0.6f, -1.5f}, 0.3f, {1, 1, 1, 1}});  // hidden behind the box
+  list.worldTexts.push_back({"+1", {0.0f, 1.4f, 0.0f}, 0.5f, {1, 1, 1, 1}, true});
+  Frame frame = Render(list);
+
+  EXPECT_TRUE(Shows(frame, Project(list, {0.0f, 0.0f, 0.5f}), kRed));            // the box hides the rope
+  EXPECT_TRUE(OfHue(frame.At(Project(list, {-1.3f, 0.0f, -1.0f})), 1));         // beside it the rope shows
+  glm::vec4 front = frame.At(Project(list, {0.0f, 0.8f, 1.0f}));
+  EXPECT_TRUE(front.x > 0.6f && front.y > 0.6f && front.z < 0.3f);              // the front rope covers the box
+  EXPECT_TRUE(Near(frame.At(Project(list, {0.0f, -0.3f, 1.5f})), glm::vec4(1), 0.05f));
+  EXPECT_TRUE(Shows(frame, Project(list, {0.2f, -0.6f, -1.5f}), kRed));
+  int white = 0;
+  const glm::ivec2 label = Project(list, {0.0f, 1.4f, 0.0f});
+  for (int y = label.y - 20; y < label.y + 20; ++y) {
+    for (int x = label.x - 30; x < label.x + 30; ++x) white += Near(frame.At(x, y), glm::vec4(1), 0.05f) ? 1 : 0;
+  }
+  EXPECT_GT(white, 40);
+}
+
+TEST_F(GlRendererTest, UnknownSpriteDrawsWhiteAndIsReportedOnce) {
+  DrawList list = Scene();
+  AddImage(list, {100, 100}, {200, 200}, "no-such-sprite", glm::vec4(1));
+  Render(list);
+  Frame frame = Render(list);
+  EXPECT_TRUE(Shows(frame, {150, 150}, glm::vec4(1)));
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("no-such-sprite"), std::string::npos);
+}
+
+TEST_F(GlRendererTest, OffscreenFramebufferFollowsAResize) {
+  std::string error;
+  ASSERT_TRUE(context_->Resize({200, 100}, error)) << error;
+  DrawList list = Scene();
+  list.camera.viewportSize = {200, 100};
+  AddImage(list, {150, 0}, {200, 100}, "white", kGreen);
+  Frame frame = Render(list);
+  EXPECT_EQ(frame.size, glm::ivec2(200, 100));
+  EXPECT_TRUE(Shows(frame, {175, 50}, kGreen));
+  EXPECT_TRUE(Shows(frame, {100, 50}, kBackground));
+  EXPECT_FALSE(context_->Resize({0, 10}, error));
+  ASSERT_TRUE(context_->Resize(kSize, error)) << error;
+}
+
+}  // namespace
+}  // namespace botyard
