@@ -1,0 +1,37 @@
+#pragma once
+// The one game-wide state value and the access point to the five manager components that share its object.
+#include "flow/GameState.h"
+#include "platform/core/Engine.h"
+
+namespace botyard {
+
+class PanelManager;
+class LevelManager;
+class CoinManager;
+class TapticManager;
+class FileManager;
+
+class GameManager : public Component {
+ public:
+  // The registered manager; a second live one refuses to register and removes its own object.
+  static inline Ref<GameManager> instance;
+  static GameManager* Instance() { return instance.Get(); }
+
+  GameState gameState = GameState::Start;
+  // Siblings on this manager's own object, looked up on creation (never authored).
+  Ref<PanelManager> panelManager;
+  Ref<LevelManager> levelManager;
+  Ref<CoinManager> coinManager;
+  Ref<TapticManager> tapticManager;
+  Ref<FileManager> fileManager;
+
+  void OnCreate() override;
+  void Start() override;
+
+  bool CheckState(GameState state) const { return gameState == state; }
+  // Replay is never stored: asking for it reloads the game scene.
+  void SetState(GameState state);
+  void Replay();
+};
+
+}  // namespace botyard

@@ -1,0 +1,26 @@
+#pragma once
+// The root of a level's play field: the robot count, the live robots, the towers' summed health, the win.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace botyard {
+
+class Levell : public Component {
+ public:
+  static inline Ref<Levell> instance;  // the last level created
+
+  int32_t tatahadBelen = 0;  // robots still to be dealt with; never below 0
+  float levelHealth = 0;     // summed health of the level's towers
+  bool once = false;
+  Ref<SceneObject> confettvfx;
+  std::vector<Ref<SceneObject>> spawnedRobots;  // released and not yet counted off
+
+  void OnCreate() override;
+  // Counts a robot off; schedules the win when nothing is left.
+  void RemoveRobot(Ref<SceneObject> game);
+  void Win();
+};
+
+}  // namespace botyard

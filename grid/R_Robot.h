@@ -1,0 +1,26 @@
+#pragma once
+// Every robot: its colour, the caught reaction, destruction with effects, the tower hit, the level's end.
+#include "grid/PlaceableObjectType.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/core/Engine.h"
+
+namespace botyard {
+
+class R_Robot : public Component {
+ public:
+  Ref<AnimationController> anim;
+  Template remove;                // at the robot when caught and when destroyed
+  Template blast;                 // at the robot when it reaches the tower
+  Template coinvfx;
+  Template increaseTextTemplate;  // the floating "+1"
+  PlaceableObjectType placeableObjectType = PlaceableObjectType::yellow_Robot;
+  bool isHooked = false;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(Collider* other) override;
+  // Counts the robot off, drops it into the physics simulation and removes it half a second later.
+  void Ustga();
+};
+
+}  // namespace botyard
