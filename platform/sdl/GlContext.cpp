@@ -202,10 +202,11 @@ bool GlContext::CreateFramebuffers(glm::ivec2 size, int samples, std::string& er
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     if (depth != nullptr) {
+      // No stencil: nothing draws with it, and a software rasteriser clears plain depth faster.
       glGenRenderbuffers(1, depth);
       glBindRenderbuffer(GL_RENDERBUFFER, *depth);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, withSamples, GL_DEPTH24_STENCIL8, size.x, size.y);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, withSamples, GL_DEPTH_COMPONENT24, size.x, size.y);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
     }
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   };

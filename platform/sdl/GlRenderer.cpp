@@ -46,7 +46,7 @@ unsigned MakeRibbonTexture() {
       pixels.insert(pixels.end(), {value, value, value, std::uint8_t(std::lround(alpha * 255.0f))});
     }
   }
-  return UploadTexture({2, kRows}, pixels.data());
+  return UploadTexture({2, kRows}, pixels.data(), true);
 }
 
 // A soft round dot for particles.
@@ -61,7 +61,7 @@ unsigned MakeDotTexture() {
       pixels.insert(pixels.end(), {value, value, value, value});
     }
   }
-  return UploadTexture({kSide, kSide}, pixels.data());
+  return UploadTexture({kSide, kSide}, pixels.data(), true);
 }
 
 // A point of a UI rectangle from its corners (bottom-left, bottom-right, top-right, top-left) and a position

@@ -22,7 +22,8 @@ uniform mat4 uViewProjection;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
-out vec4 vColour;
+// Constant per mesh: flat, so a software rasteriser need not interpolate them for every pixel.
+flat out vec4 vColour;
 flat out float vUnlit;
 
 void main() {
@@ -38,7 +39,7 @@ void main() {
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
-in vec4 vColour;
+flat in vec4 vColour;
 flat in float vUnlit;
 
 uniform vec3 uCameraPosition;
@@ -61,7 +62,12 @@ void main() {
     // Sky light from above, a darker bounce from below: shapes stay readable on their unlit side.
     vec3 hemisphere = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 halfway = normalize(uToLight + toEye);
-    float specular = pow(max(dot(n, halfway), 0.0), 24.0) * 0.22 * step(0.0, dot(n, uToLight));
+    // x^24 by squaring: pow is slow on software rasterisers.
+    float x = max(dot(n, halfway), 0.0);
+    float x8 = x * x;
+    x8 *= x8;
+    x8 *= x8;
+    float specular = x8 * x8 * x8 * 0.22 * step(0.0, dot(n, uToLight));
     colour = albedo * (hemisphere + uLightColour * lambert) + uLightColour * specular;
   }
   fragColour = vec4(colour * vColour.a, vColour.a);

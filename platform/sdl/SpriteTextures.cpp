@@ -78,7 +78,7 @@ SpriteTextures::Texture SpriteTextures::Make(const SpriteDef& def) {
     pixels = std::move(image.rgba);
   }
   PremultiplyAlpha(pixels);
-  texture.id = UploadTexture(texture.size, pixels.data());
+  texture.id = UploadTexture(texture.size, pixels.data(), true);
   return texture;
 }
 

@@ -100,7 +100,8 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
   }
   SDL_UnlockSurface(surface);
   SDL_FreeSurface(surface);
-  entry.texture = UploadTexture(entry.size, pixels.data());
+  // Texts are drawn near the size they were rendered at, so they need no smaller levels.
+  entry.texture = UploadTexture(entry.size, pixels.data(), false);
   return &entries_.emplace(std::move(key), entry).first->second;
 }
 
