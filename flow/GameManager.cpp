@@ -1,15 +1,60 @@
 #include "flow/GameManager.h"
 
+#include "flow/CoinManager.h"
+#include "flow/FileManager.h"
+#include "flow/LevelManager.h"
+#include "flow/TapticManager.h"
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "screens/PanelManager.h"
 
 namespace botyard {
 
-BOTYARD_COMPONENT(GameManager) {}
+namespace {
+constexpr int kTargetFrameRate = 60;
+}
 
-// Placeholder bodies so the tree links; the behaviour follows.
-void GameManager::OnCreate() {}
-void GameManager::Start() {}
-void GameManager::SetState(GameState state) { gameState = state; }
-void GameManager::Replay() {}
+BOTYARD_COMPONENT(GameManager) {
+  t.Field("gameState", &GameManager::gameState);
+}
+
+void GameManager::OnCreate() {
+  Input::multiTouchEnabled = false;
+
+  // A manager left over from an unloaded scene reads as null here, so a reload registers its new one.
+  if (GameManager* live = instance.Get(); live && live != this) {
+    Engine::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+
+  panelManager = GetComponent<PanelManager>();
+  levelManager = GetComponent<LevelManager>();
+  coinManager = GetComponent<CoinManager>();
+  tapticManager = GetComponent<TapticManager>();
+  fileManager = GetComponent<FileManager>();
+
+  // A player who has completed a level goes straight into play; the panels swap when the routines resume.
+  LevelManager* lm = levelManager.Get();
+  if (lm && lm->IsLevelUp()) {
+    PanelManager* pm = panelManager.Get();
+    if (pm) pm->StartRoutine(pm->_ChangeState(pm->homePanel, false, 0.0f));
+    gameState = GameState::Play;
+    if (pm) pm->StartRoutine(pm->_ChangeState(pm->hudPanel, true, 0.0f));
+  }
+}
+
+void GameManager::Start() { Time::targetFrameRate = kTargetFrameRate; }
+
+void GameManager::SetState(GameState state) {
+  if (state == GameState::Replay) {
+    Replay();
+    return;
+  }
+  gameState = state;
+}
+
+void GameManager::Replay() { Scenes::Load(Scenes::ActiveName()); }
 
 }  // namespace botyard

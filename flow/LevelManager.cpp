@@ -1,24 +1,127 @@
 #include "flow/LevelManager.h"
 
+#include <string>
+
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Settings.h"
 
 namespace botyard {
 
-BOTYARD_COMPONENT(LevelManager) {}
+namespace {
+constexpr const char* kLevelKey = "Level";
+constexpr const char* kLevelIndexKey = "LevelIndex";
+constexpr const char* kSessionKey = "Session";
+constexpr const char* kLevelUpKey = "LevelUp";
+}  // namespace
 
-// Placeholder bodies so the tree links; the behaviour follows.
-int LevelManager::GetLevel() const { return 1; }
-int LevelManager::GetLevelIndex() const { return 0; }
-int LevelManager::GetSession() const { return 1; }
-bool LevelManager::IsLevelUp() const { return false; }
-void LevelManager::LevelUp(bool) {}
-bool LevelManager::CheckBonusLevel() { return false; }
-int LevelManager::FindLevelIndex() { return 0; }
-int LevelManager::GenerateRandomIndex() { return 0; }
-void LevelManager::SaveLevel() {}
-void LevelManager::SpawnLevel() {}
-void LevelManager::SpawnLevelNext() {}
-void LevelManager::Start() {}
-void LevelManager::Update() {}
+BOTYARD_COMPONENT(LevelManager) {
+  t.Field("levels", &LevelManager::levels);
+  t.Field("bonusLevels", &LevelManager::bonusLevels);
+  t.Field("randomIndex", &LevelManager::randomIndex);
+  t.Field("hasBonusLevel", &LevelManager::hasBonusLevel);
+  t.Field("bonusLevelStep", &LevelManager::bonusLevelStep);
+}
+
+int LevelManager::GetLevel() const { return Settings::GetInt(kLevelKey, 1); }
+int LevelManager::GetLevelIndex() const { return Settings::GetInt(kLevelIndexKey, 0); }
+int LevelManager::GetSession() const { return Settings::GetInt(kSessionKey, 1); }
+bool LevelManager::IsLevelUp() const { return Settings::GetInt(kLevelUpKey, 0) == 1; }
+void LevelManager::LevelUp(bool state) { Settings::SetInt(kLevelUpKey, state ? 1 : 0); }
+
+bool LevelManager::CheckBonusLevel() {
+  // A step below 1 has no multiples to speak of (and 0 would divide by zero): no level is a bonus level.
+  if (hasBonusLevel && bonusLevelStep < 1) {
+    Log::Error("LevelManager: bonusLevelStep " + std::to_string(bonusLevelStep) +
+               " is below 1; playing regular levels only");
+    isBonusLevel = false;
+    return isBonusLevel;
+  }
+  isBonusLevel = hasBonusLevel && GetSession() % bonusLevelStep == 0;
+  return isBonusLevel;
+}
+
+int LevelManager::FindLevelIndex() {
+  if (isBonusLevel) return Random::Range(0, int(bonusLevels.size()));
+  return GetLevelIndex();
+}
+
+int LevelManager::GenerateRandomIndex() {
+  const int count = int(levels.size());
+  if (count == 0) return 0;
+  const int low = randomIndex < 0 ? 0 : randomIndex;
+  // With fewer than two candidates the redraw could never end: take the one level there is (or the last
+  // level when randomIndex points past the list) and say so, since the content breaks the rule.
+  if (count - low < 2) {
+    int only = low < count ? low : count - 1;
+    Log::Error("LevelManager: fewer than two levels from randomIndex " + std::to_string(randomIndex) +
+               " to the end of " + std::to_string(count) + " levels; replaying level index " +
+               std::to_string(only));
+    return only;
+  }
+  const int last = GetLevelIndex();
+  int pick = Random::Range(low, count);
+  while (pick == last) pick = Random::Range(low, count);
+  return pick;
+}
+
+void LevelManager::SaveLevel() {
+  if (!isBonusLevel) {
+    Settings::SetInt(kLevelKey, GetLevel() + 1);
+    if (GetLevel() > int(levels.size()))
+      Settings::SetInt(kLevelIndexKey, GenerateRandomIndex());
+    else
+      Settings::SetInt(kLevelIndexKey, GetLevelIndex() + 1);
+  }
+  Settings::SetInt(kSessionKey, GetSession() + 1);
+  Settings::SetInt(kLevelUpKey, 1);
+}
+
+int LevelManager::RegularIndex(int index) const {
+  const int count = int(levels.size());
+  if (index >= 0 && index < count) return index;
+  // A stored index from older content (a shorter list now) or a bad write: keep the player on the nearest
+  // level that exists rather than read outside the list.
+  int nearest = index < 0 ? 0 : count - 1;
+  Log::Error("LevelManager: level index " + std::to_string(index) + " is outside the " + std::to_string(count) +
+             " levels; playing level index " + std::to_string(nearest));
+  return nearest;
+}
+
+void LevelManager::SpawnLevel() {
+  if (levels.empty()) return;
+  const Template* chosen = nullptr;
+  if (hasBonusLevel && CheckBonusLevel()) {
+    if (bonusLevels.empty()) {
+      Log::Error("LevelManager: hasBonusLevel is set but bonusLevels is empty; playing a regular level");
+      isBonusLevel = false;
+    } else {
+      chosen = &bonusLevels[size_t(FindLevelIndex())];
+    }
+  } else {
+    isBonusLevel = false;
+  }
+  if (!chosen) chosen = &levels[size_t(RegularIndex(FindLevelIndex()))];
+  clonedLevel = Engine::Clone(*chosen, glm::vec3(0.0f), glm::identity<glm::quat>(), nullptr);
+}
+
+void LevelManager::SpawnLevelNext() {
+  if (levels.empty()) return;
+  if (SceneObject* old = clonedLevel.Get()) Engine::Destroy(old);
+  SaveLevel();
+  // The shortcut always brings a regular level: after a bonus level that is the regular level that was
+  // waiting, so the flag follows what is now in the scene instead of drawing a bonus index for `levels`.
+  isBonusLevel = false;
+  const Template& next = levels[size_t(RegularIndex(FindLevelIndex()))];
+  clonedLevel = Engine::Clone(next, glm::vec3(0.0f), glm::identity<glm::quat>(), nullptr);
+}
+
+void LevelManager::Start() { SpawnLevel(); }
+
+void LevelManager::Update() {
+  if (Input::KeyWentDown(Key::N)) SpawnLevelNext();
+}
 
 }  // namespace botyard

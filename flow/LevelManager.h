@@ -33,6 +33,8 @@ class LevelManager : public Component {
   void Update() override;
 
  private:
+  // `index` when it lies inside `levels`, else the nearest index that does (reported as bad content).
+  int RegularIndex(int index) const;
   bool isBonusLevel = false;
 };
 

@@ -1,16 +1,84 @@
 #include "movement/BadFollower.h"
 
+#include <algorithm>
+
+#include "flow/GameManager.h"
+#include "platform/animation/AnimationController.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
 
 namespace botyard {
 
-BOTYARD_COMPONENT(BadFollower) {}
+namespace {
+constexpr float kCatchStandStill = 2.5f;  // robots ahead of a caught robot stand still this long
+constexpr float kReleaseSpeed = 1.0f;
+constexpr float kEaseTargetSpeed = 1.0f;
+const char* const kStateParameter = "state";
 
-// Placeholder bodies so the tree links; the behaviour follows.
-void BadFollower::Update() {}
-void BadFollower::OnDestroy() {}
-Routine BadFollower::SmoothSpeedChange(float) { co_return; }
-void BadFollower::IDiedUrdahHulee() {}
-void BadFollower::BackToOrigSpeed() {}
+void SetWalkState(SceneObject* robot, int state) {
+  if (auto* anim = robot->GetComponent<AnimationController>()) anim->SetInteger(kStateParameter, state);
+}
+
+void SetRobotPace(const Ref<SceneObject>& robot, float speed, int state) {
+  SceneObject* o = robot.Get();
+  if (!o) return;
+  if (auto* follower = o->GetComponent<BadFollower>()) follower->speed = speed;
+  SetWalkState(o, state);
+}
+}  // namespace
+
+BOTYARD_COMPONENT(BadFollower) {
+  t.Field("track", &BadFollower::track);
+  t.Field("speed", &BadFollower::speed);
+  t.Field("urdTaliih", &BadFollower::urdTaliih);
+  t.Field("speedChangeDuration", &BadFollower::speedChangeDuration);
+}
+
+void BadFollower::Update() {
+  // The launch waits for play; walking does not (a robot set on a path before play still moves).
+  if (!fast) {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->gameState == GameState::Play) {
+      if (ehnii5speed) StartRoutine(SmoothSpeedChange(kEaseTargetSpeed));
+      else SetWalkState(gameObject(), 1);
+      fast = true;
+    }
+  }
+  if (Path* path = track.Get()) {
+    distanceTravelled += speed * Time::deltaTime;
+    transform().SetPosition(path->PointAtDistance(distanceTravelled, EndMode::Loop));
+    // Face along the path at the robot's own distance, the way a walker looks where it is going.
+    transform().SetRotation(path->RotationAtDistance(distanceTravelled, EndMode::Loop));
+  }
+}
+
+void BadFollower::OnDestroy() { BackToOrigSpeed(); }
+
+Routine BadFollower::SmoothSpeedChange(float targetSpeed) {
+  float elapsed = 0.0f;
+  const float initial = speed;
+  while (elapsed < speedChangeDuration) {
+    speed = initial + std::clamp(elapsed / speedChangeDuration, 0.0f, 1.0f) * (targetSpeed - initial);
+    elapsed += Time::deltaTime;
+    co_await NextFrame();
+  }
+  SetWalkState(gameObject(), 1);
+  speed = targetSpeed;
+}
+
+void BadFollower::IDiedUrdahHulee() {
+  if (urdTaliih.empty()) {
+    SetEnabled(false);
+    return;
+  }
+  for (const Ref<SceneObject>& ahead : urdTaliih) SetRobotPace(ahead, 0.0f, 0);
+  Invoke(&BadFollower::BackToOrigSpeed, kCatchStandStill);
+}
+
+void BadFollower::BackToOrigSpeed() {
+  for (const Ref<SceneObject>& ahead : urdTaliih) SetRobotPace(ahead, kReleaseSpeed, 1);
+  SetEnabled(false);
+  urdTaliih.clear();
+}
 
 }  // namespace botyard
