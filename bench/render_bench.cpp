@@ -184,6 +184,7 @@ void RunFrames(benchmark::State& state, const DrawList& list) {
   state.counters["median_ms"] = Median(times);
   state.counters["samples"] = target.context->Samples();
   state.counters["draw_calls"] = target.renderer->LastFrame().drawCalls;
+  state.counters["triangles"] = target.renderer->LastFrame().triangles;
   state.SetLabel(target.context->Describe());
 }
 

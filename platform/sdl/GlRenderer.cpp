@@ -123,6 +123,7 @@ void GlRenderer::Render(const DrawList& list) {
   stats_.meshes = int(list.meshes.size());
 
   meshes_->Prepare(list.meshes, frame);
+  stats_.triangles = meshes_->Triangles();
   quads_->Clear();
   AddLines(list, frame);
   const int lineSection = quads_->EndSection();

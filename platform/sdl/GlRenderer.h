@@ -29,6 +29,7 @@ class GlRenderer {
   struct Stats {
     int drawCalls = 0;
     int meshes = 0;
+    int triangles = 0;  // of the meshes
     int quads = 0;
   };
 

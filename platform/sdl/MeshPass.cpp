@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/sdl/GlProgram.h"
@@ -15,8 +16,48 @@ namespace botyard {
 namespace {
 
 constexpr GLuint kFirstInstanceAttribute = 2;
+constexpr float kOutlineTolerancePixels = 0.5f;
+
+bool IsRound(PrimitiveKind kind) { return kind != PrimitiveKind::Box && kind != PrimitiveKind::Plane; }
+
+// Half the longest extent of each unit primitive: the radius of a sphere around it.
+float BoundingRadius(PrimitiveKind kind) {
+  switch (kind) {
+    case PrimitiveKind::Box: return 0.87f;
+    case PrimitiveKind::Sphere: return 0.5f;
+    case PrimitiveKind::Cylinder:
+    case PrimitiveKind::Capsule: return 1.12f;
+    case PrimitiveKind::Cone: return 0.71f;
+    case PrimitiveKind::Plane: return 7.08f;
+  }
+  return 1.0f;
+}
 
 }  // namespace
+
+int MeshPass::LevelFor(float radiusPixels) {
+  // A chord of a circle of radius r spanning pi/n strays from the arc by r (1 - cos(pi/n)).
+  if (radiusPixels <= kOutlineTolerancePixels) return 0;
+  const float needed = glm::pi<float>() / std::acos(1.0f - kOutlineTolerancePixels / radiusPixels);
+  for (int level = 0; level < kLevelCount; ++level) {
+    if (float(kLevelSegments[level]) >= needed) return level;
+  }
+  return kLevelCount - 1;
+}
+
+int MeshPass::LevelOf(const DrawMesh& mesh, const FrameView& frame) const {
+  if (!IsRound(mesh.kind)) return 0;
+  const glm::vec3 centre{mesh.model[3]};
+  const float axisRadius = 0.5f * std::max(glm::length(glm::vec3(mesh.model[0])), glm::length(glm::vec3(mesh.model[2])));
+  const float scale = std::max({glm::length(glm::vec3(mesh.model[0])), glm::length(glm::vec3(mesh.model[1])),
+                                glm::length(glm::vec3(mesh.model[2]))});
+  // Anything reaching the camera's plane is close enough for the finest level.
+  if (!frame.orthographic &&
+      glm::dot(centre - frame.cameraPosition, frame.forward) <= BoundingRadius(mesh.kind) * scale) {
+    return kLevelCount - 1;
+  }
+  return LevelFor(axisRadius * frame.PixelsPerUnit(centre));
+}
 
 std::unique_ptr<MeshPass> MeshPass::Create(std::string& error) {
   std::unique_ptr<MeshPass> pass(new MeshPass());
@@ -28,11 +69,17 @@ std::unique_ptr<MeshPass> MeshPass::Create(std::string& error) {
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
   for (int k = 0; k < kPrimitiveKindCount; ++k) {
-    PrimitiveMesh mesh = PrimitiveMesh::Build(PrimitiveKind(k));
-    const auto base = std::uint32_t(vertices.size());
-    pass->ranges_[k] = {int(indices.size()), int(mesh.indices.size())};
-    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-    for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+    for (int level = 0; level < kLevelCount; ++level) {
+      if (!IsRound(PrimitiveKind(k)) && level > 0) {
+        pass->ranges_[k][level] = pass->ranges_[k][0];
+        continue;
+      }
+      PrimitiveMesh mesh = PrimitiveMesh::Build(PrimitiveKind(k), kLevelSegments[level]);
+      const auto base = std::uint32_t(vertices.size());
+      pass->ranges_[k][level] = {int(indices.size()), int(mesh.indices.size())};
+      vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+      for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+    }
   }
 
   glGenVertexArrays(1, &pass->vao_);
@@ -68,45 +115,55 @@ void MeshPass::Prepare(const std::vector<DrawMesh>& meshes, const FrameView& fra
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
+  triangles_ = 0;
   if (meshes.empty()) return;
 
-  auto isMirrored = [](const DrawMesh& mesh) { return glm::determinant(glm::mat3(mesh.model)) < 0.0f; };
-  auto append = [&](const DrawMesh& mesh, std::vector<Draw>& draws) {
+  auto append = [&](const Order& order, std::vector<Draw>& draws) {
+    const DrawMesh& mesh = meshes[size_t(order.mesh)];
     Instance instance;
     for (int c = 0; c < 4; ++c) instance.model[c] = mesh.model[c];
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(mesh.model)));
     for (int c = 0; c < 3; ++c) instance.normalMatrix[c] = normalMatrix[c];
     instance.colour = glm::clamp(mesh.colour, 0.0f, 1.0f);
     instance.unlit = mesh.unlit ? 1.0f : 0.0f;
-    const bool mirrored = isMirrored(mesh);
+    const bool mirrored = order.group % 2 == 1;
     const int index = int(instances_.size());
     instances_.push_back(instance);
-    if (!draws.empty() && draws.back().kind == mesh.kind && draws.back().mirrored == mirrored) {
+    triangles_ += ranges_[int(mesh.kind)][order.level].count / 3;
+    if (!draws.empty() && draws.back().kind == mesh.kind && draws.back().level == order.level &&
+        draws.back().mirrored == mirrored) {
       ++draws.back().instanceCount;
     } else {
-      draws.push_back({mesh.kind, mirrored, index, 1});
+      draws.push_back({mesh.kind, order.level, mirrored, index, 1});
     }
   };
+  auto orderOf = [&](int i) {
+    const DrawMesh& mesh = meshes[size_t(i)];
+    const int level = LevelOf(mesh, frame);
+    const bool mirrored = glm::determinant(glm::mat3(mesh.model)) < 0.0f;
+    return Order{(int(mesh.kind) * kLevelCount + level) * 2 + (mirrored ? 1 : 0), (frame.view * mesh.model[3]).z, i,
+                 level};
+  };
 
-  // Opaque: grouped by kind and winding, so each group is one instanced draw.
+  // Opaque: one instanced draw per kind, level and winding; nearest first inside it, so that the depth test
+  // spares the shading of what lies behind.
   order_.clear();
   for (int i = 0; i < int(meshes.size()); ++i) {
-    const DrawMesh& mesh = meshes[size_t(i)];
-    if (mesh.colour.w < 1.0f) continue;
-    order_.push_back({float(int(mesh.kind) * 2 + (isMirrored(mesh) ? 1 : 0)), i});
+    if (meshes[size_t(i)].colour.w >= 1.0f) order_.push_back(orderOf(i));
   }
-  std::stable_sort(order_.begin(), order_.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [key, i] : order_) append(meshes[size_t(i)], opaque_);
+  std::sort(order_.begin(), order_.end(), [](const Order& a, const Order& b) {
+    return a.group != b.group ? a.group < b.group : a.depth > b.depth;
+  });
+  for (const Order& order : order_) append(order, opaque_);
 
-  // Transparent: farthest first; view-space z is negative in front of the camera.
+  // Transparent: farthest first, whatever their kind.
   order_.clear();
   for (int i = 0; i < int(meshes.size()); ++i) {
-    const DrawMesh& mesh = meshes[size_t(i)];
-    if (mesh.colour.w >= 1.0f || mesh.colour.w <= 0.0f) continue;
-    order_.push_back({(frame.view * mesh.model[3]).z, i});
+    const float alpha = meshes[size_t(i)].colour.w;
+    if (alpha < 1.0f && alpha > 0.0f) order_.push_back(orderOf(i));
   }
-  std::stable_sort(order_.begin(), order_.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [depth, i] : order_) append(meshes[size_t(i)], transparent_);
+  std::stable_sort(order_.begin(), order_.end(), [](const Order& a, const Order& b) { return a.depth < b.depth; });
+  for (const Order& order : order_) append(order, transparent_);
 
   const size_t bytes = instances_.size() * sizeof(Instance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -149,7 +206,7 @@ int MeshPass::Issue(const std::vector<Draw>& draws) {
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, colour)));
     glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, unlit)));
     glFrontFace(draw.mirrored ? GL_CW : GL_CCW);
-    const IndexRange& range = ranges_[int(draw.kind)];
+    const IndexRange& range = ranges_[int(draw.kind)][draw.level];
     glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(size_t(range.first) * sizeof(std::uint32_t)), draw.instanceCount);
   }

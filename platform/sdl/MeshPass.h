@@ -1,6 +1,10 @@
 #pragma once
-// The lit primitives of a frame: opaque ones grouped by kind and drawn instanced, then the transparent ones
-// back to front (in runs of one kind where the order allows).
+// The lit primitives of a frame: opaque ones grouped by kind and drawn instanced, nearest first within a group,
+// then the transparent ones back to front (in runs of one kind where the order allows).
+//
+// Round primitives come in several levels of detail, picked by their size on screen so that the outline
+// never strays from the true curve by more than about half a pixel: distant robots cost a few hundred
+// triangles instead of a thousand, which is what a software rasteriser spends its time on.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +29,14 @@ class MeshPass {
   // Each returns its number of draw calls. The caller sets depth and blend state.
   int DrawOpaque(const FrameView& frame, const DrawLight& light);
   int DrawTransparent(const FrameView& frame, const DrawLight& light);
+  // Triangles drawn by the last Prepare's meshes.
+  int Triangles() const { return triangles_; }
+
+  // Segments around the axis of each level of detail.
+  static constexpr int kLevelCount = 7;
+  static constexpr int kLevelSegments[kLevelCount] = {8, 12, 16, 24, 32, 48, 64};
+  // The level for a round primitive whose radius around its axis covers `radiusPixels` on screen.
+  static int LevelFor(float radiusPixels);
 
  private:
   struct Instance {
@@ -35,6 +47,7 @@ class MeshPass {
   };
   struct Draw {
     PrimitiveKind kind;
+    int level;
     bool mirrored;  // a negative scale turns the triangles round
     int firstInstance;
     int instanceCount;
@@ -45,16 +58,24 @@ class MeshPass {
   };
 
   MeshPass() = default;
+  int LevelOf(const DrawMesh& mesh, const FrameView& frame) const;
   void SetUniforms(const FrameView& frame, const DrawLight& light);
   int Issue(const std::vector<Draw>& draws);
 
   std::unique_ptr<GlProgram> program_;
   unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0;
   size_t instanceBufferBytes_ = 0;
-  IndexRange ranges_[kPrimitiveKindCount];
+  IndexRange ranges_[kPrimitiveKindCount][kLevelCount];
   std::vector<Instance> instances_;
   std::vector<Draw> opaque_, transparent_;
-  std::vector<std::pair<float, int>> order_;  // scratch: sort keys of the frame's meshes
+  struct Order {
+    int group;    // kind, level and winding
+    float depth;  // view-space z: larger is nearer
+    int mesh;
+    int level;
+  };
+  std::vector<Order> order_;  // scratch: sort keys of the frame's meshes
+  int triangles_ = 0;
 };
 
 }  // namespace botyard

@@ -19,8 +19,12 @@ layout(location = 9) in vec4 aColour;
 layout(location = 10) in float aUnlit;
 
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uViewForward;
+uniform float uOrthographic;  // 1: the eye direction is the same everywhere
 
-out vec3 vWorldPosition;
+// Towards the eye, not normalised: linear in the position, so interpolating it is exact.
+out vec3 vToEye;
 out vec3 vNormal;
 // Constant per mesh: flat, so a software rasteriser need not interpolate them for every pixel.
 flat out vec4 vColour;
@@ -28,7 +32,7 @@ flat out float vUnlit;
 
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-  vWorldPosition = world.xyz;
+  vToEye = mix(uCameraPosition - world.xyz, -uViewForward, uOrthographic);
   vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
   vColour = aColour;
   vUnlit = aUnlit;
@@ -37,14 +41,11 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorldPosition;
+in vec3 vToEye;
 in vec3 vNormal;
 flat in vec4 vColour;
 flat in float vUnlit;
 
-uniform vec3 uCameraPosition;
-uniform vec3 uViewForward;
-uniform float uOrthographic;   // 1: the eye direction is the same everywhere
 uniform vec3 uToLight;         // unit vector towards the light
 uniform vec3 uLightColour;     // colour times intensity
 uniform vec3 uSkyAmbient;
@@ -57,7 +58,7 @@ void main() {
   vec3 colour = albedo;
   if (vUnlit < 0.5) {
     vec3 n = normalize(vNormal);
-    vec3 toEye = mix(normalize(uCameraPosition - vWorldPosition), -uViewForward, uOrthographic);
+    vec3 toEye = normalize(vToEye);
     float lambert = max(dot(n, uToLight), 0.0);
     // Sky light from above, a darker bounce from below: shapes stay readable on their unlit side.
     vec3 hemisphere = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
