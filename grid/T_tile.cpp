@@ -1,0 +1,93 @@
+#include "grid/T_tile.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <glm/glm.hpp>
+
+#include "flow/GameManager.h"
+#include "grid/H_hook.h"
+#include "platform/core/Input.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+
+namespace botyard {
+
+BOTYARD_COMPONENT(T_tile) {
+  t.Field("placeableObjectType", &T_tile::placeableObjectType);
+  t.Field("myRobot", &T_tile::myRobot);
+  t.Field("tilename", &T_tile::tilename);
+  t.Field("assignName", &T_tile::assignName);
+  t.Field("placeingSpeed", &T_tile::placeingSpeed);
+  t.Field("anim", &T_tile::anim);
+  t.Action("OpenDoor", &T_tile::OpenDoor);
+  t.Action("CloseDoor", &T_tile::CloseDoor);
+}
+
+namespace {
+bool InPlay() {
+  GameManager* gm = GameManager::Instance();
+  return gm && gm->gameState == GameState::Play;
+}
+
+void SetRobotState(SceneObject& robot, int state) {
+  if (auto* a = robot.GetComponent<AnimationController>()) a->SetInteger("state", state);
+}
+}  // namespace
+
+void T_tile::Exchange(T_tile& a, T_tile& b) {
+  std::swap(a.placeableObjectType, b.placeableObjectType);
+  std::swap(a.myRobot, b.myRobot);
+}
+
+void T_tile::Start() {
+  // Whatever was authored, a tile begins the level empty with its doors shut.
+  placeableObjectType = PlaceableObjectType::empty;
+  CloseDoor();
+}
+
+void T_tile::Update() {
+  if (InPlay()) {
+    if (!assignName) {
+      tilename = gameObject()->name;
+      assignName = true;
+    }
+    if (SceneObject* robot = myRobot.Get()) BringRobotHome(*robot);
+    const std::string wanted = IsEmpty() ? tilename : tilename + "_ok";
+    if (gameObject()->name != wanted) gameObject()->name = wanted;
+  }
+  // Development keys, in every state.
+  if (Input::KeyWentDown(Key::O)) OpenDoor();
+  if (Input::KeyWentDown(Key::C)) CloseDoor();
+}
+
+void T_tile::BringRobotHome(SceneObject& robot) {
+  robot.name = "Robot_to_" + tilename;
+  if (H_hook* hook = H_hook::instance.Get()) std::erase(hook->hookableObjects, Ref<SceneObject>(&robot));
+
+  const glm::vec3 home = transform().Position();
+  const glm::vec3 from = robot.transform.Position();
+  const glm::vec3 gap = home - from;
+  const float distance = glm::length(gap);
+  const float step = kSlideSpeed * Time::deltaTime;
+  robot.transform.SetPosition(distance <= step || distance == 0.0f ? home : from + gap * (step / distance));
+
+  // Walking while it travels; standing once it is home (both in the same frame for a robot already there).
+  SetRobotState(robot, 1);
+  if (glm::length(home - robot.transform.Position()) < kArrivedDistance) SetRobotState(robot, 0);
+  robot.SetParent(nullptr, true);
+}
+
+void T_tile::OpenDoor() {
+  SetDoors(0);
+  Invoke(&T_tile::CloseDoor, kDoorCloseDelay);
+}
+
+void T_tile::CloseDoor() { SetDoors(1); }
+
+void T_tile::SetDoors(int state) {
+  for (auto& door : anim)
+    if (AnimationController* a = door.Get()) a->SetInteger("state", state);
+}
+
+}  // namespace botyard
