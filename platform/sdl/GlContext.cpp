@@ -61,7 +61,7 @@ const EglApi kGles3{EGL_OPENGL_ES_API,
 
 }  // namespace
 
-std::unique_ptr<GlContext> GlContext::CreateOffscreen(glm::ivec2 size, int samples, std::string& error) {
+std::unique_ptr<GlContext> GlContext::CreateOffscreen(glm::ivec2 size, int samples, std::string& error, Api wanted) {
   if (size.x < 1 || size.y < 1) {
     error = "offscreen framebuffer size must be positive";
     return nullptr;
@@ -73,6 +73,7 @@ std::unique_ptr<GlContext> GlContext::CreateOffscreen(glm::ivec2 size, int sampl
   const bool surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
 
   for (const EglApi* api : {&kDesktopCore, &kGles3}) {
+    if (wanted == Api::EsOnly && api == &kDesktopCore) continue;
     if (!eglBindAPI(api->api)) continue;
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, api->renderableBit,
                                        EGL_SURFACE_TYPE,    surfaceless ? 0 : EGL_PBUFFER_BIT,
@@ -253,6 +254,10 @@ bool GlContext::Resize(glm::ivec2 size, std::string& error) {
     return false;
   }
   if (size == size_) return true;
+  if (!MakeCurrent()) {
+    error = "the context cannot be made current";
+    return false;
+  }
   const int samples = samples_;
   DeleteFramebuffers();
   return CreateFramebuffers(size, samples, error);
@@ -266,6 +271,8 @@ glm::ivec2 GlContext::DrawableSize() const {
 }
 
 void GlContext::BeginFrame() {
+  // Another context (a window beside an offscreen one) may have been current since the last frame.
+  MakeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, window_ != nullptr ? 0 : drawFbo_);
   const glm::ivec2 size = DrawableSize();
   glViewport(0, 0, size.x, size.y);

@@ -3,7 +3,7 @@
 // screenshots, tests), or an SDL2 window. Desktop GL 3.3 core is preferred, OpenGL ES 3.0 taken when that is
 // all there is; the renderer's shaders run on both.
 //
-// A frame is BeginFrame (binds the frame's framebuffer), drawing, EndFrame (offscreen: resolves multisampling
+// A frame is BeginFrame (makes the context current and binds the frame's framebuffer), drawing, EndFrame (offscreen: resolves multisampling
 // and leaves the finished frame bound for reading; window: swaps buffers).
 // Destroy every GL object (the renderer) while the context is current, before the context itself.
 #include <memory>
@@ -17,10 +17,15 @@ namespace botyard {
 
 class GlContext {
  public:
+  // Which OpenGL to ask for: desktop 3.3 core with OpenGL ES 3.0 as the fallback, or ES 3.0 only (what a
+  // phone or browser would give us; the tests use it to keep the renderer honest about that).
+  enum class Api { DesktopOrEs, EsOnly };
+
   // A context with no window and no display, drawing into a framebuffer of `size` pixels, with up to
   // `samples` samples per pixel (fewer when the driver has fewer; 0 or 1 for none). Nothing on failure,
   // with `error` set.
-  static std::unique_ptr<GlContext> CreateOffscreen(glm::ivec2 size, int samples, std::string& error);
+  static std::unique_ptr<GlContext> CreateOffscreen(glm::ivec2 size, int samples, std::string& error,
+                                                    Api api = Api::DesktopOrEs);
   // A resizable SDL2 window with vsync and 4x multisampling (none when the driver refuses it).
   static std::unique_ptr<GlContext> CreateWindow(const std::string& title, glm::ivec2 size, std::string& error);
 

@@ -48,7 +48,11 @@ int SpriteLibrary::LoadFolder(const std::filesystem::path& folder) {
 }
 
 bool SpriteLibrary::Add(SpriteDef def) {
-  if (def.name.empty() || Contains(def.name)) {
+  if (def.name.empty()) {
+    Report("sprites: a sprite needs a name");
+    return false;
+  }
+  if (Contains(def.name)) {
     Report("sprites: '" + def.name + "' is defined more than once; the first definition stays");
     return false;
   }

@@ -89,12 +89,13 @@ class GlRendererTest : public ::testing::Test {
     return list;
   }
 
-  static Frame Render(const DrawList& list) {
-    context_->BeginFrame();
-    renderer_->Render(list);
-    context_->EndFrame();
+  static Frame Render(const DrawList& list) { return Render(*context_, *renderer_, list); }
+  static Frame Render(GlContext& context, GlRenderer& renderer, const DrawList& list) {
+    context.BeginFrame();
+    renderer.Render(list);
+    context.EndFrame();
     Frame frame;
-    frame.size = context_->DrawableSize();
+    frame.size = context.DrawableSize();
     std::string error;
     EXPECT_TRUE(ReadFramebuffer(frame.size, frame.rgba, error)) << error;
     return frame;
@@ -335,6 +336,27 @@ TEST_F(GlRendererTest, UnknownSpriteDrawsWhiteAndIsReportedOnce) {
   EXPECT_TRUE(Shows(frame, {150, 150}, glm::vec4(1)));
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find("no-such-sprite"), std::string::npos);
+}
+
+TEST_F(GlRendererTest, SameFrameRendersOnOpenGlEs3) {
+  std::string error;
+  auto es = GlContext::CreateOffscreen(kSize, 4, error, GlContext::Api::EsOnly);
+  ASSERT_NE(es, nullptr) << error;
+  EXPECT_TRUE(es->Gles());
+  auto renderer = GlRenderer::Create(BOTYARD_CONTENT_DIR, {}, error);
+  ASSERT_NE(renderer, nullptr) << error;  // the shaders compile as GLSL ES 3.00
+  DrawList list = Scene();
+  list.meshes.push_back({PrimitiveKind::Sphere, glm::mat4(1.0f), kRed, false});
+  AddImage(list, {40, 20}, {280, 80}, "circle", kGreen, FillMethod::Radial360, 0.5f);
+  DrawLine rope;
+  rope.points = {{-1, 1, 0}, {1, 1, 0}};
+  list.lines.push_back(rope);
+  Frame frame = Render(*es, *renderer, list);
+  EXPECT_TRUE(OfHue(frame.At(Project(list, glm::vec3(0.0f))), 0));
+  EXPECT_TRUE(Shows(frame, {130, 50}, kGreen));       // clockwise from the bottom: the left half
+  EXPECT_TRUE(Shows(frame, {190, 50}, kBackground));
+  renderer.reset();
+  es.reset();
 }
 
 TEST_F(GlRendererTest, OffscreenFramebufferFollowsAResize) {
