@@ -1,0 +1,37 @@
+#include "screens/GameOverPanel.h"
+
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "platform/core/Reflect.h"
+#include "platform/services/Publisher.h"
+
+namespace botyard {
+
+namespace {
+constexpr float kButtonDelay = 1.0f;
+}
+
+BOTYARD_COMPONENT(GameOverPanel) {
+  t.Field("tryAgainText", &GameOverPanel::tryAgainText);
+  t.Field("replayButton", &GameOverPanel::replayButton);
+  t.Action("Replay", &GameOverPanel::Replay);
+}
+
+void GameOverPanel::OnEnable() {
+  StartRoutine(WaitAndEnable(0.0f, tryAgainText));
+  StartRoutine(WaitAndEnable(kButtonDelay, replayButton));
+  GameManager* gm = GameManager::Instance();
+  LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  if (lm) Publisher::Get().LevelFailed(LevelType::Regular, int64_t(lm->GetLevel()), {}, "");
+}
+
+Routine GameOverPanel::WaitAndEnable(float delay, Ref<SceneObject> object) {
+  co_await Wait(delay);
+  if (SceneObject* o = object.Get()) o->SetActive(true);
+}
+
+void GameOverPanel::Replay() {
+  if (GameManager* gm = GameManager::Instance()) gm->Replay();
+}
+
+}  // namespace botyard

@@ -1,0 +1,19 @@
+#pragma once
+// The screen of a lost level: its text at once, the replay control a second later; reports the failed level
+// and replays the same level on the control.
+#include "platform/core/Engine.h"
+
+namespace botyard {
+
+class GameOverPanel : public Component {
+ public:
+  Ref<SceneObject> tryAgainText;  // inactive as authored
+  Ref<SceneObject> replayButton;  // inactive as authored, so it cannot be used in the panel's first second
+
+  void OnEnable() override;
+  Routine WaitAndEnable(float delay, Ref<SceneObject> object);
+  // The replay control's action: reloads the game scene; a lost level saved nothing, so it is played again.
+  void Replay();
+};
+
+}  // namespace botyard

@@ -1,0 +1,49 @@
+#include "screens/HUDPanel.h"
+
+#include <string>
+
+#include "flow/CoinManager.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "platform/core/Input.h"
+#include "platform/core/Reflect.h"
+#include "platform/services/Publisher.h"
+
+namespace botyard {
+
+BOTYARD_COMPONENT(HUDPanel) {
+  t.Field("coinText", &HUDPanel::coinText);
+  t.Field("currentLevelText", &HUDPanel::currentLevelText);
+  t.Field("nextLevelText", &HUDPanel::nextLevelText);
+  t.Field("tip", &HUDPanel::tip);
+}
+
+void HUDPanel::OnEnable() {
+  coinSubscription = CoinManager::UpdateCoinText.Subscribe([this] { UpdateCoinText(); });
+  UpdateCoinText();
+
+  GameManager* gm = GameManager::Instance();
+  LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  if (!lm) return;  // a scene without a level manager is a set-up error
+  const int level = lm->GetLevel();
+  if (UiText* t = currentLevelText.Get()) t->text = std::to_string(level);
+  if (UiText* t = nextLevelText.Get()) t->text = std::to_string(level + 1);
+  Publisher::Get().LevelStarted(LevelType::Regular, int64_t(level), {}, "");
+}
+
+void HUDPanel::OnDisable() { coinSubscription.Reset(); }
+
+void HUDPanel::UpdateCoinText() {
+  GameManager* gm = GameManager::Instance();
+  CoinManager* cm = gm ? gm->coinManager.Get() : nullptr;
+  if (UiText* t = coinText.Get(); t && cm) t->text = std::to_string(cm->GetTotalCoin());
+}
+
+void HUDPanel::Update() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->gameState != GameState::Play || hideTip || !Input::PointerHeld()) return;
+  if (SceneObject* t = tip.Get()) t->SetActive(false);
+  hideTip = true;
+}
+
+}  // namespace botyard

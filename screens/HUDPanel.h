@@ -1,0 +1,31 @@
+#pragma once
+// The in-game overlay: the coin total, the current and next level numbers, and a tip that goes at the
+// first touch of play. Each showing tells the publisher SDK that a level started.
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/ui/UiText.h"
+
+namespace botyard {
+
+class HUDPanel : public Component {
+ public:
+  Ref<UiText> coinText;
+  Ref<UiText> currentLevelText;
+  Ref<UiText> nextLevelText;
+  Ref<SceneObject> tip;  // hint shown until the first touch of the level
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  // Writes the stored coin total; the HUD's handler of the coin event.
+  void UpdateCoinText();
+
+  bool HideTip() const { return hideTip; }
+
+ private:
+  bool hideTip = false;
+  Subscription coinSubscription;  // exists exactly while the HUD is shown
+};
+
+}  // namespace botyard

@@ -1,0 +1,43 @@
+#include "screens/HomePanel.h"
+
+#include "flow/GameManager.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/core/Reflect.h"
+#include "screens/PanelManager.h"
+
+namespace botyard {
+
+namespace {
+constexpr float kTitleDelay = 0.4f;
+constexpr float kButtonDelay = 0.8f;
+constexpr float kSwapDelay = 1.0f;  // the length of "FadeOut"
+}  // namespace
+
+BOTYARD_COMPONENT(HomePanel) {
+  t.Field("title", &HomePanel::title);
+  t.Field("button", &HomePanel::button);
+  t.Action("Play", &HomePanel::Play);
+}
+
+void HomePanel::OnEnable() {
+  StartRoutine(WaitAndEnable(kTitleDelay, title));
+  StartRoutine(WaitAndEnable(kButtonDelay, button));
+}
+
+Routine HomePanel::WaitAndEnable(float delay, Ref<SceneObject> object) {
+  co_await Wait(delay);
+  if (SceneObject* o = object.Get()) o->SetActive(true);
+}
+
+void HomePanel::Play() {
+  if (AnimationController* anim = GetComponent<AnimationController>()) anim->Play("FadeOut");
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  PanelManager* pm = gm->panelManager.Get();
+  // Play starts at once so gameplay reacts to the tap; the panels swap when the fade is over.
+  if (pm) pm->ChangeState(Panels::HomePanel, false, kSwapDelay);
+  gm->SetState(GameState::Play);
+  if (pm) pm->ChangeState(Panels::HUDPanel, true, kSwapDelay);
+}
+
+}  // namespace botyard

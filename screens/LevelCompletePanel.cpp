@@ -1,0 +1,112 @@
+#include "screens/LevelCompletePanel.h"
+
+#include <string>
+
+#include "flow/CoinManager.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "platform/core/Reflect.h"
+#include "platform/services/Publisher.h"
+#include "platform/ui/UiButton.h"
+#include "screens/SpreadCollectable.h"
+
+namespace botyard {
+
+namespace {
+constexpr float kCollectableDelay = 0.5f;
+constexpr float kButtonDelay = 1.0f;
+constexpr float kBurstDelay = 0.2f;
+// The count-up starts as the first flying coins reach the counter.
+constexpr float kCountUpDelay = 1.5f;
+constexpr int kMaxCountSteps = 25;
+constexpr float kCountStep = 0.01f;
+constexpr float kReloadDelay = 0.4f;
+
+CoinManager* Coins() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->coinManager.Get() : nullptr;
+}
+
+void SetNumber(const Ref<UiText>& text, int value) {
+  if (UiText* t = text.Get()) t->text = std::to_string(value);
+}
+}  // namespace
+
+BOTYARD_COMPONENT(LevelCompletePanel) {
+  t.Field("levelCompleteText", &LevelCompletePanel::levelCompleteText);
+  t.Field("replayButton", &LevelCompletePanel::replayButton);
+  t.Field("levelCollectable", &LevelCompletePanel::levelCollectable);
+  t.Field("totalCoinText", &LevelCompletePanel::totalCoinText);
+  t.Field("levelCoinText", &LevelCompletePanel::levelCoinText);
+  t.Field("spreadCollectable", &LevelCompletePanel::spreadCollectable);
+  t.Action("Earn", &LevelCompletePanel::Earn);
+  t.Action("Replay", &LevelCompletePanel::Replay);
+}
+
+void LevelCompletePanel::OnEnable() {
+  GameManager* gm = GameManager::Instance();
+  CoinManager* cm = Coins();
+  LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  if (cm) {
+    SetNumber(totalCoinText, cm->GetTotalCoin());
+    if (UiText* t = levelCoinText.Get()) t->text = "+" + std::to_string(cm->LevelCoin());
+  }
+  StartRoutine(WaitAndEnable(0.0f, levelCompleteText));
+  StartRoutine(WaitAndEnable(kCollectableDelay, levelCollectable));
+  StartRoutine(WaitAndEnable(kButtonDelay, replayButton));
+  if (!lm) return;
+  // Reported before saving, so the SDK hears the number of the level just won.
+  Publisher::Get().LevelCompleted(LevelType::Regular, int64_t(lm->GetLevel()), {}, "");
+  lm->SaveLevel();
+}
+
+Routine LevelCompletePanel::WaitAndEnable(float _time, Ref<SceneObject> _object) {
+  co_await Wait(_time);
+  if (SceneObject* o = _object.Get()) o->SetActive(true);
+}
+
+void LevelCompletePanel::Earn() {
+  if (SceneObject* o = replayButton.Get())
+    if (UiButton* b = o->GetComponent<UiButton>()) b->interactable = false;
+  CoinManager* cm = Coins();
+  if (!cm || cm->LevelCoin() < 1) {
+    Replay();
+    return;
+  }
+  StartRoutine(SpreadCoins());
+}
+
+Routine LevelCompletePanel::SpreadCoins() {
+  co_await Wait(kBurstDelay);
+  CoinManager* cm = Coins();
+  const int payout = cm ? cm->LevelCoin() * cm->Multiplier() : 0;
+  if (SpreadCollectable* s = spreadCollectable.Get()) s->Spawn();
+  StartRoutine(UpdateCoinText(payout));
+}
+
+Routine LevelCompletePanel::UpdateCoinText(int coin) {
+  co_await Wait(kCountUpDelay);
+  CoinManager* cm = Coins();
+  const int totalBefore = cm ? cm->GetTotalCoin() : 0;
+  // The total is stored in one write here; the steps below only animate the text.
+  if (cm) cm->UpdateCoin(coin, false, true);
+  int steps = coin;
+  int jump = 0;
+  if (coin >= kMaxCountSteps) {
+    steps = kMaxCountSteps;
+    jump = coin - kMaxCountSteps;
+    SetNumber(totalCoinText, totalBefore + jump);
+  }
+  for (int i = 1; i <= steps; ++i) {
+    SetNumber(totalCoinText, totalBefore + jump + i);
+    co_await Wait(kCountStep);
+  }
+  co_await Wait(kReloadDelay);
+  Replay();
+}
+
+void LevelCompletePanel::Replay() {
+  if (GameManager* gm = GameManager::Instance()) gm->Replay();
+}
+
+}  // namespace botyard

@@ -1,0 +1,32 @@
+#pragma once
+// The screen of a won level. On showing it fills in the coin texts, reveals its title, reward display and
+// control one after another, reports the completed level and saves the progress. Its control (Earn) pays
+// out the level's coins with a burst of flying coins and a count-up of the total, then starts the next
+// level.
+#include "platform/core/Engine.h"
+#include "platform/ui/UiText.h"
+
+namespace botyard {
+
+class SpreadCollectable;
+
+class LevelCompletePanel : public Component {
+ public:
+  Ref<SceneObject> levelCompleteText;  // the title, shown at once
+  Ref<SceneObject> replayButton;       // the control that leaves the panel (its button is locked by Earn)
+  Ref<SceneObject> levelCollectable;   // the reward display, shown 0.5 s in
+  Ref<UiText> totalCoinText;
+  Ref<UiText> levelCoinText;           // "+N", the level's coins without the multiplier
+  Ref<SpreadCollectable> spreadCollectable;
+
+  void OnEnable() override;
+  Routine WaitAndEnable(float _time, Ref<SceneObject> _object);
+  // The control's action: pays out the level's coins, or replays at once when there are none.
+  void Earn();
+  Routine SpreadCoins();
+  // The count-up of the total by `coin`, then the reload.
+  Routine UpdateCoinText(int coin);
+  void Replay();
+};
+
+}  // namespace botyard
