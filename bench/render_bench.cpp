@@ -3,9 +3,10 @@
 //
 //   BM_EmptyFrame/S, BM_SceneFrame/S  one frame each (S samples per pixel), glFinish included
 //   BM_SceneOverEmpty/S               both, alternating in one run: medians and their ratio as counters
-//   BM_ProcessStartToFirstFrame       this program started afresh in first-frame mode: spawn to a finished
+//   BM_ProcessStartToFirstFrame/S     this program started afresh in first-frame mode: spawn to a finished
 //                                     frame (context, renderer, content, first frame), with the child's own
-//                                     breakdown as counters
+//                                     breakdown as counters. On a software rasteriser the first multisampled
+//                                     frame costs far more, for the resolve's own shaders.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -212,10 +213,10 @@ void BM_SceneOverEmpty(benchmark::State& state) {
 }
 
 // The child's side: start up, render one frame, report how long each step took, and leave at once.
-int FirstFrameChild() {
+int FirstFrameChild(int samples) {
   const auto start = Clock::now();
   std::string error;
-  auto context = GlContext::CreateOffscreen(kSize, 4, error);
+  auto context = GlContext::CreateOffscreen(kSize, samples, error);
   const auto contextReady = Clock::now();
   if (!context) {
     std::fprintf(stderr, "first frame: %s\n", error.c_str());
@@ -251,9 +252,10 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     char self[] = "/proc/self/exe";
-    char flag[32];
+    char flag[32], samples[8];
     std::snprintf(flag, sizeof flag, "%s", kFirstFrameFlag);
-    char* argv[] = {self, flag, nullptr};
+    std::snprintf(samples, sizeof samples, "%d", int(state.range(0)));
+    char* argv[] = {self, flag, samples, nullptr};
     pid_t child = 0;
     const auto start = Clock::now();
     const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
@@ -287,13 +289,13 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFrame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneOverEmpty)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessStartToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessStartToFirstFrame)->Arg(0)->Arg(4)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace botyard
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], botyard::kFirstFrameFlag) == 0) return botyard::FirstFrameChild();
+  if (argc > 2 && std::strcmp(argv[1], botyard::kFirstFrameFlag) == 0) return botyard::FirstFrameChild(std::atoi(argv[2]));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

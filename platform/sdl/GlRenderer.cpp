@@ -187,7 +187,8 @@ void GlRenderer::AddLines(const DrawList& list, const FrameView& frame) {
     if (count < 2 || line.width <= 0.0f || line.colour.w <= 0.0f) continue;
     const glm::vec4 colour = Premultiply(line.colour);
     // Each point's sideways offset faces the camera: across the line and across the view.
-    std::vector<glm::vec3> sides(count);
+    std::vector<glm::vec3>& sides = lineSides_;
+    sides.resize(count);
     glm::vec3 previous = frame.right;
     for (size_t i = 0; i < count; ++i) {
       const glm::vec3 tangent = line.points[std::min(i + 1, count - 1)] - line.points[i == 0 ? 0 : i - 1];
@@ -214,9 +215,9 @@ void GlRenderer::AddWorldTexts(const DrawList& list, const FrameView& frame) {
     if (text.text.empty() || text.lineHeight <= 0.0f || text.colour.w <= 0.0f) continue;
     // Rendered near the size it shows at, in steps of powers of two so that a text moving towards the
     // camera does not make a new texture every frame.
-    const float onScreen = text.lineHeight * frame.PixelsPerUnit(text.position);
+    const float onScreen = std::min(text.lineHeight * frame.PixelsPerUnit(text.position), 256.0f);
     if (onScreen < 1.0f) continue;
-    const int pixelSize = std::clamp(1 << int(std::ceil(std::log2(onScreen))), 16, 256);
+    const int pixelSize = std::max(1 << int(std::ceil(std::log2(onScreen))), 16);
     const TextCache::Entry* fill = texts_->Get(text.text, pixelSize, 0, 0);
     if (fill == nullptr) continue;
     const float unitsPerPixel = text.lineHeight / float(fill->lineSkip);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/DrawList.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -66,6 +67,7 @@ class GlRenderer {
   std::unique_ptr<SpriteTextures> spriteTextures_;
   unsigned ribbonTexture_ = 0;
   unsigned dotTexture_ = 0;
+  std::vector<glm::vec3> lineSides_;  // scratch: kept so that ribbons do not allocate every frame
   Stats stats_;
 };
 

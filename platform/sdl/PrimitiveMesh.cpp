@@ -57,7 +57,7 @@ void AddDisc(PrimitiveMesh& mesh, float radius, float y, bool facingUp, int segm
   }
 }
 
-// Quarter-circle arcs of a sphere of `radius` centred at `centreY`, from angle `from` to `to` (0 = top).
+// An arc of the outline of a sphere of `radius` centred at `centreY`, from angle `from` to `to` (0 = top).
 void AddArc(std::vector<ProfilePoint>& profile, float radius, float centreY, float from, float to, int steps) {
   for (int k = 0; k <= steps; ++k) {
     float theta = from + (to - from) * float(k) / float(steps);

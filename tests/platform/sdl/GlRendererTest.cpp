@@ -238,8 +238,12 @@ TEST_F(GlRendererTest, FillMethodsShowOnlyTheirShareOfTheImage) {
     auto at = [&](glm::vec2 f) { return glm::ivec2(glm::mix(min, max, f)); };
     SCOPED_TRACE("method " + std::to_string(int(c.method)) + " origin " + std::to_string(c.origin) +
                  " amount " + std::to_string(c.amount) + (c.clockwise ? " clockwise" : ""));
-    if (c.filled.x >= 0) EXPECT_TRUE(Shows(frame, at(c.filled), kGreen));
-    if (c.empty.x >= 0) EXPECT_TRUE(Shows(frame, at(c.empty), kBackground));
+    if (c.filled.x >= 0) {
+      EXPECT_TRUE(Shows(frame, at(c.filled), kGreen));
+    }
+    if (c.empty.x >= 0) {
+      EXPECT_TRUE(Shows(frame, at(c.empty), kBackground));
+    }
   }
 }
 

@@ -105,7 +105,9 @@ TEST(SpriteRasteriser, ShapesCoverWhatTheyShould) {
   for (const Case& c : cases) {
     SpriteImage image = Parse(c.json).Rasterise();
     EXPECT_EQ(image.At(c.opaque.x, c.opaque.y).w, 1.0f) << c.json;
-    if (c.clear.x >= 0) EXPECT_EQ(image.At(c.clear.x, c.clear.y).w, 0.0f) << c.json;
+    if (c.clear.x >= 0) {
+      EXPECT_EQ(image.At(c.clear.x, c.clear.y).w, 0.0f) << c.json;
+    }
   }
 }
 
