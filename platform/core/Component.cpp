@@ -31,32 +31,17 @@ void Component::StartRoutine(Routine routine) {
 }
 
 void Component::ScheduleCall(const void* key, size_t keySize, std::function<void()> call, float delay, float every) {
-  Engine& e = Engine::Get();
   auto dc = std::make_unique<Engine::DelayedCall>();
-  dc->due = Time::time + std::max(0.0f, delay);
-  dc->order = ++e.callOrder_;
   dc->owner = Ref<Component>(this);
   dc->call = std::move(call);
   dc->every = every;
   std::memcpy(dc->key.data(), key, keySize);
   dc->keySize = keySize;
-  e.calls_.push(dc.get());
-  e.callStore_.push_back(std::move(dc));
+  Engine::Get().ScheduleCall(std::move(dc), Time::time + std::max(0.0f, delay));
 }
 
-bool Component::HasCall(const void* key, size_t keySize) const {
-  Engine& e = Engine::Get();
-  for (auto& dc : e.callStore_)
-    if (!dc->cancelled && dc->owner == this && dc->keySize == keySize && std::memcmp(dc->key.data(), key, keySize) == 0)
-      return true;
-  return false;
-}
+bool Component::HasCall(const void* key, size_t keySize) const { return Engine::Get().HasCall(this, key, keySize); }
 
-void Component::DropCalls(const void* key, size_t keySize) {
-  Engine& e = Engine::Get();
-  for (auto& dc : e.callStore_)
-    if (dc->owner == this && dc->keySize == keySize && std::memcmp(dc->key.data(), key, keySize) == 0)
-      dc->cancelled = true;
-}
+void Component::DropCalls(const void* key, size_t keySize) { Engine::Get().DropCalls(this, key, keySize); }
 
 }  // namespace botyard

@@ -79,7 +79,8 @@ class Component : public Object {
   bool started_ = false;   // Start has run
   bool startQueued_ = false;
   bool destroyed_ = false;
-  uint64_t sequence_ = 0;  // creation order
+  bool registered_ = false;  // in the engine's update lists (once its object joined the scene)
+  uint64_t sequence_ = 0;    // creation order
   int routines_ = 0;
 };
 

@@ -123,9 +123,14 @@ std::unique_ptr<SceneObject> Content::BuildNode(const json& node, LoadContext& c
     }
     Template t = ctx.FindTemplate(node["template"].get<std::string>());
     if (!t) return nullptr;
-    obj = BuildTemplate(*t.Asset(), ctx.SceneRoots());
+    obj = BuildTemplate(*t.Asset(), ctx.SceneRoots(), &ctx);
     if (!obj) return nullptr;
+    // The instance's overrides are read in the enclosing file; when the instance is itself the root of a
+    // template, relative paths in them start from it.
+    SceneObject* saved = ctx.ScopeRoot();
+    if (scopeRoot) ctx.SetScopeRoot(obj.get());
     ApplyNode(*obj, node, ctx);
+    ctx.SetScopeRoot(saved);
     return obj;
   }
   obj = std::make_unique<SceneObject>("Object");
@@ -137,7 +142,7 @@ std::unique_ptr<SceneObject> Content::BuildNode(const json& node, LoadContext& c
 }
 
 std::unique_ptr<SceneObject> Content::BuildTemplate(const TemplateAsset& asset,
-                                                    const std::vector<SceneObject*>* sceneRoots) {
+                                                    const std::vector<SceneObject*>* sceneRoots, LoadContext* outer) {
   if (instanceDepth_ > 16) {
     LoadContext ctx(this, asset.file);
     ctx.Error("templates nest too deeply (a template that contains itself?)");
@@ -150,8 +155,8 @@ std::unique_ptr<SceneObject> Content::BuildTemplate(const TemplateAsset& asset,
   auto obj = BuildNode(asset.root, inner, true);
   --instanceDepth_;
   if (obj) {
-    inner.SetScopeRoot(obj.get());
-    inner.ResolveReferences();
+    if (outer) inner.MoveReferencesTo(*outer);
+    else inner.ResolveReferences();
   }
   return obj;
 }
@@ -228,7 +233,10 @@ void Content::ApplyComponent(SceneObject& obj, const json& comp, LoadContext& ct
       continue;
     }
     auto fw = ctx.Where("." + key);
+    ctx.DropReferences(c, f);
+    ctx.SetField(c, f);
     f->read(c, value, ctx);
+    ctx.SetField(nullptr, nullptr);
   }
 }
 

@@ -34,8 +34,10 @@ class Content {
   // components yet. References are deferred into `ctx`.
   // `scopeRoot`: the node is the root that relative object paths below it start from.
   std::unique_ptr<SceneObject> BuildNode(const nlohmann::json& node, LoadContext& ctx, bool scopeRoot);
-  // A template's whole hierarchy, with its own references resolved inside it.
-  std::unique_ptr<SceneObject> BuildTemplate(const TemplateAsset& asset, const std::vector<SceneObject*>* sceneRoots);
+  // A template's whole hierarchy. Its own references are resolved in its own scope: at once, or, with
+  // `outer`, together with the outer load's (they may point at scene objects built later).
+  std::unique_ptr<SceneObject> BuildTemplate(const TemplateAsset& asset, const std::vector<SceneObject*>* sceneRoots,
+                                             LoadContext* outer = nullptr);
 
   // Parses and caches a JSON file relative to the folder; reports errors with the file name.
   const nlohmann::json* LoadJson(const std::string& relativePath);

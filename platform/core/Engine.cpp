@@ -96,56 +96,71 @@ void Engine::RunFixed() {
 void Engine::RunList(std::vector<Component*>& list, void (Component::*method)()) {
   // Components added during the pass wait for the next frame.
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
     Component* c = list[i];
     if (c->live_ && c->started_ && !c->destroyed_) (c->*method)();
   }
 }
 
 void Engine::RunDelayedCalls() {
-  const uint64_t limit = callOrder_;
-  bool removed = false;
-  while (!calls_.empty()) {
-    DelayedCall* dc = calls_.top();
-    if (dc->due > Time::time + kEpsilon || dc->order > limit) break;
-    calls_.pop();
-    Component* owner = dc->owner.Get();
-    if (dc->cancelled || !owner) {
-      dc->cancelled = true;
-      removed = true;
-      continue;
-    }
+  runningCalls_ = true;
+  const double now = Time::time + kEpsilon;
+  while (!calls_.empty() && calls_.begin()->first.first <= now) {
+    auto node = calls_.extract(calls_.begin());
+    DelayedCall* dc = node.mapped().get();
+    if (!dc->owner.Get()) continue;  // dropped with its component
+    runningCall_ = dc;
+    runningCallDropped_ = false;
     dc->call();
-    if (dc->every > 0.0 && !dc->cancelled && dc->owner.Get()) {
-      dc->due += dc->every;
-      dc->order = ++callOrder_;
-      calls_.push(dc);
-    } else {
-      dc->cancelled = true;
-      removed = true;
+    runningCall_ = nullptr;
+    if (dc->every > 0.0 && !runningCallDropped_ && dc->owner.Get()) {
+      // A repeat that is already due again (a rate shorter than the frame) catches up in this pass.
+      node.key() = {node.key().first + dc->every, ++callOrder_};
+      calls_.insert(std::move(node));
     }
   }
-  if (removed) {
-    // Only entries that are no longer in the queue may go.
-    std::vector<DelayedCall*> queued;
-    auto copy = calls_;
-    while (!copy.empty()) {
-      queued.push_back(copy.top());
-      copy.pop();
-    }
-    std::sort(queued.begin(), queued.end());
-    callStore_.erase(std::remove_if(callStore_.begin(), callStore_.end(),
-                                    [&](const std::unique_ptr<DelayedCall>& d) {
-                                      return d->cancelled && !std::binary_search(queued.begin(), queued.end(), d.get());
-                                    }),
-                     callStore_.end());
-  }
+  runningCalls_ = false;
+  for (auto& [key, dc] : callsAdded_) calls_.emplace(key, std::move(dc));
+  callsAdded_.clear();
+}
+
+void Engine::ScheduleCall(std::unique_ptr<DelayedCall> dc, double due) {
+  std::pair<double, uint64_t> key{due, ++callOrder_};
+  if (runningCalls_) callsAdded_.emplace_back(key, std::move(dc));
+  else calls_.emplace(key, std::move(dc));
+}
+
+namespace {
+bool SameCall(const Ref<Component>& owner, const std::array<char, 24>& k, size_t n, const Component* c,
+              const void* key, size_t keySize) {
+  return owner == c && n == keySize && std::memcmp(k.data(), key, keySize) == 0;
+}
+}  // namespace
+
+bool Engine::HasCall(const Component* c, const void* key, size_t keySize) const {
+  if (runningCall_ && runningCall_->every > 0.0 && !runningCallDropped_ &&
+      SameCall(runningCall_->owner, runningCall_->key, runningCall_->keySize, c, key, keySize))
+    return true;
+  for (auto& [k, dc] : calls_)
+    if (SameCall(dc->owner, dc->key, dc->keySize, c, key, keySize)) return true;
+  for (auto& [k, dc] : callsAdded_)
+    if (SameCall(dc->owner, dc->key, dc->keySize, c, key, keySize)) return true;
+  return false;
+}
+
+void Engine::DropCalls(const Component* c, const void* key, size_t keySize) {
+  if (runningCall_ && SameCall(runningCall_->owner, runningCall_->key, runningCall_->keySize, c, key, keySize))
+    runningCallDropped_ = true;
+  std::erase_if(calls_, [&](const auto& e) { return SameCall(e.second->owner, e.second->key, e.second->keySize, c, key, keySize); });
+  std::erase_if(callsAdded_,
+                [&](const auto& e) { return SameCall(e.second->owner, e.second->key, e.second->keySize, c, key, keySize); });
 }
 
 // --- lifecycle --------------------------------------------------------------------------------------------
 
 void Engine::ComponentAdded(Component* c) {
-  c->sequence_ = ++sequence_;
+  if (c->registered_) return;
+  c->registered_ = true;
   uint32_t f = c->type_->flags;
   if (f & kHasUpdate) updates_.push_back(c);
   if (f & kHasLateUpdate) lateUpdates_.push_back(c);
@@ -198,18 +213,17 @@ std::vector<SceneObject*> Engine::RootPointers() const {
   return out;
 }
 
-namespace {
-void MarkInScene(SceneObject* o, bool in, void (*set)(SceneObject*, bool)) {
-  set(o, in);
-  for (auto& c : o->Children()) MarkInScene(c.get(), in, set);
+void Engine::RegisterTree(SceneObject* o) {
+  o->inScene_ = true;
+  for (auto& c : o->components_) ComponentAdded(c.get());
+  for (auto& ch : o->children_) RegisterTree(ch.get());
 }
-}  // namespace
 
 void Engine::Attach(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
   SceneObject* raw = obj.get();
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(obj));
-  MarkInScene(raw, true, [](SceneObject* o, bool v) { o->inScene_ = v; });
+  RegisterTree(raw);
 }
 
 SceneObject* Engine::Clone(const Template& t, const glm::vec3& position, const glm::quat& rotation, SceneObject* parent) {
@@ -293,29 +307,35 @@ void Engine::RunDestructions() {
       else if (Component* c = d.component.Get()) DestroyComponentNow(c);
     }
   }
-  if (listsDirty_) {
-    Compact(updates_);
-    Compact(lateUpdates_);
-    Compact(fixedUpdates_);
-    Compact(startQueue_);
-    listsDirty_ = false;
-  }
+  CompactAndFree();
 }
 
-void Engine::Compact(std::vector<Component*>& list) {
-  list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyed_; }), list.end());
+void Engine::CompactAndFree() {
+  if (deadObjects_.empty() && deadComponents_.empty()) return;
+  auto dead = [](Component* c) { return c->destroyed_; };
+  std::erase_if(updates_, dead);
+  std::erase_if(lateUpdates_, dead);
+  std::erase_if(fixedUpdates_, dead);
+  std::erase_if(startQueue_, dead);
+  std::erase_if(calls_, [](const auto& e) { return !e.second->owner.Get(); });
+  // Destructors run no lifecycle calls; anything they release (subscriptions) goes quietly.
+  auto objects = std::move(deadObjects_);
+  auto components = std::move(deadComponents_);
+  objects.clear();
+  components.clear();
 }
+
+namespace {
+void CollectTree(SceneObject* o, std::vector<SceneObject*>& out) {
+  out.push_back(o);
+  for (auto& c : o->Children()) CollectTree(c.get(), out);
+}
+}  // namespace
 
 void Engine::DestroyNow(SceneObject* object) {
   if (object->destroyPending_) return;
   std::vector<SceneObject*> objects;
-  std::vector<SceneObject*> stack{object};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    objects.push_back(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
-  }
+  CollectTree(object, objects);
   for (SceneObject* o : objects) o->destroyPending_ = true;
   for (SceneObject* o : objects)
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ObjectDestroyed(o);
@@ -332,21 +352,19 @@ void Engine::DestroyNow(SceneObject* object) {
   for (Component* c : comps) {
     c->destroyed_ = true;
     if (c->created_ && (c->type_->flags & kHasOnDestroy)) c->OnDestroy();
-    routines_.Cancel(c);
+    routines_.Cancel(c);  // one started from OnDisable or OnDestroy
   }
-  listsDirty_ = true;
-  for (SceneObject* o : objects) o->activeInHierarchy_ = false;
-  // Detach and free: children and components go with it, and every ref to them reads null.
+  // Every ref to the subtree reads null from here; the memory goes once the lists are compacted.
+  for (SceneObject* o : objects) {
+    o->activeInHierarchy_ = false;
+    for (auto& c : o->components_) c->Unregister();
+    o->Unregister();
+  }
   auto& owner = object->parent_ ? object->parent_->children_ : roots_;
   for (auto it = owner.begin(); it != owner.end(); ++it)
     if (it->get() == object) {
-      std::unique_ptr<SceneObject> doomed = std::move(*it);
+      deadObjects_.push_back(std::move(*it));
       owner.erase(it);
-      Compact(updates_);
-      Compact(lateUpdates_);
-      Compact(fixedUpdates_);
-      Compact(startQueue_);
-      doomed.reset();
       break;
     }
 }
@@ -362,14 +380,11 @@ void Engine::DestroyComponentNow(Component* c) {
   c->destroyed_ = true;
   if (c->created_ && (c->type_->flags & kHasOnDestroy)) c->OnDestroy();
   routines_.Cancel(c);
-  Compact(updates_);
-  Compact(lateUpdates_);
-  Compact(fixedUpdates_);
-  Compact(startQueue_);
+  c->Unregister();
   auto& list = o->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == c) {
-      std::unique_ptr<Component> doomed = std::move(*it);
+      deadComponents_.push_back(std::move(*it));
       list.erase(it);
       break;
     }
@@ -378,12 +393,10 @@ void Engine::DestroyComponentNow(Component* c) {
 // --- scenes ----------------------------------------------------------------------------------------------
 
 void Engine::ClearScene() {
-  while (!roots_.empty()) DestroyNow(roots_.back().get());
+  // Roots in scene order; objects that OnDestroy calls create go too.
+  while (!roots_.empty()) DestroyNow(roots_.front().get());
   destroys_.clear();
-  startQueue_.clear();
-  Compact(updates_);
-  Compact(lateUpdates_);
-  Compact(fixedUpdates_);
+  CompactAndFree();
 }
 
 void Engine::BuildScene(const std::string& name) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -144,32 +144,30 @@ class Engine {
   friend struct WaitAwaiter;
 
   struct DelayedCall {
-    double due;
-    uint64_t order;
     Ref<Component> owner;
     std::function<void()> call;
     double every;  // > 0 repeats
     std::array<char, 24> key;
     size_t keySize;
-    bool cancelled = false;
   };
-  struct CallLater {
-    bool operator()(const DelayedCall* a, const DelayedCall* b) const {
-      return a->due != b->due ? a->due > b->due : a->order > b->order;
-    }
-  };
+  // By due time, then by scheduling order.
+  using CallQueue = std::map<std::pair<double, uint64_t>, std::unique_ptr<DelayedCall>>;
 
   void RunStarts();
   void RunFixed();
   void RunList(std::vector<Component*>& list, void (Component::*method)());
   void RunDelayedCalls();
+  void ScheduleCall(std::unique_ptr<DelayedCall> call, double due);
+  bool HasCall(const Component* c, const void* key, size_t keySize) const;
+  void DropCalls(const Component* c, const void* key, size_t keySize);
   void RunDestructions();
   void DestroyNow(SceneObject* object);
   void DestroyComponentNow(Component* c);
   void ClearScene();
   void BuildScene(const std::string& name);
   void AdvanceAsyncLoad();
-  void Compact(std::vector<Component*>& list);
+  void CompactAndFree();
+  void RegisterTree(SceneObject* root);
   void Attach(std::unique_ptr<SceneObject> obj, SceneObject* parent);
   std::vector<SceneObject*> RootPointers() const;
 
@@ -186,13 +184,16 @@ class Engine {
   uint64_t frame_ = 0;
   uint64_t sequence_ = 0;
   double fixedTime_ = 0.0;
-  bool listsDirty_ = false;
 
   std::vector<Component*> startQueue_;
   std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
 
-  std::vector<std::unique_ptr<DelayedCall>> callStore_;
-  std::priority_queue<DelayedCall*, std::vector<DelayedCall*>, CallLater> calls_;
+  CallQueue calls_;
+  // Calls scheduled while the delayed calls run wait here, so that they run on a later pass.
+  std::vector<std::pair<std::pair<double, uint64_t>, std::unique_ptr<DelayedCall>>> callsAdded_;
+  bool runningCalls_ = false;
+  DelayedCall* runningCall_ = nullptr;
+  bool runningCallDropped_ = false;
   uint64_t callOrder_ = 0;
 
   struct PendingDestroy {
@@ -203,6 +204,10 @@ class Engine {
   };
   std::vector<PendingDestroy> destroys_;
   uint64_t destroyOrder_ = 0;
+  // Destroyed objects and components wait here (their refs already read null) until the update lists are
+  // compacted, so that no list ever holds a freed pointer.
+  std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
 
   RoutineScheduler routines_;
   std::vector<EngineSystem*> systems_;

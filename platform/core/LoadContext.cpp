@@ -24,7 +24,17 @@ LoadContext::WhereScope LoadContext::Where(const std::string& part) {
 }
 
 void LoadContext::DeferReference(const std::string& path, Resolver resolver) {
-  deferred_.push_back({path, where_, scopeRoot_, std::move(resolver)});
+  deferred_.push_back({path, file_, where_, scopeRoot_, std::move(resolver), fieldOwner_, field_});
+}
+
+void LoadContext::DropReferences(const void* owner, const void* field) {
+  if (!owner) return;
+  std::erase_if(deferred_, [&](const Deferred& d) { return d.fieldOwner == owner && d.field == field; });
+}
+
+void LoadContext::MoveReferencesTo(LoadContext& outer) {
+  for (auto& d : deferred_) outer.deferred_.push_back(std::move(d));
+  deferred_.clear();
 }
 
 SceneObject* LoadContext::Resolve(const std::string& pathIn, SceneObject* scopeRoot) const {
@@ -49,9 +59,11 @@ SceneObject* LoadContext::Resolve(const std::string& pathIn, SceneObject* scopeR
 void LoadContext::ResolveReferences() {
   auto list = std::move(deferred_);
   deferred_.clear();
-  std::string saved = where_;
+  std::string savedWhere = where_;
+  std::string savedFile = file_;
   for (auto& d : list) {
     where_ = d.where;
+    file_ = d.file;
     SceneObject* o = Resolve(d.path, d.scopeRoot);
     if (!o) {
       Error("no object at path \"" + d.path + "\"");
@@ -59,7 +71,8 @@ void LoadContext::ResolveReferences() {
     }
     d.resolver(o, *this);
   }
-  where_ = saved;
+  where_ = savedWhere;
+  file_ = savedFile;
 }
 
 Template LoadContext::FindTemplate(const std::string& name) {

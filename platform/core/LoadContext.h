@@ -48,6 +48,16 @@ class LoadContext {
   void DeferReference(const std::string& path, Resolver resolver);
   // Runs every deferred reference; unresolved ones are reported and left null.
   void ResolveReferences();
+  // Hands the deferred references over to `outer`, to be resolved with the rest of the load (a template
+  // instance inside a scene file may point at scene objects that are built after it).
+  void MoveReferencesTo(LoadContext& outer);
+  // The field being read: references deferred while it is read belong to it, and reading the same field
+  // again (an instance overriding its template) drops them, since they point into the old value.
+  void SetField(const void* owner, const void* field) {
+    fieldOwner_ = owner;
+    field_ = field;
+  }
+  void DropReferences(const void* owner, const void* field);
 
   Template FindTemplate(const std::string& name);
   Content* GetContent() const { return content_; }
@@ -55,9 +65,12 @@ class LoadContext {
  private:
   struct Deferred {
     std::string path;
+    std::string file;
     std::string where;
     SceneObject* scopeRoot;
     Resolver resolver;
+    const void* fieldOwner;
+    const void* field;
   };
   SceneObject* Resolve(const std::string& path, SceneObject* scopeRoot) const;
 
@@ -67,6 +80,8 @@ class LoadContext {
   SceneObject* scopeRoot_ = nullptr;
   const std::vector<SceneObject*>* sceneRoots_ = nullptr;
   std::vector<Deferred> deferred_;
+  const void* fieldOwner_ = nullptr;
+  const void* field_ = nullptr;
   int errors_ = 0;
 };
 

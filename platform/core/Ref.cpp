@@ -5,6 +5,12 @@ namespace botyard {
 Object::Object() { Registry::Add(this, slot_, generation_); }
 Object::~Object() { Registry::Remove(slot_); }
 
+void Object::Unregister() {
+  Registry::Remove(slot_);
+  slot_ = 0;
+  generation_ = 0;
+}
+
 std::vector<Registry::Entry>& Registry::Entries() {
   static std::vector<Entry> entries(1);
   return entries;

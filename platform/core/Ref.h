@@ -18,6 +18,12 @@ class Object {
   uint32_t Slot() const { return slot_; }
   uint32_t Generation() const { return generation_; }
 
+ protected:
+  friend class Engine;
+  // Makes every Ref to this object read null from now on, before its memory goes (the engine frees destroyed
+  // objects in one batch at the end of the destruction pass).
+  void Unregister();
+
  private:
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;

@@ -107,6 +107,13 @@ struct FieldCodec<std::string> {
   static json Write(const std::string& v) { return v; }
 };
 
+// Free-form content (animation states, parameters), kept as written.
+template <>
+struct FieldCodec<json> {
+  static void Read(json& out, const json& j, LoadContext&) { out = j; }
+  static json Write(const json& v) { return v; }
+};
+
 template <int N>
 bool ReadFloats(float* out, const json& j, LoadContext& ctx) {
   if (!j.is_array() || j.size() != size_t(N)) {

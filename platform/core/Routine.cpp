@@ -65,15 +65,15 @@ void RoutineScheduler::Run(RoutineState* s) {
   s->running = true;
   s->handle.resume();
   s->running = false;
+  // Cancelled while it ran (it deactivated its own object): Cancel already settled the count, and the owner
+  // may be gone by now, so it is not touched here.
   if (s->handle.done() || s->cancelled) {
     if (!s->finished) {
       s->finished = true;
-      if (s->owner) --s->owner->routines_;
+      --s->owner->routines_;
     }
-    if (s->handle) {
-      s->handle.destroy();
-      s->handle = nullptr;
-    }
+    s->handle.destroy();
+    s->handle = nullptr;
   }
 }
 
@@ -99,20 +99,19 @@ void RoutineScheduler::Cancel(Component* owner) {
   for (auto& s : all_) {
     if (s->owner != owner || s->finished) continue;
     s->cancelled = true;
-    if (!s->running) {
-      s->finished = true;
-      --owner->routines_;
-      if (s->handle) {
-        s->handle.destroy();
-        s->handle = nullptr;
-      }
+    s->finished = true;
+    --owner->routines_;
+    // A running frame cannot be destroyed under itself: Run destroys it when it next suspends or returns.
+    if (!s->running && s->handle) {
+      s->handle.destroy();
+      s->handle = nullptr;
     }
   }
 }
 
 void RoutineScheduler::CancelAll() {
   for (auto& s : all_) {
-    if (!s->finished && s->owner) --s->owner->routines_;
+    if (!s->finished) --s->owner->routines_;
     s->finished = true;
     s->cancelled = true;
     if (s->handle && !s->running) {

@@ -38,8 +38,6 @@ class RoutineScheduler {
 
   std::vector<std::unique_ptr<RoutineState>> all_;
   std::vector<RoutineState*> waiting_;
-  uint64_t frame_ = 0;
-  double time_ = 0.0;
 };
 
 }  // namespace botyard

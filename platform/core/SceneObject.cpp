@@ -82,9 +82,12 @@ Component* SceneObject::AddComponent(const ComponentType& type) {
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (Engine* e = Engine::Current()) {
-    e->ComponentAdded(raw);
-    // Added at run time to a live object: created and enabled at once.
-    if (inScene_ && activeInHierarchy_ && !destroyPending_) e->ComponentLiveChanged(raw);
+    raw->sequence_ = ++e->sequence_;
+    if (inScene_) {
+      e->ComponentAdded(raw);
+      // Added at run time to a live object: created and enabled at once.
+      if (activeInHierarchy_ && !destroyPending_) e->ComponentLiveChanged(raw);
+    }
   }
   return raw;
 }

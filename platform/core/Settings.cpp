@@ -40,6 +40,7 @@ void Settings::Open(const std::string& folder) {
   path_ = folder.empty() ? std::string() : folder + "/settings.json";
   if (path_.empty()) return;
   std::error_code ec;
+  fs::create_directories(folder, ec);
   if (!fs::exists(path_, ec)) return;
   std::string problem;
   std::map<std::string, int32_t> read;

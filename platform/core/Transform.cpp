@@ -72,16 +72,18 @@ glm::quat Transform::FromEuler(const glm::vec3& d) {
 }
 
 glm::vec3 Transform::ToEuler(const glm::quat& qIn) {
-  // Inverse of FromEuler (y * x * z), angles in [0, 360).
+  // Inverse of FromEuler (y * x * z), angles in [0, 360). x comes from atan2 of its sine and cosine rather
+  // than asin, which loses most of its precision near ±90°.
   glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
   float sx = -m[2][1];
-  sx = glm::clamp(sx, -1.0f, 1.0f);
-  float x = std::asin(sx);
+  float cx = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+  float x = std::atan2(sx, cx);
   float y, z;
-  if (std::abs(sx) < 0.9999f) {
+  if (cx > 1e-5f) {
     y = std::atan2(m[2][0], m[2][2]);
     z = std::atan2(m[0][1], m[1][1]);
   } else {
+    // Looking straight up or down: only y - z (or y + z) is defined; all of it goes to y.
     y = std::atan2(-m[0][2], m[0][0]);
     z = 0.0f;
   }

@@ -2,10 +2,14 @@
 // The engine's physics service: owns the PhysicsWorld, pushes kinematic transforms before each step, writes
 // simulated bodies back after it and delivers the step's trigger events to the components of both objects,
 // skipping any that died meanwhile. Made on first use by Collider and Body.
+#include <map>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace botyard {
+
+class Collider;
 
 class PhysicsSystem : public EngineSystem {
  public:
@@ -14,8 +18,27 @@ class PhysicsSystem : public EngineSystem {
   void FixedStep(float dt) override;
   void ObjectDestroyed(SceneObject* object) override;
 
+  // The object's handle is its key in the world.
+  static BodyKey KeyOf(const SceneObject* object);
+  // Starts following the object's transform (idempotent) and pushes its pose now.
+  void PushPose(SceneObject* object);
+  void AddCollider(Collider* collider, ColliderId id);
+  void ForgetCollider(ColliderId id);
+
  private:
+  struct KeyState {
+    Ref<SceneObject> object;
+    // Pose as last written back (simulated keys) or pushed, to notice a teleport by game code.
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  void Track(SceneObject* object);
+  void Deliver(ColliderId self, ColliderId other, bool enter);
+
   PhysicsWorld world_;
+  // Ordered by key and id, so steps and deliveries never depend on addresses.
+  std::map<BodyKey, KeyState> keys_;
+  std::map<ColliderId, Ref<Collider>> colliders_;
 };
 
 }  // namespace botyard

@@ -1,0 +1,108 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+
+namespace botyard {
+
+BodyKey PhysicsSystem::KeyOf(const SceneObject* object) { return Ref<SceneObject>(object).Key(); }
+
+void PhysicsSystem::Track(SceneObject* object) {
+  BodyKey key = KeyOf(object);
+  if (!keys_.count(key)) keys_[key] = KeyState{Ref<SceneObject>(object)};
+}
+
+void PhysicsSystem::AddCollider(Collider* collider, ColliderId id) { colliders_[id] = Ref<Collider>(collider); }
+
+void PhysicsSystem::ForgetCollider(ColliderId id) { colliders_.erase(id); }
+
+void PhysicsSystem::PushPose(SceneObject* object) {
+  BodyKey key = KeyOf(object);
+  Track(object);
+  KeyState& k = keys_[key];
+  k.position = object->transform.Position();
+  k.rotation = object->transform.Rotation();
+  world_.SetPose(key, k.position, k.rotation, object->transform.LossyScale());
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+  // Kinematic and static keys follow their transforms; a simulated key is only pushed when game code moved
+  // its transform since the last write-back (a teleport).
+  for (auto it = keys_.begin(); it != keys_.end();) {
+    SceneObject* o = it->second.object.Get();
+    if (!o) {
+      world_.RemoveKey(it->first);
+      it = keys_.erase(it);
+      continue;
+    }
+    glm::vec3 p = o->transform.Position();
+    glm::quat r = o->transform.Rotation();
+    if (!world_.IsSimulated(it->first) || p != it->second.position || r != it->second.rotation)
+      world_.SetPose(it->first, p, r, o->transform.LossyScale());
+    ++it;
+  }
+
+  std::vector<TriggerEvent> events;
+  {
+    auto span = world_.Step(dt);
+    events.assign(span.begin(), span.end());
+  }
+
+  for (auto& [key, k] : keys_) {
+    if (!world_.IsSimulated(key)) continue;
+    SceneObject* o = k.object.Get();
+    auto pose = world_.GetPose(key);
+    if (!o || !pose) continue;
+    o->transform.SetPosition(pose->position);
+    o->transform.SetRotation(pose->rotation);
+    k.position = o->transform.Position();
+    k.rotation = o->transform.Rotation();
+  }
+
+  for (const TriggerEvent& e : events) {
+    bool enter = e.kind == TriggerEvent::Kind::Enter;
+    Deliver(e.colliderA, e.colliderB, enter);
+    Deliver(e.colliderB, e.colliderA, enter);
+  }
+}
+
+void PhysicsSystem::Deliver(ColliderId self, ColliderId other, bool enter) {
+  // Both colliders are looked up again for every delivery: an earlier handler may have destroyed or
+  // deactivated either object.
+  auto mine = colliders_.find(self);
+  auto theirs = colliders_.find(other);
+  if (mine == colliders_.end() || theirs == colliders_.end()) return;
+  Collider* c = mine->second.Get();
+  Collider* otherCollider = theirs->second.Get();
+  if (!c || !otherCollider) return;
+  SceneObject* o = c->gameObject();
+  if (!o || o->IsDestroyed() || !o->activeInHierarchy()) return;
+  // Snapshot: a handler may add components. Disabled components hear of contacts too, so that they can
+  // enable themselves in response.
+  std::vector<Ref<Component>> targets;
+  for (auto& comp : o->Components())
+    if (comp->Type() && (comp->Type()->flags & kHasTrigger)) targets.emplace_back(comp.get());
+  for (auto& t : targets) {
+    Component* comp = t.Get();
+    Collider* oc = theirs->second.Get();
+    if (!comp || !oc || !o->activeInHierarchy()) return;
+    if (enter) comp->OnTriggerEnter(oc);
+    else comp->OnTriggerExit(oc);
+    theirs = colliders_.find(other);
+    if (theirs == colliders_.end()) return;
+  }
+}
+
+void PhysicsSystem::ObjectDestroyed(SceneObject* object) {
+  BodyKey key = KeyOf(object);
+  auto it = keys_.find(key);
+  if (it == keys_.end()) return;
+  world_.RemoveKey(key);
+  keys_.erase(it);
+  for (auto& comp : object->Components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get())) ForgetCollider(c->PhysicsId());
+}
+
+}  // namespace botyard

@@ -1,0 +1,111 @@
+// The input model's latching and the timed input script.
+#include <gmock/gmock.h>
+
+#include "platform/core/InputScript.h"
+#include "tests/platform/core/EngineFixture.h"
+
+namespace botyard::test {
+namespace {
+
+struct PointerFrame {
+  bool down, held, up;
+  bool operator==(const PointerFrame&) const = default;
+};
+PointerFrame Now() { return {Input::PointerWentDown(), Input::PointerHeld(), Input::PointerWentUp()}; }
+
+using InputTest = EngineTest;
+
+TEST_F(InputTest, APressAndReleaseInOneFrameAreSeenOnTwoFrames) {
+  Input::QueuePointerDown({10, 20});
+  Input::QueuePointerUp({30, 40});
+  engine.Tick(kFrame);
+  EXPECT_EQ(Now(), (PointerFrame{true, true, false}));
+  EXPECT_EQ(Input::PointerPosition(), glm::vec3(10, 20, 0));
+  engine.Tick(kFrame);
+  EXPECT_EQ(Now(), (PointerFrame{false, false, true}));
+  EXPECT_EQ(Input::PointerPosition(), glm::vec3(30, 40, 0));
+  engine.Tick(kFrame);
+  EXPECT_EQ(Now(), (PointerFrame{false, false, false}));
+}
+
+TEST_F(InputTest, HoldAndMoveKeepTheLatestPosition) {
+  Input::QueuePointerDown({1, 1});
+  engine.Tick(kFrame);
+  Input::QueuePointerMove({2, 2});
+  Input::QueuePointerMove({3, 5});
+  engine.Tick(kFrame);
+  EXPECT_EQ(Now(), (PointerFrame{false, true, false}));
+  EXPECT_EQ(Input::PointerPosition(), glm::vec3(3, 5, 0));
+}
+
+TEST_F(InputTest, KeysAreEdgesOfOneFrame) {
+  Input::QueueKey(Key::N);
+  engine.Tick(kFrame);
+  EXPECT_TRUE(Input::KeyWentDown(Key::N));
+  EXPECT_FALSE(Input::KeyWentDown(Key::O));
+  engine.Tick(kFrame);
+  EXPECT_FALSE(Input::KeyWentDown(Key::N));
+  EXPECT_EQ(KeyFromName("c"), Key::C);
+  EXPECT_STREQ(KeyName(Key::Escape), "Escape");
+  EXPECT_EQ(KeyFromName("F13"), Key::None);
+}
+
+TEST_F(InputTest, AScriptFeedsEventsWhenTheGameTimeReachesThem) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("{\"t\":0.5,\"pointer\":\"down\",\"x\":540,\"y\":700}\n"
+                           "\n"
+                           "{\"t\":0.6,\"pointer\":\"move\",\"x\":700,\"y\":700}\n"
+                           "{\"t\":0.7,\"pointer\":\"up\"}\n"
+                           "{\"t\":0.2,\"key\":\"N\"}\n",
+                           "s.jsonl", &error))
+      << error;
+  script.Install();
+  double downAt = -1, upAt = -1, keyAt = -1;
+  glm::vec3 upPosition{};
+  while (Time::time < 1.0) {
+    engine.Tick(kFrame);
+    if (Input::PointerWentDown()) downAt = Time::time;
+    if (Input::PointerWentUp()) {
+      upAt = Time::time;
+      upPosition = Input::PointerPosition();
+    }
+    if (Input::KeyWentDown(Key::N)) keyAt = Time::time;
+  }
+  EXPECT_NEAR(downAt, 0.5, kFrame);
+  EXPECT_NEAR(upAt, 0.7, kFrame);
+  EXPECT_NEAR(keyAt, 0.2, kFrame);
+  EXPECT_EQ(upPosition, glm::vec3(700, 700, 0));
+}
+
+TEST(InputScriptTest, MalformedLinesAreRejectedWithFileAndLine) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"{\"t\":1,\"pointer\":\"down\",\"x\":1,\"y\":2}\nnot json\n", "s.jsonl:2: not a JSON object"},
+      {"[1,2]", "s.jsonl:1: not a JSON object"},
+      {"{\"pointer\":\"up\"}", "s.jsonl:1: needs a time \"t\" >= 0"},
+      {"{\"t\":-1,\"pointer\":\"up\"}", "s.jsonl:1: needs a time"},
+      {"{\"t\":1,\"pointer\":\"press\"}", "s.jsonl:1: \"pointer\" must be down, move or up"},
+      {"{\"t\":1,\"pointer\":\"down\"}", "s.jsonl:1: pointer down needs \"x\" and \"y\""},
+      {"{\"t\":1,\"pointer\":\"move\",\"x\":3}", "s.jsonl:1: needs both numbers"},
+      {"{\"t\":1,\"key\":\"F13\"}", "s.jsonl:1: unknown key"},
+      {"{\"t\":1}", "s.jsonl:1: needs \"pointer\" or \"key\""},
+  };
+  for (const Case& c : cases) {
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.Parse(c.text, "s.jsonl", &error)) << c.text;
+    EXPECT_THAT(error, ::testing::StartsWith(c.expected)) << c.text;
+    EXPECT_TRUE(script.Events().empty());
+  }
+  InputScript missing;
+  std::string error;
+  EXPECT_FALSE(missing.Load("/nonexistent/input.jsonl", &error));
+  EXPECT_THAT(error, ::testing::HasSubstr("/nonexistent/input.jsonl"));
+}
+
+}  // namespace
+}  // namespace botyard::test

@@ -1,0 +1,118 @@
+// The settings store: integers by key, written atomically, surviving a restart, recovering from bad files.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+
+#include "platform/core/Settings.h"
+#include "tests/platform/core/EngineFixture.h"
+
+namespace botyard::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  SettingsTest() {
+    Log::SetStderr(false);
+    folder = fs::temp_directory_path() /
+             ("botyard-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    base = folder;
+  }
+  ~SettingsTest() override {
+    fs::remove_all(base);
+    Log::SetStderr(true);
+  }
+  std::unique_ptr<Engine> Start() {
+    return std::make_unique<Engine>(EngineOptions{.contentFolder = kCoreContent, .dataFolder = folder.string()});
+  }
+  std::string FileText() const {
+    std::ifstream in(folder / "settings.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void WriteFile(const std::string& text) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "settings.json") << text;
+  }
+
+  fs::path folder, base;
+  std::vector<std::string> errors;
+  Subscription sink = Log::AddSink([this](LogLevel l, const std::string& t) {
+    if (l == LogLevel::Error) errors.push_back(t);
+  });
+};
+
+TEST_F(SettingsTest, ValuesSurviveARestartAndAbsentKeysGiveTheirDefault) {
+  {
+    auto engine = Start();
+    EXPECT_EQ(Settings::GetInt("Level", 1), 1);
+    Settings::SetInt("Level", 4);
+    Settings::SetInt("Coin", -2147483647 - 1);
+    Settings::SetInt("Coin", 2147483647);
+  }
+  EXPECT_EQ(Settings::GetInt("Level", 1), 1) << "closed with its engine";
+  auto engine = Start();
+  EXPECT_EQ(Settings::GetInt("Level", 1), 4);
+  EXPECT_EQ(Settings::GetInt("Coin", 0), 2147483647);
+  EXPECT_TRUE(Settings::HasKey("Coin"));
+  Settings::DeleteKey("Coin");
+  EXPECT_FALSE(Settings::HasKey("Coin"));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SettingsTest, EveryChangeIsOnDiskAtOnceAsOneJsonObjectWithNoTemporaryLeft) {
+  auto engine = Start();
+  Settings::SetInt("Session", 3);
+  EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"Session", 3}}));
+  Settings::SetInt("LevelUp", 1);
+  EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"LevelUp", 1}, {"Session", 3}}));
+  EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+}
+
+TEST_F(SettingsTest, AnUnreadableFileIsReportedMovedAsideAndReplacedByDefaults) {
+  const std::string bad[] = {
+      "{\"Level\": 3, \"Coin\": 12",           // truncated mid-write
+      "",                                      // empty
+      "[1, 2, 3]",                             // not an object
+      "{\"Level\": \"three\"}",                // not an integer
+      "{\"Level\": 1.5}",                      // not an integer
+      "{\"Coin\": 99999999999}",               // beyond 32 bits
+  };
+  for (const std::string& text : bad) {
+    errors.clear();
+    fs::remove_all(folder);
+    WriteFile(text);
+    auto engine = Start();
+    EXPECT_EQ(Settings::GetInt("Level", 1), 1) << text;
+    ASSERT_EQ(errors.size(), 1u) << text;
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("settings"));
+    EXPECT_TRUE(fs::exists(folder / "settings.json.bad")) << text;
+    EXPECT_FALSE(fs::exists(folder / "settings.json")) << text;
+    Settings::SetInt("Level", 2);  // and the store works on
+    EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"Level", 2}}));
+  }
+}
+
+TEST_F(SettingsTest, ASecondBadFileDoesNotOverwriteTheFirstOneMovedAside) {
+  WriteFile("{oops");
+  Start();
+  WriteFile("{again");
+  Start();
+  EXPECT_TRUE(fs::exists(folder / "settings.json.bad"));
+  EXPECT_TRUE(fs::exists(folder / "settings.json.bad-1"));
+}
+
+TEST_F(SettingsTest, AMissingDataFolderIsCreated) {
+  folder /= "nested/deeper";
+  auto engine = Start();
+  Settings::SetInt("Key", 0);
+  EXPECT_EQ(FileText(), "{\n \"Key\": 0\n}\n");
+}
+
+}  // namespace
+}  // namespace botyard::test

@@ -1,0 +1,97 @@
+// Poses through the parent chain, and Euler angles in the engine's z-x-y order.
+#include <gmock/gmock.h>
+
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "tests/platform/core/EngineFixture.h"
+
+namespace botyard::test {
+namespace {
+
+float RotationGap(const glm::quat& a, const glm::quat& b) { return 1.0f - std::abs(glm::dot(a, b)); }
+
+TEST(TransformTest, ToEulerInvertsFromEulerAtManyAngles) {
+  const float steps[] = {-180, -135, -90, -89.9f, -89.5f, -60, -30, -1, 0, 0.5f, 1, 30, 45, 60, 89, 89.5f, 89.99f,
+                         90, 120, 179.5f, 180, 270, 359};
+  for (float x : steps)
+    for (float y : steps)
+      for (float z : {0.0f, 15.0f, 90.0f, -100.0f, 179.0f}) {
+        glm::quat q = Transform::FromEuler({x, y, z});
+        glm::vec3 e = Transform::ToEuler(q);
+        EXPECT_LT(RotationGap(Transform::FromEuler(e), q), 1e-6f) << x << " " << y << " " << z;
+        for (int i = 0; i < 3; ++i) {
+          EXPECT_GE(e[i], 0.0f);
+          EXPECT_LT(e[i], 360.0f);
+        }
+      }
+}
+
+TEST(TransformTest, EulerAnglesComeBackAsAuthoredWithinTheUsualRanges) {
+  struct Case {
+    glm::vec3 in, out;
+  };
+  const Case cases[] = {{{0, 90, 0}, {0, 90, 0}},    {{30, 0, 0}, {30, 0, 0}},       {{0, 0, 45}, {0, 0, 45}},
+                        {{-30, 0, 0}, {330, 0, 0}},  {{10, 20, 30}, {10, 20, 30}},   {{0, -90, 0}, {0, 270, 0}},
+                        {{45, 200, 300}, {45, 200, 300}}};
+  for (const Case& c : cases) {
+    glm::vec3 e = Transform::ToEuler(Transform::FromEuler(c.in));
+    EXPECT_LT(glm::distance(e, c.out), 1e-3f) << c.in.x << " " << c.in.y << " " << c.in.z;
+  }
+}
+
+TEST(TransformTest, EulerOrderIsZThenXThenY) {
+  // A yaw of 90 turns +z to +x; a pitch of 90 turns +z to -y; roll leaves forward alone.
+  glm::vec3 f = Transform::FromEuler({0, 90, 0}) * glm::vec3(0, 0, 1);
+  EXPECT_LT(glm::distance(f, glm::vec3(1, 0, 0)), 1e-6f);
+  f = Transform::FromEuler({90, 0, 0}) * glm::vec3(0, 0, 1);
+  EXPECT_LT(glm::distance(f, glm::vec3(0, -1, 0)), 1e-6f);
+  glm::quat q = Transform::FromEuler({10, 20, 30});
+  glm::quat manual = glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0)) *
+                     glm::angleAxis(glm::radians(10.0f), glm::vec3(1, 0, 0)) *
+                     glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
+  EXPECT_LT(RotationGap(q, manual), 1e-7f);
+}
+
+TEST(TransformTest, RandomRotationsRoundTrip) {
+  Random::Seed(11);
+  for (int i = 0; i < 2000; ++i) {
+    glm::quat q = glm::normalize(glm::quat(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
+                                           Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)));
+    EXPECT_LT(RotationGap(Transform::FromEuler(Transform::ToEuler(q)), q), 1e-6f) << i;
+  }
+}
+
+TEST(TransformTest, LookRotationPointsForwardAlongTheDirection) {
+  for (glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(1, 1, 1), glm::vec3(0, 1, 0),
+                        glm::vec3(0, -3, 0)}) {
+    glm::quat q = Transform::LookRotation(dir);
+    EXPECT_LT(glm::distance(q * glm::vec3(0, 0, 1), glm::normalize(dir)), 1e-5f);
+  }
+  glm::quat level = Transform::LookRotation({1, 0, 0});
+  EXPECT_LT(glm::distance(level * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)), 1e-5f) << "keeps up up";
+  EXPECT_EQ(Transform::LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0));
+}
+
+using TransformSceneTest = EngineTest;
+
+TEST_F(TransformSceneTest, WorldPoseGoesThroughTheParentChain) {
+  SceneObject* parent = Engine::CreateObject("parent");
+  parent->transform.localPosition = {10, 0, 0};
+  parent->transform.SetLocalEulerAngles({0, 90, 0});
+  parent->transform.localScale = glm::vec3(2.0f);
+  SceneObject* child = Engine::CreateObject("child", parent);
+  child->transform.localPosition = {0, 0, 1};
+  EXPECT_LT(glm::distance(child->transform.Position(), glm::vec3(12, 0, 0)), 1e-5f);
+  child->transform.SetPosition({10, 4, 0});
+  EXPECT_LT(glm::distance(child->transform.localPosition, glm::vec3(0, 2, 0)), 1e-5f);
+  child->transform.SetEulerAngles({0, 0, 0});
+  EXPECT_LT(RotationGap(child->transform.Rotation(), glm::quat(1, 0, 0, 0)), 1e-6f);
+  EXPECT_LT(glm::distance(child->transform.LocalEulerAngles(), glm::vec3(0, 270, 0)), 1e-3f);
+  EXPECT_LT(glm::distance(child->transform.InverseTransformPoint(child->transform.TransformPoint({1, 2, 3})),
+                          glm::vec3(1, 2, 3)),
+            1e-4f);
+  EXPECT_EQ(child->transform.LossyScale(), glm::vec3(2.0f));
+}
+
+}  // namespace
+}  // namespace botyard::test
