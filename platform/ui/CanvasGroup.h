@@ -1,6 +1,8 @@
 #pragma once
 // Alpha for a whole UI subtree: the drawn alpha of an element is the product of the alphas of every
-// CanvasGroup on it and its ancestors. A group that is not interactable disables the buttons below it.
+// CanvasGroup on it and its ancestors. A group that is not interactable disables the buttons below it; a
+// group that does not block raycasts lets the pointer through its whole subtree. Disabled groups count for
+// nothing.
 #include "platform/core/Component.h"
 
 namespace botyard {
@@ -14,6 +16,7 @@ class CanvasGroup : public Component {
   // Product of the groups on `object` and its ancestors.
   static float EffectiveAlpha(const SceneObject* object);
   static bool EffectiveInteractable(const SceneObject* object);
+  static bool EffectiveBlocksRaycasts(const SceneObject* object);
 };
 
 }  // namespace botyard

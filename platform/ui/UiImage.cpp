@@ -1,0 +1,54 @@
+#include "platform/ui/UiImage.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/SpriteLibrary.h"
+#include "platform/ui/UiRect.h"
+
+namespace botyard {
+
+BOTYARD_COMPONENT(UiImage) {
+  t.Field("sprite", &UiImage::sprite);
+  t.Field("color", &UiImage::color);
+  t.Field("imageType", &UiImage::imageType);
+  t.Field("fillMethod", &UiImage::fillMethod);
+  t.Field("fillOrigin", &UiImage::fillOrigin);
+  t.Field("fillClockwise", &UiImage::fillClockwise);
+  t.Field("fillAmount", &UiImage::fillAmount);
+  t.Field("preserveAspect", &UiImage::preserveAspect);
+  t.Field("raycastTarget", &UiImage::raycastTarget);
+}
+
+const SpriteLibrary& UiImage::Sprites() {
+  // Tests run engines on different content folders one after another; the library follows the folder.
+  static std::unique_ptr<SpriteLibrary> library;
+  static std::string folder;
+  std::string want;
+  if (Engine* e = Engine::Current()) want = (std::filesystem::path(e->GetContent().Folder()) / "sprites").string();
+  if (!library || want != folder) {
+    library = std::make_unique<SpriteLibrary>([](const std::string& line) { Log::Error(line); });
+    folder = want;
+    if (!want.empty()) library->LoadFolder(want);
+  }
+  return *library;
+}
+
+void UiImage::SetNativeSize() {
+  UiRect* rect = GetComponent<UiRect>();
+  std::string where = gameObject() ? gameObject()->Path() : std::string("?");
+  if (!rect) {
+    Log::Error("ui: " + where + ": SetNativeSize needs a UiRect on the image's object");
+    return;
+  }
+  const SpriteLibrary& sprites = Sprites();
+  if (!sprites.Contains(sprite)) {
+    Log::Error("ui: " + where + ": SetNativeSize of unknown sprite '" + sprite + "'; size kept");
+    return;
+  }
+  rect->SetSize(glm::vec2(sprites.NativeSize(sprite)));
+}
+
+}  // namespace botyard

@@ -1,0 +1,105 @@
+// The on-screen joystick: its outputs through the dead zone and snapping, and dragging its handle.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/OnScreenJoystick.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace botyard::test {
+namespace {
+
+struct OutputCase {
+  glm::vec2 raw;
+  float deadZone;
+  bool snapX, snapY;
+  glm::vec2 expected;
+};
+
+class JoystickOutputs : public UiTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(JoystickOutputs, PassThroughDeadZoneThenSnapping) {
+  const OutputCase c = GetParam();
+  auto* stick = Engine::CreateObject("Stick")->AddComponent<OnScreenJoystick>();
+  stick->deadZone = c.deadZone;
+  stick->snapX = c.snapX;
+  stick->snapY = c.snapY;
+  stick->SetRawInput(c.raw);
+  EXPECT_FLOAT_EQ(stick->Horizontal(), c.expected.x);
+  EXPECT_FLOAT_EQ(stick->Vertical(), c.expected.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JoystickTable, JoystickOutputs,
+    ::testing::Values(OutputCase{{0.3f, -0.4f}, 0.0f, false, false, {0.3f, -0.4f}},
+                      OutputCase{{0.05f, 0.0f}, 0.1f, false, false, {0, 0}},
+                      OutputCase{{0.1f, 0.0f}, 0.1f, false, false, {0, 0}},  // on the edge: still dead
+                      OutputCase{{0.06f, 0.08f}, 0.1f, false, false, {0, 0}},  // radial: length 0.1
+                      OutputCase{{0.3f, 0.4f}, 0.1f, false, false, {0.3f, 0.4f}},  // beyond it: unscaled
+                      OutputCase{{0.3f, 0.4f}, 0.0f, true, true, {1, 1}},  // 53° from x: a diagonal
+                      OutputCase{{0.9f, 0.2f}, 0.0f, true, true, {1, 0}},  // 12.5° from x: straight right
+                      OutputCase{{-0.2f, -0.9f}, 0.0f, true, false, {0, -0.9f}},  // only x snaps
+                      OutputCase{{-0.2f, -0.9f}, 0.0f, false, true, {-0.2f, -1}},
+                      OutputCase{{0.0f, 0.0f}, 0.0f, true, true, {0, 0}},
+                      OutputCase{{-0.5f, 0.0f}, 0.6f, true, true, {0, 0}}));
+
+class JoystickDrag : public UiTest {
+ protected:
+  // A 200 × 200 base centred at canvas (300, 300) with its handle; the screen is at half scale, so the
+  // base's centre is the pixel (150, 150) and its radius 50 pixels.
+  void SetUp() override {
+    SetScreen(540, 960);
+    Canvas* canvas = MakeCanvas();
+    UiRect* base = MakeRect("Stick", canvas->gameObject(), {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {300, 300}});
+    handle = MakeRect("Handle", base->gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80}, {0, 0}});
+    stick = base->gameObject()->AddComponent<OnScreenJoystick>();
+    stick->handle = Ref<SceneObject>(handle->gameObject());
+    Frames(2);
+  }
+  glm::vec2 HandleAt() const { return glm::vec2(handle->transform().localPosition); }
+
+  OnScreenJoystick* stick;
+  UiRect* handle;
+};
+
+TEST_F(JoystickDrag, HandleFollowsThePointerWithinRangeAndReturnsOnRelease) {
+  Input::QueuePointerDown({150, 150});
+  Frames(1);
+  EXPECT_TRUE(stick->IsDragging());
+  EXPECT_EQ(stick->Direction(), glm::vec2(0));
+  Input::QueuePointerMove({175, 150});  // half the radius to the right
+  Frames(1);
+  EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+  EXPECT_FLOAT_EQ(stick->Vertical(), 0.0f);
+  EXPECT_EQ(HandleAt(), glm::vec2(50, 0));
+  Input::QueuePointerMove({150, 50});  // twice the radius down: clipped to the rim
+  Frames(1);
+  EXPECT_FLOAT_EQ(stick->Vertical(), -1.0f);
+  EXPECT_EQ(HandleAt(), glm::vec2(0, -100));
+  Input::QueuePointerUp();
+  Frames(1);
+  EXPECT_FALSE(stick->IsDragging());
+  EXPECT_EQ(stick->Direction(), glm::vec2(0));
+  EXPECT_EQ(HandleAt(), glm::vec2(0));
+}
+
+TEST_F(JoystickDrag, HandleRangeScalesTheThrow) {
+  stick->handleRange = 0.5f;
+  Input::QueuePointerDown({150, 150});
+  Frames(1);
+  Input::QueuePointerMove({162.5f, 150});
+  Frames(1);
+  EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+  EXPECT_EQ(HandleAt(), glm::vec2(25, 0));
+}
+
+TEST_F(JoystickDrag, APressOutsideTheBaseDoesNotGrabIt) {
+  Input::QueuePointerDown({300, 150});
+  Frames(1);
+  Input::QueuePointerMove({150, 150});  // dragged over the stick afterwards
+  Frames(1);
+  EXPECT_FALSE(stick->IsDragging());
+  EXPECT_EQ(stick->Direction(), glm::vec2(0));
+}
+
+}  // namespace
+}  // namespace botyard::test
