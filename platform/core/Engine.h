@@ -25,7 +25,7 @@ namespace botyard {
 
 struct EngineOptions {
   std::string contentFolder = BOTYARD_CONTENT_DIR;
-  std::string dataFolder;  // empty: settings are kept in memory only
+  std::string dataFolder = "";  // empty: settings are kept in memory only
   uint64_t seed = 1;
 };
 

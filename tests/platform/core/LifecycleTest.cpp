@@ -197,7 +197,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNullAfterIt
     usableAfterDestroy = victimRef.Get() && probeRef.Get() && Engine::Find("victim") == victimRef.Get();
   };
   p->onLateUpdate = [&](Probe&) {
-    if (Time::frameCount == 2) EXPECT_TRUE(probeRef.Get()) << "still there in LateUpdate";
+    if (Time::frameCount == 2) {
+      EXPECT_TRUE(probeRef.Get()) << "still there in LateUpdate";
+    }
   };
   ProbeLog::Clear();
   Frames(1);

@@ -1,0 +1,166 @@
+// The headless runner: arguments, exit codes, traces that repeat byte for byte and sit at game times.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+namespace botyard::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kContent = BOTYARD_SOURCE_DIR "/tests/platform/core/content";
+
+struct RunResult {
+  int code = -1;
+  std::string err;
+};
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  HeadlessTest() {
+    dir = fs::temp_directory_path() /
+          ("botyard-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~HeadlessTest() override { fs::remove_all(dir); }
+
+  RunResult Run(const std::string& args) {
+    std::string errFile = (dir / "stderr.txt").string();
+    std::string cmd = std::string(BOTYARD_BINARY) + " " + args + " > /dev/null 2> " + errFile;
+    int status = std::system(cmd.c_str());
+    RunResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = Read(errFile);
+    return r;
+  }
+  // A run on the test content with its own data folder.
+  RunResult RunHeadless(const std::string& args) {
+    return Run("--headless --content " + kContent + " --data-dir " + (dir / "data").string() + " " + args);
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+  static std::vector<nlohmann::json> Lines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(HeadlessTest, BadArgumentsAndFilesGiveOneLineOnStderrAndExitCode2) {
+  std::string malformed = Write("bad.jsonl", "{\"t\":1,\"pointer\":\"down\",\"x\":1,\"y\":1}\n{\"t\":oops}\n");
+  struct Case {
+    std::string args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {"--dt 0", "--dt"},
+      {"--dt abc", "--dt"},
+      {"--seconds -1", "--seconds"},
+      {"--frames -3", "--frames"},
+      {"--size 12", "--size"},
+      {"--size 100x", "--size"},
+      {"--bogus", "--bogus"},
+      {"--seed banana", "--seed"},
+      {"--input " + (dir / "missing.jsonl").string(), "missing.jsonl"},
+      {"--input " + malformed, "bad.jsonl:2"},
+      {"--watch NoSuchType.field", "NoSuchType"},
+      {"--watch TimedLog.nothing", "nothing"},
+      {"--watch TimedLog", "Type.field"},
+      {"--trace /nonexistent/dir/trace.jsonl", "/nonexistent/dir/trace.jsonl"},
+      {"--screenshot shot.png", "--screenshot"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunHeadless("--scene boot --frames 2 " + c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << "\n" << r.err;
+    EXPECT_THAT(r.err, ::testing::HasSubstr(c.mentions)) << c.args;
+  }
+  const Case files[] = {{"--content " + kContent + " --scene nowhere", "nowhere"},
+                        {"--content /nonexistent/content", "/nonexistent/content"}};
+  for (const Case& c : files) {
+    RunResult r = Run("--headless --frames 2 --data-dir " + (dir / "data").string() + " " + c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << "\n" << r.err;
+    EXPECT_THAT(r.err, ::testing::HasSubstr(c.mentions)) << c.args;
+  }
+}
+
+TEST_F(HeadlessTest, ALogLineFromARoutineSitsAtItsGameTimeInTheTrace) {
+  std::string trace = (dir / "trace.jsonl").string();
+  RunResult r = RunHeadless("--scene boot --seconds 3 --dt 0.0166667 --trace " + trace);
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<double> ticks;
+  std::vector<int64_t> frames;
+  bool sawScene = false;
+  for (auto& line : Lines(Read(trace))) {
+    if (line["kind"] == "scene") sawScene = sawScene || line["name"] == "boot";
+    if (line["kind"] == "log" && line["text"] == "tick") {
+      ticks.push_back(line["t"].get<double>());
+      frames.push_back(line["frame"].get<int64_t>());
+    }
+  }
+  EXPECT_TRUE(sawScene);
+  // Enabled at load (time 0): lines at 0.5, 1.5 and 2.5 s, each within one frame.
+  ASSERT_EQ(ticks.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(ticks[size_t(i)], 0.5 + i - 0.001);
+    EXPECT_LT(ticks[size_t(i)], 0.5 + i + 0.0167 + 0.001);
+    EXPECT_EQ(frames[size_t(i)], std::llround((0.5 + i) * 60)) << i;
+  }
+}
+
+TEST_F(HeadlessTest, FramesStopTheRunAndWatchesTraceTheFieldsThroughTheTable) {
+  std::string trace = (dir / "trace.jsonl").string();
+  RunResult r = RunHeadless("--scene boot --frames 60 --trace " + trace + " --watch TimedLog.text");
+  ASSERT_EQ(r.code, 0) << r.err;
+  int ticks = 0, watches = 0;
+  int64_t lastFrame = 0;
+  for (auto& line : Lines(Read(trace))) {
+    lastFrame = std::max(lastFrame, line["frame"].get<int64_t>());
+    if (line["kind"] == "log" && line["text"] == "tick") ++ticks;
+    if (line["kind"] == "watch") {
+      ++watches;
+      EXPECT_EQ(line["field"], "TimedLog.text");
+      EXPECT_THAT(line["object"].get<std::string>(), ::testing::AnyOf("Clock", "Later"));
+    }
+  }
+  EXPECT_EQ(ticks, 1) << "1 s: only the first line, at 0.5 s";
+  EXPECT_EQ(watches, 2) << "each watched value once, as it first is";
+  EXPECT_LE(lastFrame, 60);
+}
+
+TEST_F(HeadlessTest, TheSameSeedAndInputGiveAByteIdenticalTrace) {
+  std::string input = Write("input.jsonl",
+                            "{\"t\":0.2,\"pointer\":\"down\",\"x\":540,\"y\":700}\n"
+                            "{\"t\":0.4,\"pointer\":\"move\",\"x\":600,\"y\":700}\n"
+                            "{\"t\":0.6,\"pointer\":\"up\"}\n{\"t\":1,\"key\":\"N\"}\n");
+  std::string a = (dir / "a.jsonl").string(), b = (dir / "b.jsonl").string();
+  std::string common = "--scene boot --seconds 3 --seed 7 --size 540x960 --input " + input + " --watch TimedLog.times";
+  ASSERT_EQ(RunHeadless(common + " --trace " + a).code, 0);
+  ASSERT_EQ(RunHeadless(common + " --trace " + b).code, 0);
+  std::string ta = Read(a), tb = Read(b);
+  EXPECT_FALSE(ta.empty());
+  EXPECT_EQ(ta, tb);
+}
+
+}  // namespace
+}  // namespace botyard::test
