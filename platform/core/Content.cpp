@@ -162,34 +162,39 @@ std::unique_ptr<SceneObject> Content::BuildTemplate(const TemplateAsset& asset,
 }
 
 void Content::ApplyNode(SceneObject& obj, const json& node, LoadContext& ctx) {
-  static const char* kKnown[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children", "template", "comment"};
-  if (node.contains("name")) {
-    if (node["name"].is_string()) obj.name = node["name"].get<std::string>();
+  static constexpr std::string_view kKnown[] = {"name",  "tag",        "active",   "position", "rotation",
+                                                "scale", "components", "children", "template", "comment"};
+  auto field = [&](std::string_view key) -> const json* {
+    auto it = node.find(key);
+    return it == node.end() ? nullptr : &*it;
+  };
+  if (const json* name = field("name")) {
+    if (name->is_string()) obj.name = name->get<std::string>();
     else ctx.Error("\"name\" must be a string");
   }
   auto where = ctx.Where(obj.name);
-  for (auto& [key, value] : node.items())
-    if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return key == k; }) == std::end(kKnown))
-      ctx.Error("unknown key \"" + key + "\"");
-  if (node.contains("tag")) FieldCodec<std::string>::Read(obj.tag, node["tag"], ctx);
-  if (node.contains("active")) {
+  for (auto it = node.begin(); it != node.end(); ++it)
+    if (std::find(std::begin(kKnown), std::end(kKnown), std::string_view(it.key())) == std::end(kKnown))
+      ctx.Error("unknown key \"" + it.key() + "\"");
+  if (const json* tag = field("tag")) FieldCodec<std::string>::Read(obj.tag, *tag, ctx);
+  if (const json* active = field("active")) {
     bool a = true;
-    FieldCodec<bool>::Read(a, node["active"], ctx);
+    FieldCodec<bool>::Read(a, *active, ctx);
     obj.activeSelf_ = a;
   }
-  if (node.contains("position")) FieldCodec<glm::vec3>::Read(obj.transform.localPosition, node["position"], ctx);
-  if (node.contains("rotation")) FieldCodec<glm::quat>::Read(obj.transform.localRotation, node["rotation"], ctx);
-  if (node.contains("scale")) FieldCodec<glm::vec3>::Read(obj.transform.localScale, node["scale"], ctx);
-  if (node.contains("components")) {
-    if (!node["components"].is_array()) ctx.Error("\"components\" must be an array");
+  if (const json* p = field("position")) FieldCodec<glm::vec3>::Read(obj.transform.localPosition, *p, ctx);
+  if (const json* r = field("rotation")) FieldCodec<glm::quat>::Read(obj.transform.localRotation, *r, ctx);
+  if (const json* sc = field("scale")) FieldCodec<glm::vec3>::Read(obj.transform.localScale, *sc, ctx);
+  if (const json* comps = field("components")) {
+    if (!comps->is_array()) ctx.Error("\"components\" must be an array");
     else
-      for (auto& c : node["components"]) ApplyComponent(obj, c, ctx);
+      for (auto& c : *comps) ApplyComponent(obj, c, ctx);
   }
-  if (node.contains("children")) {
-    if (!node["children"].is_array()) {
+  if (const json* children = field("children")) {
+    if (!children->is_array()) {
       ctx.Error("\"children\" must be an array");
     } else {
-      for (auto& c : node["children"]) {
+      for (auto& c : *children) {
         auto child = BuildNode(c, ctx, false);
         if (!child) continue;
         child->parent_ = &obj;
@@ -204,7 +209,7 @@ void Content::ApplyComponent(SceneObject& obj, const json& comp, LoadContext& ct
     ctx.Error("a component needs a \"type\"");
     return;
   }
-  std::string typeName = comp["type"].get<std::string>();
+  const std::string& typeName = comp["type"].get_ref<const std::string&>();
   const ComponentType* type = TypeTable::Get().Find(typeName);
   auto where = ctx.Where("." + typeName);
   if (!type || !type->make) {
@@ -219,7 +224,9 @@ void Content::ApplyComponent(SceneObject& obj, const json& comp, LoadContext& ct
       break;
     }
   if (!c) c = obj.AddComponent(*type);
-  for (auto& [key, value] : comp.items()) {
+  for (auto it = comp.begin(); it != comp.end(); ++it) {
+    const std::string& key = it.key();
+    const json& value = it.value();
     if (key == "type" || key == "comment") continue;
     if (key == "enabled") {
       bool e = true;

@@ -207,12 +207,6 @@ void Engine::CancelRoutines(Component* c) { routines_.Cancel(c); }
 
 // --- objects ------------------------------------------------------------------------------------------------
 
-std::vector<SceneObject*> Engine::RootPointers() const {
-  std::vector<SceneObject*> out;
-  for (auto& r : roots_) out.push_back(r.get());
-  return out;
-}
-
 void Engine::RegisterTree(SceneObject* o) {
   o->inScene_ = true;
   for (auto& c : o->components_) ComponentAdded(c.get());
@@ -232,8 +226,8 @@ SceneObject* Engine::Clone(const Template& t, const glm::vec3& position, const g
     Log::Error("content: cannot clone an empty template");
     return nullptr;
   }
-  auto roots = e.RootPointers();
-  auto obj = e.content_->BuildTemplate(*t.Asset(), &roots);
+  // Absolute paths ("/Confetti") resolve against the live scene.
+  auto obj = e.content_->BuildTemplate(*t.Asset(), nullptr);
   if (!obj) return nullptr;
   SceneObject* raw = obj.get();
   e.Attach(std::move(obj), parent);
@@ -249,8 +243,7 @@ SceneObject* Engine::Clone(const Template& t, SceneObject* parent) {
     Log::Error("content: cannot clone an empty template");
     return nullptr;
   }
-  auto roots = e.RootPointers();
-  auto obj = e.content_->BuildTemplate(*t.Asset(), &roots);
+  auto obj = e.content_->BuildTemplate(*t.Asset(), nullptr);
   if (!obj) return nullptr;
   SceneObject* raw = obj.get();
   e.Attach(std::move(obj), parent);

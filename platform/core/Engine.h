@@ -169,7 +169,6 @@ class Engine {
   void CompactAndFree();
   void RegisterTree(SceneObject* root);
   void Attach(std::unique_ptr<SceneObject> obj, SceneObject* parent);
-  std::vector<SceneObject*> RootPointers() const;
 
   static inline Engine* current_ = nullptr;
 

@@ -1,6 +1,7 @@
 #include "platform/core/LoadContext.h"
 
 #include "platform/core/Content.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -42,14 +43,20 @@ SceneObject* LoadContext::Resolve(const std::string& pathIn, SceneObject* scopeR
   bool absolute = !path.empty() && path[0] == '/';
   if (absolute || !scopeRoot) {
     if (absolute) path = path.substr(1);
-    if (!sceneRoots_) return nullptr;
     std::string first = path.substr(0, path.find('/'));
     std::string rest = path.find('/') == std::string::npos ? "" : path.substr(path.find('/') + 1);
-    for (SceneObject* r : *sceneRoots_)
-      if (r->name == first) {
-        if (rest.empty()) return r;
-        if (SceneObject* o = r->FindChild(rest)) return o;
-      }
+    auto match = [&](SceneObject* r) -> SceneObject* {
+      if (r->name != first || r->IsDestroyed()) return nullptr;
+      return rest.empty() ? r : r->FindChild(rest);
+    };
+    if (sceneRoots_) {
+      for (SceneObject* r : *sceneRoots_)
+        if (SceneObject* o = match(r)) return o;
+    } else if (Engine* e = Engine::Current()) {
+      // A clone at run time: the live scene.
+      for (auto& r : e->Roots())
+        if (SceneObject* o = match(r.get())) return o;
+    }
     return nullptr;
   }
   if (path.empty() || path == ".") return scopeRoot;
