@@ -1,6 +1,8 @@
 #pragma once
 // Draws a primitive mesh (unit sized, centred: box 1×1×1, sphere diameter 1, cylinder and capsule height 2
-// and diameter 1 along y, cone height 1 base diameter 1, plane 10×10 on xz) with its materials.
+// and diameter 1 along y, cone height 1 base diameter 1, plane 10×10 on xz) with its materials. The
+// materials are values: a clone of a template gets its own copies, so tinting one robot leaves the others
+// alone, and swapping the whole array (a skin) is a plain assignment.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -9,6 +11,7 @@
 namespace botyard {
 
 enum class Primitive { Box, Sphere, Cylinder, Capsule, Cone, Plane };
+BOTYARD_ENUM_NAMES(Primitive, "Box", "Sphere", "Cylinder", "Capsule", "Cone", "Plane");
 
 class MeshRenderer : public Component {
  public:

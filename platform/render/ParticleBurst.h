@@ -1,6 +1,8 @@
 #pragma once
 // An effect: a burst of particles fired when the object is enabled, with speeds, colours, size, lifetime and
 // gravity; the object destroys itself when the last particle is gone (unless `destroyWhenDone` is off).
+// Directions, speeds, colours, sizes and lifetimes come from the engine's seeded Random, so a run with the
+// same seed bursts the same way. `direction` is local to the object; gravity pulls along world -y.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -9,10 +11,12 @@
 
 namespace botyard {
 
+// World space. `color` is what is drawn: the particle's own colour, fading out over its last third.
 struct Particle {
   glm::vec3 position{0};
   glm::vec3 velocity{0};
   glm::vec4 color{1};
+  glm::vec4 baseColor{1};
   float size = 0.2f;
   float age = 0.0f;
   float lifetime = 1.0f;

@@ -1,6 +1,7 @@
 #pragma once
 // A text in the 3D world, facing the camera (the robots' floating "+1"). With a lifetime it rises at
-// `riseSpeed`, fades out over its last half and destroys its object when done.
+// `riseSpeed` (world units per second, straight up), fades out over the second half of its lifetime and
+// destroys its object when the lifetime is over. Without one it stays put, fully opaque.
 #include <string>
 
 #include <glm/glm.hpp>

@@ -1,11 +1,15 @@
 #pragma once
 // The publisher SDK: initialisation, a ready listener and level analytics. Ours is a local recorder: every
-// call is appended as one JSON line to <data folder>/analytics.jsonl and written to the trace. It reports
-// ready on the frame after Initialize, or `readyAfter` seconds after it, or never.
+// call (and the ready report) is appended as one JSON line to <data folder>/analytics.jsonl and written to
+// the trace as kind "sdk". It reports ready from its Update, on the first frame after Initialize, or once
+// game time has passed Initialize + the ready delay, or never. Callbacks outlive scenes with the engine:
+// a listener that touches a component should hold it by Ref.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 
@@ -19,10 +23,13 @@ class Publisher : public EngineSystem {
 
   static Publisher& Get() { return Engine::Get().Service<Publisher>(); }
 
-  // How long the SDK takes to become ready: nullopt = never; 0 = the frame after Initialize. Set by the
-  // command line (--sdk-ready) for every engine made afterwards.
+  // How long the SDK takes to become ready: nullopt = never; 0 = the frame after Initialize. Process-wide,
+  // read when Initialize runs; the command line (--sdk-ready) sets it before the engine is made. A negative
+  // delay reads as 0, a non-finite one as never.
   static void SetReadyDelay(std::optional<double> seconds);
+  static std::optional<double> ReadyDelay();
 
+  // Called when the SDK becomes ready; at once when it already is.
   void SetReadyListener(Callback listener);
   void Initialize();
   bool IsReady() const { return ready_; }
@@ -34,11 +41,12 @@ class Publisher : public EngineSystem {
   void Update() override;
 
  private:
-  void Record(const std::string& call, int64_t level, const std::string& custom);
+  void Level(const char* call, LevelType type, int64_t level, const Callback& completion, const std::string& custom);
+  void Record(const std::string& call, nlohmann::json fields = nlohmann::json::object());
   Callback listener_;
   bool initialized_ = false;
   bool ready_ = false;
-  double readyAt_ = 0;
+  double readyAt_ = 0;  // game time; infinite: never
   uint64_t initFrame_ = 0;
 };
 
