@@ -21,10 +21,10 @@ std::string InfoLog(unsigned object, bool isProgram) {
   return log.data();
 }
 
-unsigned Compile(GLenum stage, const char* body, std::string& error) {
+unsigned Compile(GLenum stage, const char* defines, const char* body, std::string& error) {
   unsigned shader = glCreateShader(stage);
-  const char* sources[] = {GlProgram::VersionHeader(), body};
-  glShaderSource(shader, 2, sources, nullptr);
+  const char* sources[] = {GlProgram::VersionHeader(), defines, body};
+  glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -40,10 +40,11 @@ unsigned Compile(GLenum stage, const char* body, std::string& error) {
 
 const char* GlProgram::VersionHeader() { return epoxy_is_desktop_gl() ? kDesktopHeader : kGlesHeader; }
 
-std::unique_ptr<GlProgram> GlProgram::Create(const char* vertexBody, const char* fragmentBody, std::string& error) {
-  unsigned vertex = Compile(GL_VERTEX_SHADER, vertexBody, error);
+std::unique_ptr<GlProgram> GlProgram::Create(const char* vertexBody, const char* fragmentBody, std::string& error,
+                                             const char* defines) {
+  unsigned vertex = Compile(GL_VERTEX_SHADER, defines, vertexBody, error);
   if (vertex == 0) return nullptr;
-  unsigned fragment = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+  unsigned fragment = Compile(GL_FRAGMENT_SHADER, defines, fragmentBody, error);
   if (fragment == 0) {
     glDeleteShader(vertex);
     return nullptr;

@@ -8,8 +8,10 @@ namespace botyard {
 
 class GlProgram {
  public:
-  // Needs a current context. Nothing on failure, with the compiler's log in `error`.
-  static std::unique_ptr<GlProgram> Create(const char* vertexBody, const char* fragmentBody, std::string& error);
+  // Needs a current context. `defines` (such as "#define FILL 1\n") go right after the version line of both
+  // stages. Nothing on failure, with the compiler's log in `error`.
+  static std::unique_ptr<GlProgram> Create(const char* vertexBody, const char* fragmentBody, std::string& error,
+                                           const char* defines = "");
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

@@ -99,6 +99,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::filesystem::path& cont
   std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(errors)));
   renderer->quadProgram_ = GlProgram::Create(shaders::kQuadVertex, shaders::kQuadFragment, error);
   if (!renderer->quadProgram_) return nullptr;
+  renderer->fillProgram_ =
+      GlProgram::Create(shaders::kQuadVertex, shaders::kQuadFragment, error, shaders::kQuadFillDefine);
+  if (!renderer->fillProgram_) return nullptr;
   renderer->meshes_ = MeshPass::Create(error);
   if (!renderer->meshes_) return nullptr;
   renderer->quads_ = std::make_unique<QuadBatch>();
@@ -107,8 +110,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::filesystem::path& cont
   renderer->texts_ = std::make_unique<TextCache>(contentFolder / kFontFile, renderer->errors_);
   renderer->ribbonTexture_ = MakeRibbonTexture();
   renderer->dotTexture_ = MakeDotTexture();
-  renderer->quadProgram_->Use();
-  glUniform1i(renderer->quadProgram_->Uniform("uTexture"), 0);
+  for (const GlProgram* program : {renderer->quadProgram_.get(), renderer->fillProgram_.get()}) {
+    program->Use();
+    glUniform1i(program->Uniform("uTexture"), 0);
+  }
   return renderer;
 }
 
@@ -159,25 +164,30 @@ void GlRenderer::Render(const DrawList& list) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
-  quadProgram_->Use();
-  glUniformMatrix4fv(quadProgram_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-  stats_.drawCalls += quads_->DrawSection(lineSection);
+  SetQuadViewProjection(frame.viewProjection);
+  stats_.drawCalls += quads_->DrawSection(lineSection, *quadProgram_, *fillProgram_);
 
   glDepthMask(GL_FALSE);
   glEnable(GL_CULL_FACE);
   stats_.drawCalls += meshes_->DrawTransparent(frame, list.light);
   glDisable(GL_CULL_FACE);
-  quadProgram_->Use();
-  stats_.drawCalls += quads_->DrawSection(overlaySection);
+  stats_.drawCalls += quads_->DrawSection(overlaySection, *quadProgram_, *fillProgram_);
 
   glDisable(GL_DEPTH_TEST);
   const glm::mat4 pixels = glm::ortho(0.0f, float(frame.viewport.x), 0.0f, float(frame.viewport.y), -1.0f, 1.0f);
-  glUniformMatrix4fv(quadProgram_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(pixels));
-  stats_.drawCalls += quads_->DrawSection(uiSection);
+  SetQuadViewProjection(pixels);
+  stats_.drawCalls += quads_->DrawSection(uiSection, *quadProgram_, *fillProgram_);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   texts_->EndFrame();
+}
+
+void GlRenderer::SetQuadViewProjection(const glm::mat4& viewProjection) {
+  for (const GlProgram* program : {quadProgram_.get(), fillProgram_.get()}) {
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  }
 }
 
 void GlRenderer::AddLines(const DrawList& list, const FrameView& frame) {
@@ -250,7 +260,7 @@ void GlRenderer::AddUiImage(const UiImageItem& image) {
     if (image.fillAmount <= 0.0f) return;
     const glm::vec4 fill{float(int(image.fill)), float(image.fillOrigin), std::min(image.fillAmount, 1.0f),
                          image.fillClockwise ? 1.0f : 0.0f};
-    quads_->Add(texture.id, SubQuad(image.corners, whole, whole, colour, fill));
+    quads_->Add(texture.id, SubQuad(image.corners, whole, whole, colour, fill), image.fillAmount < 1.0f);
     return;
   }
   const glm::vec4 slice = texture.slice;

@@ -57,10 +57,12 @@ class GlRenderer {
   void AddParticles(const DrawList& list, const FrameView& frame);
   void AddUiImage(const UiImageItem& image);
   void AddUiText(const UiTextItem& text);
+  void SetQuadViewProjection(const glm::mat4& viewProjection);
 
   ErrorSink errors_;
   SpriteLibrary sprites_;
   std::unique_ptr<GlProgram> quadProgram_;
+  std::unique_ptr<GlProgram> fillProgram_;
   std::unique_ptr<MeshPass> meshes_;
   std::unique_ptr<QuadBatch> quads_;
   std::unique_ptr<TextCache> texts_;

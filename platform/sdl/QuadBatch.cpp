@@ -6,6 +6,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/sdl/GlProgram.h"
+
 namespace botyard {
 
 QuadBatch::QuadBatch() {
@@ -40,13 +42,13 @@ void QuadBatch::Clear() {
   sectionStart_ = 0;
 }
 
-void QuadBatch::Add(unsigned texture, const Quad& quad) {
+void QuadBatch::Add(unsigned texture, const Quad& quad, bool filled) {
   const int index = int(vertices_.size() / 4);
   vertices_.insert(vertices_.end(), quad.begin(), quad.end());
-  if (runs_.size() > sectionStart_ && runs_.back().texture == texture) {
+  if (runs_.size() > sectionStart_ && runs_.back().texture == texture && runs_.back().filled == filled) {
     ++runs_.back().quadCount;
   } else {
-    runs_.push_back({texture, index, 1});
+    runs_.push_back({texture, filled, index, 1});
   }
 }
 
@@ -80,15 +82,21 @@ void QuadBatch::Upload() {
   glBindVertexArray(0);
 }
 
-int QuadBatch::DrawSection(int section) const {
+int QuadBatch::DrawSection(int section, const GlProgram& plain, const GlProgram& filled) const {
   if (section < 0 || size_t(section) >= sectionEnds_.size()) return 0;
   const size_t first = section == 0 ? 0 : sectionEnds_[size_t(section) - 1];
   const size_t end = sectionEnds_[size_t(section)];
   if (first == end) return 0;
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
+  const GlProgram* current = nullptr;
   for (size_t i = first; i < end; ++i) {
     const Run& run = runs_[i];
+    const GlProgram* program = run.filled ? &filled : &plain;
+    if (program != current) {
+      program->Use();
+      current = program;
+    }
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawElements(GL_TRIANGLES, run.quadCount * 6, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(run.firstQuad) * 6 * sizeof(std::uint32_t)));

@@ -1,12 +1,14 @@
 #pragma once
 // Textured, tinted quads collected for a whole frame (ribbons, billboards, particles, UI), uploaded in one go
-// and drawn section by section, one draw call per run of quads that share a texture.
+// and drawn section by section, one draw call per run of quads that share a texture and a program.
 #include <array>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 namespace botyard {
+
+class GlProgram;
 
 struct QuadVertex {
   glm::vec3 position;
@@ -25,18 +27,21 @@ class QuadBatch {
   QuadBatch& operator=(const QuadBatch&) = delete;
 
   void Clear();
-  void Add(unsigned texture, const Quad& quad);
+  // `filled`: the quad's fill attributes cut it (an image with a fill method), which takes the fill program.
+  void Add(unsigned texture, const Quad& quad, bool filled = false);
   // Ends the section being added to and returns its number, for DrawSection.
   int EndSection();
   void Upload();
-  // Draws with the program and state already set up; returns the number of draw calls.
-  int DrawSection(int section) const;
+  // Draws with the state already set up, switching between the two programs (their uniforms set) as the
+  // runs need; returns the number of draw calls.
+  int DrawSection(int section, const GlProgram& plain, const GlProgram& filled) const;
 
   size_t QuadCount() const { return vertices_.size() / 4; }
 
  private:
   struct Run {
     unsigned texture;
+    bool filled;
     int firstQuad;
     int quadCount;
   };

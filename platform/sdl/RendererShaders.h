@@ -75,7 +75,11 @@ void main() {
 }
 )";
 
-// Textured, tinted quads: ribbons, billboards and particles in the world, and the UI in pixels.
+// Textured, tinted quads: ribbons, billboards and particles in the world, and the UI in pixels. Built
+// twice: with FILL for images with a fill method, without it for everything else, which then skips the fill
+// arithmetic that a software rasteriser would otherwise run for every pixel.
+inline constexpr const char* kQuadFillDefine = "#define FILL 1\n";
+
 inline constexpr const char* kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -86,12 +90,16 @@ uniform mat4 uViewProjection;
 
 out vec2 vUv;
 out vec4 vColour;
+#ifdef FILL
 flat out vec4 vFill;
+#endif
 
 void main() {
   vUv = aUv;
   vColour = aColour;
+#ifdef FILL
   vFill = aFill;
+#endif
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -99,12 +107,15 @@ void main() {
 inline constexpr const char* kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
+#ifdef FILL
 flat in vec4 vFill;
+#endif
 
 uniform sampler2D uTexture;
 
 layout(location = 0) out vec4 fragColour;
 
+#ifdef FILL
 // How far along the fill this point of the image is, 0..1.
 float FillPosition(int method, float origin, float clockwise, vec2 p) {
   if (method == 1) return origin < 0.5 ? p.x : 1.0 - p.x;
@@ -116,11 +127,13 @@ float FillPosition(int method, float origin, float clockwise, vec2 p) {
   if (clockwise > 0.5) angle = -angle;
   return fract(angle / 6.2831853 + 2.0);
 }
+#endif
 
 void main() {
-  int method = int(vFill.x + 0.5);
+#ifdef FILL
   // Image coordinates with y up, whatever the texture's row order.
-  if (method != 0 && FillPosition(method, vFill.y, vFill.w, vec2(vUv.x, 1.0 - vUv.y)) > vFill.z) discard;
+  if (FillPosition(int(vFill.x + 0.5), vFill.y, vFill.w, vec2(vUv.x, 1.0 - vUv.y)) > vFill.z) discard;
+#endif
   fragColour = texture(uTexture, vUv) * vColour;
 }
 )";
