@@ -24,6 +24,9 @@ void GameManager::OnCreate() {
 
   // A manager left over from an unloaded scene reads as null here, so a reload registers its new one.
   if (GameManager* live = instance.Get(); live && live != this) {
+    // Switched off first so that its siblings never start (no second level, no second key handler)
+    // before the destruction takes effect at the end of the frame.
+    gameObject()->SetActive(false);
     Engine::Destroy(gameObject());
     return;
   }

@@ -1,0 +1,71 @@
+// The wallet: the attempt's coins, the stored total, and the event after every change.
+#include <gtest/gtest.h>
+
+#include "flow/CoinManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Settings.h"
+
+namespace botyard::test {
+namespace {
+
+class CoinManagerTest : public ::testing::Test {
+ protected:
+  CoinManagerTest() : engine(EngineOptions{}) {
+    coins = Engine::CreateObject("Managers")->AddComponent<CoinManager>();
+    raised = CoinManager::UpdateCoinText.Subscribe([this] {
+      ++raises;
+      totalSeenByHandler = coins->GetTotalCoin();
+    });
+  }
+  Engine engine;
+  CoinManager* coins = nullptr;
+  Subscription raised;
+  int raises = 0;
+  int totalSeenByHandler = -1;
+};
+
+TEST_F(CoinManagerTest, AFreshInstallHasNoCoinsAndAMultiplierOfOne) {
+  EXPECT_EQ(coins->GetTotalCoin(), 0);
+  EXPECT_EQ(coins->LevelCoin(), 0);
+  EXPECT_EQ(coins->Multiplier(), 1);
+  EXPECT_FALSE(Settings::HasKey("Coin"));
+}
+
+TEST_F(CoinManagerTest, EachFlagAddsToItsOwnCountAndEveryCallRaisesTheEventOnce) {
+  struct Case {
+    int coin;
+    bool increase, save;
+    int levelCoin, stored;  // after the call, starting from 10 in the attempt and 100 stored
+  };
+  const Case cases[] = {
+      {1, true, true, 11, 101},    // a gem arriving
+      {40, true, false, 50, 100},  // a chest prize: the attempt only
+      {7, false, true, 10, 107},   // the level-complete payout: the store only
+      {5, false, false, 10, 100},  // nothing changes, the event still goes out
+      {-30, true, true, -20, 70},  // negative amounts are taken as they come
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.coin << " " << c.increase << " " << c.save);
+    Settings::SetInt("Coin", 100);
+    coins->UpdateCoin(10 - coins->LevelCoin(), true, false);  // bring the attempt to 10
+    raises = 0;
+    coins->UpdateCoin(c.coin, c.increase, c.save);
+    EXPECT_EQ(coins->LevelCoin(), c.levelCoin);
+    EXPECT_EQ(coins->GetTotalCoin(), c.stored);
+    EXPECT_EQ(raises, 1);
+    // The store is written before the event, so a coin text refreshed by it shows the new total.
+    EXPECT_EQ(totalSeenByHandler, c.stored);
+  }
+}
+
+TEST_F(CoinManagerTest, AnAttemptsCoinsStartAgainWithANewWalletButTheTotalStays) {
+  coins->UpdateCoin(3, true, true);
+  Engine::Destroy(coins->gameObject());
+  engine.Tick(1.0f / 60);
+  CoinManager* next = Engine::CreateObject("Managers")->AddComponent<CoinManager>();
+  EXPECT_EQ(next->LevelCoin(), 0);
+  EXPECT_EQ(next->GetTotalCoin(), 3);
+}
+
+}  // namespace
+}  // namespace botyard::test

@@ -1,0 +1,150 @@
+// The robot: the caught reaction, destruction with its effects, the tower hit and the end of the level.
+#include <gmock/gmock.h>
+
+#include "grid/Levell.h"
+#include "grid/R_Robot.h"
+#include "grid/TowerController.h"
+#include "movement/BadFollower.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "tests/flow/GameFixture.h"
+
+namespace botyard::test {
+namespace {
+
+class R_RobotTest : public GameTest {
+ protected:
+  void SetUp() override {
+    Load();
+    Game()->gameState = GameState::Play;
+    level = Engine::CreateObject("Level")->AddComponent<Levell>();
+    SceneObject* p = Engine::CreateObject("Path");
+    path = p->AddComponent<Path>();
+    path->points = {{0, 0, 0}, {50, 0, 0}, {100, 0, 0}};
+    path->Rebuild();
+  }
+  Template T(const std::string& name) { return engine.GetContent().FindTemplate(name); }
+  // A robot as the templates make it, listed in the level, standing at `at`.
+  R_Robot* Robot(const std::string& name, glm::vec3 at = glm::vec3(0), SceneObject* parent = nullptr) {
+    SceneObject* o = Engine::CreateObject(name, parent);
+    o->SetActive(false);
+    o->tag = "robot";
+    o->transform.SetPosition(at);
+    o->AddComponent<CapsuleCollider>();
+    o->AddComponent<Body>();
+    o->AddComponent<BadFollower>();
+    o->AddComponent<AnimationController>();
+    auto* r = o->AddComponent<R_Robot>();
+    r->remove = T("Puff");
+    r->blast = T("Bang");
+    r->increaseTextTemplate = T("PlusOne");
+    o->SetActive(true);
+    level->spawnedRobots.push_back(o);
+    return r;
+  }
+  TowerController* Tower() {
+    SceneObject* t = Engine::CreateObject("Tower", level->gameObject());
+    t->tag = "Shield";
+    t->AddComponent<BoxCollider>()->isTrigger = true;
+    auto* tower = t->AddComponent<TowerController>();
+    tower->totalhealth = 10.0f;
+    tower->healthbar = Engine::CreateObject("Bar");
+    tower->healthUI = tower->healthbar->AddComponent<UiImage>();
+    return tower;
+  }
+  std::vector<SceneObject*> Roots(const std::string& name) const {
+    std::vector<SceneObject*> out;
+    for (auto& root : engine.Roots())
+      if (root->name == name) out.push_back(root.get());
+    return out;
+  }
+
+  Levell* level = nullptr;
+  Path* path = nullptr;
+};
+
+TEST_F(R_RobotTest, ACaughtRobotReactsExactlyOnceHoweverLongItHangs) {
+  R_Robot* r = Robot("Caught", {3, 1, 2});
+  Robot("Other");
+  level->tatahadBelen = 2;
+  r->GetComponent<BadFollower>()->track = path;
+  Frames(2);
+  r->GetComponent<AnimationController>()->SetInteger("state", 1);
+  EXPECT_FALSE(r->isHooked);
+
+  // What the hook does to a robot it catches.
+  r->GetComponent<Collider>()->SetEnabled(false);
+  r->GetComponent<BadFollower>()->track.Reset();
+  const glm::vec3 at = r->transform().Position();
+  Frames(120);
+  EXPECT_TRUE(r->isHooked);
+  EXPECT_EQ(level->tatahadBelen, 1);
+  EXPECT_EQ(level->spawnedRobots.size(), 1u);
+  EXPECT_EQ(r->GetComponent<AnimationController>()->GetInteger("state"), 0);
+  auto puffs = Roots("Puff");
+  ASSERT_EQ(puffs.size(), 1u);
+  EXPECT_EQ(puffs[0]->transform.Position(), at);
+}
+
+TEST_F(R_RobotTest, ARobotReachingTheShieldCostsItHalfAPointAndIsGoneHalfASecondLater) {
+  TowerController* tower = Tower();
+  R_Robot* r = Robot("Runner", {4, 1, -2});
+  Robot("Behind");
+  level->tatahadBelen = 2;
+  Frames(1);
+  Ref<SceneObject> robot(r->gameObject());
+
+  r->OnTriggerEnter(tower->GetComponent<Collider>());
+  const double hit = Time::time;
+  EXPECT_FLOAT_EQ(tower->health, 9.5f);
+  EXPECT_FALSE(r->GetComponent<BadFollower>()->enabled());
+  EXPECT_FALSE(r->GetComponent<Body>()->isKinematic);
+  EXPECT_EQ(level->tatahadBelen, 1);
+  for (const char* effect : {"Bang", "Puff", "PlusOne"}) {
+    auto found = Roots(effect);
+    ASSERT_EQ(found.size(), 1u) << effect;
+    EXPECT_EQ(found[0]->transform.Position(), glm::vec3(4, 1, -2)) << effect;
+  }
+  // The floating text keeps the rotation its template was authored with.
+  glm::vec3 euler = Roots("PlusOne")[0]->transform.EulerAngles();
+  EXPECT_NEAR(std::abs(euler.y), 180.0f, 1e-3f);
+
+  double gone = TimeWhen([&] { return robot.IsNull(); });
+  EXPECT_NEAR(gone - hit, 0.5, kFrame + 1e-6);
+}
+
+TEST_F(R_RobotTest, AnythingNotTaggedShieldLeavesTheRobotAlone) {
+  R_Robot* r = Robot("Walker");
+  level->tatahadBelen = 1;
+  Frames(1);
+  SceneObject* other = Engine::CreateObject("Hook");
+  other->tag = "robot";
+  Collider* c = other->AddComponent<SphereCollider>();
+  r->OnTriggerEnter(c);
+  RunUntil(Time::time + 1.0);
+  EXPECT_TRUE(r->GetComponent<BadFollower>()->enabled());
+  EXPECT_EQ(level->tatahadBelen, 1);
+  EXPECT_TRUE(Roots("Puff").empty());
+  EXPECT_FALSE(r->gameObject()->IsDestroyed());
+}
+
+TEST_F(R_RobotTest, EveryRobotRemovesItselfInTheFirstFrameOfALostOrWonLevel) {
+  for (GameState end : {GameState::GameOver, GameState::Completed}) {
+    SCOPED_TRACE(EnumName(end));
+    Game()->gameState = GameState::Play;
+    SceneObject* tile = Engine::CreateObject("Tile");
+    Ref<SceneObject> walking(Robot("Walking")->gameObject());
+    Ref<SceneObject> parked(Robot("Parked", {}, tile)->gameObject());
+    Frames(2);
+    ASSERT_FALSE(walking.IsNull());
+    Game()->gameState = end;
+    Frames(1);
+    EXPECT_TRUE(walking.IsNull());
+    EXPECT_TRUE(parked.IsNull());
+    EXPECT_FALSE(tile->IsDestroyed());
+  }
+}
+
+}  // namespace
+}  // namespace botyard::test
