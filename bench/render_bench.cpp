@@ -7,6 +7,8 @@
 //                                     frame (context, renderer, content, first frame), with the child's own
 //                                     breakdown as counters. On a software rasteriser the first multisampled
 //                                     frame costs far more, for the resolve's own shaders.
+//   BM_ProcessStartToFirstWindowFrame the same through an SDL2 window, to the first swapped frame; needs a
+//                                     display (run under xvfb-run), skipped without one
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -213,10 +215,12 @@ void BM_SceneOverEmpty(benchmark::State& state) {
 }
 
 // The child's side: start up, render one frame, report how long each step took, and leave at once.
+// samples < 0: a window (of 540x960, the desktop default) instead of an offscreen framebuffer.
 int FirstFrameChild(int samples) {
   const auto start = Clock::now();
   std::string error;
-  auto context = GlContext::CreateOffscreen(kSize, samples, error);
+  auto context = samples < 0 ? GlContext::CreateWindow("render_bench", {540, 960}, error)
+                             : GlContext::CreateOffscreen(kSize, samples, error);
   const auto contextReady = Clock::now();
   if (!context) {
     std::fprintf(stderr, "first frame: %s\n", error.c_str());
@@ -228,8 +232,10 @@ int FirstFrameChild(int samples) {
     std::fprintf(stderr, "first frame: %s\n", error.c_str());
     return 1;
   }
+  DrawList scene = BenchScene();
+  scene.camera.viewportSize = context->DrawableSize();
   context->BeginFrame();
-  renderer->Render(BenchScene());
+  renderer->Render(scene);
   context->EndFrame();
   glFinish();
   const auto done = Clock::now();
@@ -240,6 +246,10 @@ int FirstFrameChild(int samples) {
 }
 
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+  if (state.range(0) < 0 && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    state.SkipWithError("no display for a window");
+    return;
+  }
   std::vector<double> context, renderer, frame;
   for (auto _ : state) {
     int pipeEnds[2];
@@ -290,6 +300,12 @@ BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_SceneFrame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneOverEmpty)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStartToFirstFrame)->Arg(0)->Arg(4)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessStartToFirstFrame)
+    ->Name("BM_ProcessStartToFirstWindowFrame")
+    ->Arg(-1)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace botyard
