@@ -12,7 +12,10 @@
 //                   {"target": "Body", "property": "localPosition", "keys": [[0, [0,0,0]], [0.25, [0,0.1,0]]]} ]} ],
 //    "transitions": [ {"to": "Walk", "when": [["state", "==", 1]]},
 //                     {"to": "Stand", "when": [["state", "==", 0]]} ]}
-// The state named "" exists always (an empty state), so Play("") is valid.
+// The state named "" exists always (an empty state), so Play("") is valid; authors may give it tracks (a
+// hit punch). Without `initial` the controller starts at rest, in "" but without playing its tracks.
+// Tracks, states and transitions: AnimationTrack.h, AnimationState.h, AnimationTransition.h; the rules of
+// time, transitions and the rest pose: README.md beside this file.
 #include <map>
 #include <string>
 #include <vector>
@@ -27,14 +30,19 @@ class AnimationController : public Component {
  public:
   AnimationController();
   ~AnimationController() override;
+  AnimationController(const AnimationController&) = delete;
+  AnimationController& operator=(const AnimationController&) = delete;
 
+  // Parameters never declared nor set read 0 / false; setting an unknown one creates it. Each keeps one
+  // number: an integer set as a float is truncated when read as an integer, bools are 0 and 1.
   void SetInteger(const std::string& name, int value);
   int GetInteger(const std::string& name) const;
   void SetFloat(const std::string& name, float value);
   float GetFloat(const std::string& name) const;
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
-  // Starts the named state from its beginning (restarts it when it is already playing).
+  // Starts the named state from its beginning (restarts it when it is already playing). An unknown name
+  // is reported and ignored. Before Start, the last name asked for is entered at Start.
   void Play(const std::string& stateName);
   const std::string& CurrentState() const;
   float StateTime() const;
@@ -42,11 +50,15 @@ class AnimationController : public Component {
   void Start() override;
   void Update() override;
 
-  // Authored content (see above); read through the type table.
+  // Authored content (see above); read through the type table, where problems are reported with the file.
+  // Changes made to them in code are taken up at Start (parameters also by a Get or Set before it).
   nlohmann::json parameters = nlohmann::json::object();
   nlohmann::json states = nlohmann::json::array();
   nlohmann::json transitions = nlohmann::json::array();
   std::string initial;
+
+  // Reads the authored fields from content (defined beside the type table entry).
+  struct ContentFields;
 
  private:
   struct Impl;

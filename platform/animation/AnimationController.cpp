@@ -1,0 +1,405 @@
+#include "platform/animation/AnimationController.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "platform/animation/AnimationChannel.h"
+#include "platform/animation/AnimationState.h"
+#include "platform/animation/AnimationTransition.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+namespace botyard {
+
+namespace {
+
+enum class ParameterKind { Integer, Float, Bool };
+
+struct Parameter {
+  ParameterKind kind = ParameterKind::Integer;
+  double value = 0.0;
+};
+
+json ParameterJson(const Parameter& p) {
+  switch (p.kind) {
+    case ParameterKind::Integer: return int64_t(p.value);
+    case ParameterKind::Float: return float(p.value);
+    case ParameterKind::Bool: return p.value != 0.0;
+  }
+  return nullptr;
+}
+
+size_t Hash(const json& j) { return std::hash<json>{}(j); }
+
+constexpr int kRest = -1;  // no state entered yet: nothing plays
+
+}  // namespace
+
+struct AnimationController::Impl {
+  // Authored content as last parsed, with the hash of the JSON it came from: a field changed in code after
+  // loading is parsed again.
+  std::vector<std::pair<std::string, Parameter>> defaults;
+  std::vector<AnimationState> stateList;
+  std::vector<AnimationTransition> transitionList;
+  std::optional<size_t> parametersHash, statesHash, transitionsHash;
+
+  std::map<std::string, Parameter> params;
+
+  // Bound at Start.
+  bool started = false;
+  std::vector<AnimationChannel> channels;
+  std::vector<std::vector<int>> trackChannel;  // [state][track] -> channel, -1 when the track is unusable
+  std::vector<std::vector<char>> animates;     // [state][channel]
+  struct BoundTransition {
+    const AnimationTransition* def;
+    int to;
+  };
+  std::vector<BoundTransition> bound;
+
+  int current = kRest;
+  int applied = kRest;  // the state whose tracks were last written
+  double time = 0.0;
+  bool entered = false;  // entered since the last Update: that Update shows the state's first frame
+  bool changed = false;  // the state changed since the last Update
+  float blend = 0.0f;
+  bool blending = false;
+  std::vector<int> fadingOut;          // channels easing back to rest during a blend
+  std::vector<AnimatedValue> blendFrom;  // per channel, the pose when the blend began
+  std::string currentName;
+  std::optional<std::string> pendingPlay;  // Play before Start
+  std::set<std::string> reportedUnknown;
+
+  void ParseParameters(const json& j, LoadContext& ctx) {
+    parametersHash = Hash(j);
+    defaults.clear();
+    if (!j.is_object()) {
+      ctx.Error("expected an object of parameter names and default values");
+      return;
+    }
+    for (auto& [name, value] : j.items()) {
+      Parameter p;
+      if (value.is_boolean()) p = {ParameterKind::Bool, value.get<bool>() ? 1.0 : 0.0};
+      else if (value.is_number_integer()) p = {ParameterKind::Integer, double(value.get<int64_t>())};
+      else if (value.is_number()) p = {ParameterKind::Float, value.get<double>()};
+      else {
+        auto where = ctx.Where("." + name);
+        ctx.Error("a parameter's default is an integer, a number or true/false");
+        continue;
+      }
+      defaults.emplace_back(name, p);
+      // Values set in code before the defaults were read win.
+      params.try_emplace(name, p);
+    }
+  }
+  void ParseStates(const json& j, LoadContext& ctx) {
+    statesHash = Hash(j);
+    stateList = AnimationState::ParseList(j, ctx);
+    bool hasEmpty = std::any_of(stateList.begin(), stateList.end(), [](auto& s) { return s.name.empty(); });
+    if (!hasEmpty) stateList.emplace_back();
+  }
+  void ParseTransitions(const json& j, LoadContext& ctx) {
+    transitionsHash = Hash(j);
+    transitionList = AnimationTransition::ParseList(j, ctx);
+  }
+  void RefreshParameters(const AnimationController& c, LoadContext& ctx) {
+    if (parametersHash && *parametersHash == Hash(c.parameters)) return;
+    auto where = ctx.Where(".parameters");
+    ParseParameters(c.parameters, ctx);
+  }
+  // Before Start, a Get or Set takes up parameters declared in code.
+  void RefreshParametersBeforeStart(const AnimationController& c) {
+    if (started || (parametersHash && *parametersHash == Hash(c.parameters))) return;
+    LoadContext ctx = ContextFor(c);
+    auto where = ctx.Where("AnimationController");
+    RefreshParameters(c, ctx);
+  }
+  static LoadContext ContextFor(const AnimationController& c) {
+    return LoadContext(nullptr, c.gameObject() ? c.gameObject()->Path() : std::string("?"));
+  }
+
+  int FindState(const std::string& name) const {
+    for (size_t i = 0; i < stateList.size(); ++i)
+      if (stateList[i].name == name) return int(i);
+    return -1;
+  }
+
+  void Bind(SceneObject& self, LoadContext& ctx);
+  void Enter(int state, float blendSeconds);
+  void EvaluateTransitions();
+  void Apply();
+  double Value(const std::string& name) const {
+    auto it = params.find(name);
+    return it == params.end() ? 0.0 : it->second.value;
+  }
+  void Set(const std::string& name, ParameterKind kind, double value) {
+    auto [it, added] = params.try_emplace(name, Parameter{kind, value});
+    if (!added) it->second.value = it->second.kind == ParameterKind::Bool ? (value != 0.0 ? 1.0 : 0.0) : value;
+  }
+};
+
+void AnimationController::Impl::Bind(SceneObject& self, LoadContext& ctx) {
+  channels.clear();
+  trackChannel.assign(stateList.size(), {});
+  for (size_t s = 0; s < stateList.size(); ++s) {
+    const AnimationState& state = stateList[s];
+    trackChannel[s].assign(state.tracks.size(), -1);
+    for (size_t k = 0; k < state.tracks.size(); ++k) {
+      const AnimationTrack& track = state.tracks[k];
+      auto where = ctx.Where("." + track.origin);
+      SceneObject* target = track.target.empty() ? &self : self.FindChild(track.target);
+      if (!target) {
+        ctx.Error("no child \"" + track.target + "\" to animate");
+        continue;
+      }
+      if (track.property == AnimatedProperty::Active && target == &self) {
+        ctx.Error("an active track may not switch the controller's own object off");
+        continue;
+      }
+      auto found = std::find_if(channels.begin(), channels.end(),
+                                [&](const AnimationChannel& c) { return c.Is(target, track.property); });
+      if (found == channels.end()) {
+        std::string problem;
+        std::optional<AnimationChannel> channel = AnimationChannel::Bind(target, track.property, problem);
+        if (!channel) {
+          ctx.Error(problem);
+          continue;
+        }
+        channels.push_back(*channel);
+        found = channels.end() - 1;
+      }
+      trackChannel[s][k] = int(found - channels.begin());
+    }
+  }
+  animates.assign(stateList.size(), std::vector<char>(channels.size(), 0));
+  for (size_t s = 0; s < stateList.size(); ++s)
+    for (int ch : trackChannel[s])
+      if (ch >= 0) animates[s][size_t(ch)] = 1;
+  blendFrom.assign(channels.size(), {});
+
+  bound.clear();
+  for (const AnimationTransition& t : transitionList) {
+    auto where = ctx.Where("." + t.origin);
+    int to = FindState(t.to);
+    if (to < 0) {
+      ctx.Error("no state \"" + t.to + "\" to go to; skipped");
+      continue;
+    }
+    if (t.from && FindState(*t.from) < 0) {
+      ctx.Error("no state \"" + *t.from + "\" to come from; skipped");
+      continue;
+    }
+    for (const auto& c : t.when)
+      if (!params.count(c.parameter)) ctx.Error("parameter \"" + c.parameter + "\" is not declared; it reads 0");
+    bound.push_back({&t, to});
+  }
+}
+
+void AnimationController::Impl::Enter(int state, float blendSeconds) {
+  current = state;
+  currentName = stateList[size_t(state)].name;
+  time = 0.0;
+  entered = true;
+  changed = true;
+  blend = blendSeconds;
+}
+
+void AnimationController::Impl::EvaluateTransitions() {
+  const AnimationState* state = current == kRest ? nullptr : &stateList[size_t(current)];
+  float length = state ? state->length : 0.0f;
+  for (const BoundTransition& t : bound) {
+    // Rest is the unplayed empty state, so "from": "" covers it too.
+    if (t.def->from && *t.def->from != currentName) continue;
+    if (t.def->atEnd && time < double(length)) continue;
+    bool holds = std::all_of(t.def->when.begin(), t.def->when.end(),
+                             [&](const AnimationTransition::Condition& c) { return c.Holds(Value(c.parameter)); });
+    if (!holds) continue;
+    if (t.to != current) Enter(t.to, t.def->blend);
+    return;
+  }
+}
+
+void AnimationController::Impl::Apply() {
+  if (changed) {
+    changed = false;
+    // What the new state does not animate goes back to rest: at once, or over the blend.
+    std::vector<int> leaving;
+    auto leaves = [&](int ch) {
+      bool kept = current != kRest && animates[size_t(current)][size_t(ch)];
+      if (!kept && std::find(leaving.begin(), leaving.end(), ch) == leaving.end()) leaving.push_back(ch);
+    };
+    if (applied != kRest)
+      for (size_t ch = 0; ch < channels.size(); ++ch)
+        if (animates[size_t(applied)][ch]) leaves(int(ch));
+    for (int ch : fadingOut) leaves(ch);
+    if (blend > 0.0f) {
+      for (size_t ch = 0; ch < channels.size(); ++ch) blendFrom[ch] = channels[ch].Read();
+      fadingOut = std::move(leaving);
+      blending = true;
+    } else {
+      for (int ch : leaving) channels[size_t(ch)].Write(channels[size_t(ch)].Rest());
+      fadingOut.clear();
+      blending = false;
+    }
+    applied = current;
+  }
+
+  float u = blending ? std::clamp(float(time / double(blend)), 0.0f, 1.0f) : 1.0f;
+  auto blended = [&](int ch, const AnimatedValue& target) {
+    const AnimationChannel& c = channels[size_t(ch)];
+    // The active flag switches when the blend begins.
+    if (u >= 1.0f || c.Property() == AnimatedProperty::Active) return target;
+    return Mix(blendFrom[size_t(ch)], target, u);
+  };
+  for (int ch : fadingOut) channels[size_t(ch)].Write(blended(ch, channels[size_t(ch)].Rest()));
+  if (u >= 1.0f) {
+    fadingOut.clear();
+    blending = false;
+  }
+  if (current == kRest) return;
+  const AnimationState& state = stateList[size_t(current)];
+  float local = state.LocalTime(time);
+  for (size_t k = 0; k < state.tracks.size(); ++k) {
+    int ch = trackChannel[size_t(current)][k];
+    if (ch < 0) continue;
+    const AnimationTrack& track = state.tracks[k];
+    AnimatedValue v = track.Sample(local);
+    if (track.additive) v = channels[size_t(ch)].OnRest(v);
+    channels[size_t(ch)].Write(blended(ch, v));
+  }
+}
+
+AnimationController::AnimationController() : impl_(new Impl) {}
+AnimationController::~AnimationController() { delete impl_; }
+
+void AnimationController::SetInteger(const std::string& name, int value) {
+  impl_->RefreshParametersBeforeStart(*this);
+  impl_->Set(name, ParameterKind::Integer, value);
+}
+int AnimationController::GetInteger(const std::string& name) const {
+  impl_->RefreshParametersBeforeStart(*this);
+  return int(impl_->Value(name));
+}
+void AnimationController::SetFloat(const std::string& name, float value) {
+  impl_->RefreshParametersBeforeStart(*this);
+  impl_->Set(name, ParameterKind::Float, value);
+}
+float AnimationController::GetFloat(const std::string& name) const {
+  impl_->RefreshParametersBeforeStart(*this);
+  return float(impl_->Value(name));
+}
+void AnimationController::SetBool(const std::string& name, bool value) {
+  impl_->RefreshParametersBeforeStart(*this);
+  impl_->Set(name, ParameterKind::Bool, value ? 1.0 : 0.0);
+}
+bool AnimationController::GetBool(const std::string& name) const {
+  impl_->RefreshParametersBeforeStart(*this);
+  return impl_->Value(name) != 0.0;
+}
+
+void AnimationController::Play(const std::string& stateName) {
+  Impl& m = *impl_;
+  if (!m.started) {
+    m.pendingPlay = stateName;
+    m.currentName = stateName;
+    return;
+  }
+  int state = m.FindState(stateName);
+  if (state < 0) {
+    if (m.reportedUnknown.insert(stateName).second) {
+      LoadContext ctx = Impl::ContextFor(*this);
+      auto where = ctx.Where("AnimationController");
+      ctx.Error("no state \"" + stateName + "\" to play");
+    }
+    return;
+  }
+  m.Enter(state, 0.0f);
+}
+
+const std::string& AnimationController::CurrentState() const {
+  return impl_->started || impl_->pendingPlay ? impl_->currentName : initial;
+}
+
+float AnimationController::StateTime() const { return float(impl_->time); }
+
+void AnimationController::Start() {
+  Impl& m = *impl_;
+  LoadContext ctx = Impl::ContextFor(*this);
+  auto where = ctx.Where("AnimationController");
+  m.RefreshParameters(*this, ctx);
+  if (!m.statesHash || *m.statesHash != Hash(states)) {
+    auto w = ctx.Where(".states");
+    m.ParseStates(states, ctx);
+  }
+  if (!m.transitionsHash || *m.transitionsHash != Hash(transitions)) {
+    auto w = ctx.Where(".transitions");
+    m.ParseTransitions(transitions, ctx);
+  }
+  m.Bind(*gameObject(), ctx);
+  m.started = true;
+  m.currentName.clear();
+
+  std::optional<std::string> first = m.pendingPlay;
+  if (!first && !initial.empty()) first = initial;
+  m.pendingPlay.reset();
+  if (!first) return;
+  int state = m.FindState(*first);
+  if (state < 0) {
+    ctx.Error("no state \"" + *first + "\" to start in; it starts at rest");
+    return;
+  }
+  m.Enter(state, 0.0f);
+}
+
+void AnimationController::Update() {
+  Impl& m = *impl_;
+  if (!m.started) return;
+  if (!m.entered) m.time += Time::deltaTime;
+  m.EvaluateTransitions();
+  m.Apply();
+  m.entered = false;
+}
+
+struct AnimationController::ContentFields {
+  static void ReadParameters(Component* c, const json& j, LoadContext& ctx) {
+    auto* a = static_cast<AnimationController*>(c);
+    a->parameters = j;
+    a->impl_->ParseParameters(j, ctx);
+  }
+  static void ReadStates(Component* c, const json& j, LoadContext& ctx) {
+    auto* a = static_cast<AnimationController*>(c);
+    a->states = j;
+    a->impl_->ParseStates(j, ctx);
+  }
+  static void ReadTransitions(Component* c, const json& j, LoadContext& ctx) {
+    auto* a = static_cast<AnimationController*>(c);
+    a->transitions = j;
+    a->impl_->ParseTransitions(j, ctx);
+  }
+  // Live values, so that a watch on the parameters follows the game.
+  static json WriteParameters(const Component* c) {
+    auto* a = static_cast<const AnimationController*>(c);
+    if (a->impl_->params.empty()) return a->parameters;
+    json out = json::object();
+    for (auto& [name, p] : a->impl_->params) out[name] = ParameterJson(p);
+    return out;
+  }
+};
+
+BOTYARD_COMPONENT(AnimationController) {
+  using F = AnimationController::ContentFields;
+  // The free-form fields are parsed as they are read, so that their problems are reported with the file.
+  ComponentType& type = ComponentType::Of<AnimationController>();
+  type.fields.push_back({"parameters", &F::ReadParameters, &F::WriteParameters});
+  type.fields.push_back({"states", &F::ReadStates,
+                         [](const Component* c) { return static_cast<const AnimationController*>(c)->states; }});
+  type.fields.push_back({"transitions", &F::ReadTransitions, [](const Component* c) {
+                           return static_cast<const AnimationController*>(c)->transitions;
+                         }});
+  t.Field("initial", &AnimationController::initial);
+}
+
+}  // namespace botyard
