@@ -77,7 +77,9 @@ TEST_F(TowerLossTest, TheSecondRobotBreaksTheTowerAndTheGameOverPanelFollowsOneS
   EXPECT_THAT(errors, ::testing::IsEmpty());
 }
 
-// The same run through the headless binary: the trace of the state and of the tower's health.
+// The same run through the headless binary. The trace shows the state, the tower's health, and the panels
+// through what they do when shown: the HUD reports the level started, the game-over panel reports it failed
+// and fades in.
 TEST_F(TowerLossTest, TheHeadlessTraceShowsPlayThenGameOverAtTheSecondHitAndNeverCompleted) {
   fs::path dir = fs::temp_directory_path() / ("botyard_tower_loss_" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -86,19 +88,26 @@ TEST_F(TowerLossTest, TheHeadlessTraceShowsPlayThenGameOverAtTheSecondHitAndNeve
   fs::path trace = dir / "trace.jsonl";
   std::string cmd = std::string(BOTYARD_BINARY) + " --headless --seconds 10 --scene test_tower --data-dir " +
                     dir.string() + " --trace " + trace.string() +
-                    " --watch GameManager.gameState --watch TowerController.health 2>" + (dir / "stderr").string();
+                    " --watch GameManager.gameState --watch TowerController.health --watch CanvasGroup.alpha 2>" + (dir / "stderr").string();
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
   std::vector<std::pair<double, std::string>> states;
   std::vector<std::pair<double, float>> health;
+  std::vector<std::pair<double, std::string>> sdk;
+  double fadeIn = -1;
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) {
     auto j = nlohmann::json::parse(line);
     if (j.value("kind", "") == "log" && j.value("level", "") == "error") ADD_FAILURE() << line;
+    if (j.value("kind", "") == "sdk") sdk.emplace_back(j["t"].get<double>(), j["call"].get<std::string>());
     if (j.value("kind", "") != "watch") continue;
+    if (j["field"] == "CanvasGroup.alpha" && j["object"] == "Canvas/GameOverPanel" && j["value"] == 0 && fadeIn < 0)
+      fadeIn = j["t"].get<double>();
     if (j["field"] == "GameManager.gameState") states.emplace_back(j["t"].get<double>(), j["value"].get<std::string>());
     if (j["field"] == "TowerController.health") health.emplace_back(j["t"].get<double>(), j["value"].get<float>());
   }
+  // The tower comes with the level in the first frame and takes its health in the second.
+  if (!health.empty() && health.front().second == 0.0f) health.erase(health.begin());
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(states[0].second, "Play");
   EXPECT_EQ(states[1].second, "GameOver");
@@ -108,6 +117,14 @@ TEST_F(TowerLossTest, TheHeadlessTraceShowsPlayThenGameOverAtTheSecondHitAndNeve
   EXPECT_FLOAT_EQ(health[2].second, 0.0f);
   EXPECT_DOUBLE_EQ(health[2].first, states[1].first);  // lost in the frame of the second hit
   EXPECT_GT(health[2].first - health[1].first, 0.5);
+  const double lost = states[1].first;
+  ASSERT_EQ(sdk.size(), 2u) << "levelStarted when the HUD shows, levelFailed when the game-over panel shows";
+  EXPECT_EQ(sdk[0].second, "levelStarted");
+  EXPECT_LT(sdk[0].first, 0.1);
+  EXPECT_EQ(sdk[1].second, "levelFailed");
+  EXPECT_NEAR(sdk[1].first - lost, 1.0, 1.0 / 60 + 1e-3);
+  EXPECT_GE(fadeIn, sdk[1].first);  // its fade starts with its first animated frame
+  EXPECT_LE(fadeIn - sdk[1].first, 1.0 / 60 + 1e-3);
   fs::remove_all(dir);
 }
 
