@@ -140,7 +140,8 @@ void MeshPass::Prepare(const std::vector<DrawMesh>& meshes, const FrameView& fra
   auto orderOf = [&](int i) {
     const DrawMesh& mesh = meshes[size_t(i)];
     const int level = LevelOf(mesh, frame);
-    const bool mirrored = glm::determinant(glm::mat3(mesh.model)) < 0.0f;
+    // A mirroring view (the game camera keeps +x on the right while looking along +z) flips the winding too.
+    const bool mirrored = glm::determinant(glm::mat3(mesh.model)) * glm::determinant(glm::mat3(frame.view)) < 0.0f;
     return Order{(int(mesh.kind) * kLevelCount + level) * 2 + (mirrored ? 1 : 0), (frame.view * mesh.model[3]).z, i,
                  level};
   };
