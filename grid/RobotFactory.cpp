@@ -181,15 +181,17 @@ void RobotFactory::CheckForMatchingTiles(int x, int y, PlaceableObjectType objec
 }
 
 Routine RobotFactory::DeleteMatchedShapes(int startX, int y, int count) {
+  // Three robots go at 0.3, 0.5 and 0.7 s; the gaps close 0.3 s after the last, at 1.0 s.
   co_await Wait(kFirstDestroyDelay);
-  for (int i = startX; i < startX + count; ++i) {
+  const int last = startX + count - 1;
+  for (int i = startX; i <= last; ++i) {
     T_tile* tile = Tile(i, y);
     SceneObject* robot = tile ? tile->myRobot.Get() : nullptr;
-    if (!robot) continue;  // already gone: no wait
+    if (!robot) continue;  // already gone (another destruction of the same tiles): no wait
     tile->OpenDoor();
     if (R_Robot* r = robot->GetComponent<R_Robot>()) r->Ustga();
     tile->Clear();
-    co_await Wait(kBetweenDestroys);
+    if (i < last) co_await Wait(kBetweenDestroys);
   }
   co_await Wait(kBeforeClosingGaps);
   MoveRemainingShapes();

@@ -162,12 +162,8 @@ TEST_F(H_hookTest, WithThreeRobotsTheHandOverHappensThreeUnitsShortOfTheRestPoin
   RunFor(0.5);
   for (float z : {5.0f, 6.0f, 7.0f}) Touch(Robot('G', z));
   ASSERT_TRUE(hook->pulling);
-  float before = ToRest();
-  while (hook->pulling) {
-    before = ToRest();
-    engine.Tick(kTick);
-  }
-  EXPECT_GT(before, 3.0f);
+  // The hook moves while it is farther than 3 units and hands over in the first frame that begins closer.
+  while (hook->pulling) engine.Tick(kTick);
   EXPECT_LE(ToRest(), 3.0f);
   EXPECT_GT(ToRest(), 3.0f - hook->moveSpeed * kTick - 1e-4f);
   // The factory took all three and matched them; each tile then takes its robot off the hook.

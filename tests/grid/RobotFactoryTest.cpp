@@ -84,7 +84,9 @@ TEST_P(PlacementTable, PlacesTheRobotNextToItsColourInOneRowOfSix) {
   }
   EXPECT_EQ(onTiles[robot], 1);
   for (SceneObject* r : before)
-    if (r) EXPECT_EQ(onTiles[r], 1);
+    if (r) {
+      EXPECT_EQ(onTiles[r], 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OneRowOfSix, PlacementTable,
@@ -151,7 +153,7 @@ TEST_F(RobotFactoryTest, AFourthRobotInTheSameHandOverStartsASecondDestructionOf
   EXPECT_EQ(CountInfo(RobotFactory::kMatchLog), 2);
 
   // Both routines walk the same three tiles: the second destroys what the first has not reached yet and
-  // passes the rest without waiting, so it closes the gaps first.
+  // passes the rest without waiting.
   std::vector<double> at = WhenTilesEmptied(3, 1.6);
   const double expected[] = {0.3, 0.3, 0.5};
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(at[i] - matched, expected[i], kTick + 1e-6) << "tile " << i;

@@ -82,6 +82,7 @@ TEST_F(T_tileTest, ARobotAlreadyOnItsTileEndsTheFrameStanding) {
   Play();
   T_tile* tile = Tile(0);
   SceneObject* robot = MakeRobot('G', tile->transform().Position());
+  Frames(1);  // its own first frame of play sets it walking
   robot->GetComponent<AnimationController>()->SetInteger("state", 1);
   tile->SetContent(PlaceableObjectType::green_Robot, robot);
   Frames(1);
