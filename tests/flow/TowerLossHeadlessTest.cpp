@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "grid/TowerController.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/Settings.h"
 #include "tests/flow/GameFixture.h"
 
@@ -21,8 +22,19 @@ namespace fs = std::filesystem;
 
 class TowerLossTest : public ::testing::Test {
  protected:
-  TowerLossTest() { Log::SetStderr(false); }
-  ~TowerLossTest() override { Log::SetStderr(true); }
+  // The game writes its save file and analytics into the data folder: give the run a folder of its own.
+  TowerLossTest() : previousDataDir(DataFolder::Path()) {
+    Log::SetStderr(false);
+    DataFolder::Set(dataDir.string(), nullptr);
+  }
+  ~TowerLossTest() override {
+    Log::SetStderr(true);
+    // Hand the folder back as it was; with none before, ours stays so later writers find a folder.
+    if (!previousDataDir.empty() && DataFolder::Set(previousDataDir, nullptr)) {
+      std::error_code ec;
+      fs::remove_all(dataDir, ec);
+    }
+  }
 
   static SceneObject* CanvasChild(const std::string& name) {
     for (auto& root : Engine::Get().Roots())
@@ -35,6 +47,8 @@ class TowerLossTest : public ::testing::Test {
     return done() ? Time::time : -1.0;
   }
 
+  std::string previousDataDir;
+  fs::path dataDir = fs::temp_directory_path() / ("botyard_tower_loss_data_" + std::to_string(::getpid()));
   std::vector<std::string> errors;
   Subscription sink = Log::AddSink([this](LogLevel l, const std::string& t) {
     if (l == LogLevel::Error) errors.push_back(t);
