@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Watch.h"
+#include "platform/sdl/Frontend.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/Publisher.h"
 
 namespace botyard {
@@ -24,17 +27,53 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// Screenshots are taken after the first frame whose game time reaches theirs.
+class Screenshots {
+ public:
+  explicit Screenshots(const RunOptions& o) : shots_(o.screenshots), size_(o.width, o.height) {}
+  double LastTime() const {
+    double t = 0;
+    for (auto& s : shots_) t = std::max(t, s.seconds);
+    return t;
+  }
+  bool Pending() const { return taken_ < shots_.size(); }
+  // False with `error` set when a frame cannot be rendered or written.
+  bool TakeDue(Engine& engine, std::string& error) {
+    for (auto& s : shots_) {
+      if (s.file.empty() || Time::time < s.seconds - 1e-9) continue;
+      if (!frames_.Capture(engine, size_, s.file, error)) return false;
+      Log::Info("screenshot " + s.file);
+      s.file.clear();
+      ++taken_;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<Screenshot> shots_;
+  glm::ivec2 size_;
+  size_t taken_ = 0;
+  OffscreenFrames frames_;
+};
+
 // Fixed frame time, no wall clock: the same options, seed and input give the same trace, byte for byte.
-void RunHeadless(Engine& engine, const RunOptions& o, Watch& watch) {
+int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch) {
+  Screenshots shots(o);
   double seconds = o.seconds > 0 ? o.seconds : (o.frames > 0 ? 0 : 10.0);
+  // A screenshot later than the run's end extends the run to it.
+  if (seconds > 0 || o.screenshots.size()) seconds = std::max(seconds, shots.LastTime() + 1e-6);
+  std::string error;
+  if (!shots.TakeDue(engine, error)) return Fail("screenshot: " + error);
   int64_t frame = 0;
   while (true) {
-    if (o.frames > 0 && frame >= o.frames) break;
+    if (o.frames > 0 && frame >= o.frames && !shots.Pending()) break;
     if (seconds > 0 && Time::time >= seconds - 1e-9) break;
     engine.Tick(float(o.dt));
     ++frame;
     watch.Check(engine);
+    if (!shots.TakeDue(engine, error)) return Fail("screenshot: " + error);
   }
+  return 0;
 }
 
 }  // namespace
@@ -85,16 +124,26 @@ int RunGame(const RunOptions& o) {
 
   int code = 0;
   if (o.headless) {
-    if (!o.screenshots.empty()) {
-      // Offscreen frames come with the desktop front end (EGL): this runner has no renderer linked in.
-      code = Fail("--screenshot needs the rendering front end, which this runner does not have yet");
-    } else {
-      RunHeadless(*engine, o, watch);
-    }
+    // Headless runs record haptic impulses into the trace instead of shaking anything.
+    RecordingHaptics recorder(true);
+    Haptics::SetBackend(&recorder);
+    code = RunHeadless(*engine, o, watch);
+    Haptics::SetBackend(nullptr);
   } else {
-    // The window front end (SDL2 + OpenGL, platform/sdl) plugs in here: it runs the same engine frame by
-    // frame and calls watch.Check after each, exactly like RunHeadless.
-    code = Fail("the game window is not built into this runner yet; run with --headless");
+    Screenshots shots(o);
+    WindowRun run;
+    run.size = {o.width, o.height};
+    run.seconds = o.seconds;
+    bool shotFailed = false;
+    run.afterFrame = [&] {
+      watch.Check(*engine);
+      std::string shotError;
+      if (!shotFailed && !shots.TakeDue(*engine, shotError)) {
+        shotFailed = true;
+        Log::Error("screenshot: " + shotError);
+      }
+    };
+    code = RunWindow(*engine, run);
   }
   engine.reset();
   Input::Reset();

@@ -1,0 +1,121 @@
+#include "platform/sdl/Frontend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/sdl/GamepadHaptics.h"
+#include "platform/sdl/GlContext.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Png.h"
+#include "platform/sdl/SceneBridge.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/services/Haptics.h"
+
+namespace botyard {
+
+namespace {
+void ReportRenderError(const std::string& message) { Log::Error("render: " + message); }
+}  // namespace
+
+OffscreenFrames::OffscreenFrames() = default;
+
+OffscreenFrames::~OffscreenFrames() {
+  if (context_) context_->MakeCurrent();
+  renderer_.reset();
+  context_.reset();
+}
+
+bool OffscreenFrames::Capture(Engine& engine, glm::ivec2 size, const std::string& file, std::string& error) {
+  if (!context_) {
+    context_ = GlContext::CreateOffscreen(size, 4, error);
+    if (!context_) return false;
+    renderer_ = GlRenderer::Create(engine.GetContent().Folder(), ReportRenderError, error);
+    if (!renderer_) return false;
+  }
+  if (context_->DrawableSize() != size && !context_->Resize(size, error)) return false;
+  context_->MakeCurrent();
+  // The camera's aspect follows the screen size, which is the frame's here.
+  int savedW = Screen::width, savedH = Screen::height;
+  Screen::width = size.x;
+  Screen::height = size.y;
+  SceneBridge::Build(engine, size, list_);
+  Screen::width = savedW;
+  Screen::height = savedH;
+  context_->BeginFrame();
+  renderer_->Render(list_);
+  context_->EndFrame();
+  return SaveFramebufferPng(file, size, error);
+}
+
+int RunWindow(Engine& engine, const WindowRun& run) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "botyard: cannot open a window (%s); run headless: botyard --headless --seconds 30\n",
+                 SDL_GetError());
+    return 2;
+  }
+  std::string error;
+  auto context = GlContext::CreateWindow("Botyard", run.size, error);
+  if (!context) {
+    std::fprintf(stderr, "botyard: cannot open a window (%s); run headless: botyard --headless --seconds 30\n",
+                 error.c_str());
+    SDL_Quit();
+    return 2;
+  }
+  auto renderer = GlRenderer::Create(engine.GetContent().Folder(), ReportRenderError, error);
+  if (!renderer) {
+    std::fprintf(stderr, "botyard: the renderer cannot start: %s\n", error.c_str());
+    return 2;
+  }
+  GamepadHaptics rumble;
+  Haptics::SetBackend(&rumble);
+  SdlInput input;
+  DrawList list;
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!input.QuitRequested()) {
+    glm::ivec2 drawable = context->DrawableSize();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(context->Window(), &ww, &wh);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input.Handle(e, {ww, wh}, drawable);
+    if (input.ControllersChanged()) rumble.Rescan();
+    Screen::width = drawable.x;
+    Screen::height = drawable.y;
+
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    // A stalled window (dragged, minimised) must not fast-forward the game.
+    if (dt > 0.1f) dt = 0.1f;
+    if (dt <= 0.0f) dt = 1.0f / 60.0f;
+    engine.Tick(dt);
+    if (run.afterFrame) run.afterFrame();
+
+    SceneBridge::Build(engine, drawable, list);
+    context->BeginFrame();
+    renderer->Render(list);
+    context->EndFrame();
+
+    // Vsync paces the loop; without it, sleep towards the target frame rate.
+    int target = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+    auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+    if (Clock::now() < frameEnd - std::chrono::milliseconds(2)) std::this_thread::sleep_until(frameEnd - std::chrono::milliseconds(1));
+    if (run.seconds > 0 && Time::time >= run.seconds) break;
+  }
+  Haptics::SetBackend(nullptr);
+  context->MakeCurrent();
+  renderer.reset();
+  context.reset();
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace botyard

@@ -1,0 +1,175 @@
+#include "platform/sdl/SceneBridge.h"
+
+#include "platform/core/Engine.h"
+#include "platform/path/Path.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/WorldText.h"
+#include "platform/rope/Rope.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiDrawOrder.h"
+
+namespace botyard {
+
+namespace {
+
+PrimitiveKind KindOf(Primitive p) {
+  switch (p) {
+    case Primitive::Box: return PrimitiveKind::Box;
+    case Primitive::Sphere: return PrimitiveKind::Sphere;
+    case Primitive::Cylinder: return PrimitiveKind::Cylinder;
+    case Primitive::Capsule: return PrimitiveKind::Capsule;
+    case Primitive::Cone: return PrimitiveKind::Cone;
+    case Primitive::Plane: return PrimitiveKind::Plane;
+  }
+  return PrimitiveKind::Box;
+}
+
+template <class T>
+void ForEachLive(Engine& engine, std::vector<T*>& scratch, auto&& f) {
+  scratch.clear();
+  for (auto& r : engine.Roots()) r->GetComponentsInChildren<T>(scratch, false);
+  for (T* c : scratch)
+    if (c->IsLive()) f(*c);
+}
+
+}  // namespace
+
+void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
+  out.Clear();
+  out.camera.viewportSize = framebuffer;
+  if (Camera* cam = Camera::Main()) {
+    out.camera.view = cam->ViewMatrix();
+    out.camera.projection = cam->ProjectionMatrix();
+    out.camera.clearColour = cam->clearColor;
+  }
+  if (Light* light = Light::Main()) {
+    out.light.direction = light->transform().Forward();
+    out.light.colour = light->color;
+    out.light.intensity = light->intensity;
+    out.light.ambientColour = light->ambient;
+  }
+
+  static thread_local std::vector<MeshRenderer*> meshes;
+  ForEachLive<MeshRenderer>(engine, meshes, [&](MeshRenderer& m) {
+    if (m.materials.empty()) return;
+    const Material& mat = m.materials.front();
+    DrawMesh d;
+    d.kind = KindOf(m.mesh);
+    d.model = m.transform().LocalToWorld();
+    d.colour = mat.color + glm::vec4(mat.emission, 0.0f);
+    d.unlit = mat.unlit;
+    out.meshes.push_back(d);
+  });
+
+  static thread_local std::vector<LineRenderer*> lines;
+  ForEachLive<LineRenderer>(engine, lines, [&](LineRenderer& l) {
+    DrawLine d;
+    d.points = l.WorldPoints();
+    if (l.loop && d.points.size() > 2) d.points.push_back(d.points.front());
+    d.width = l.width;
+    d.colour = l.color;
+    out.lines.push_back(std::move(d));
+  });
+
+  static thread_local std::vector<Rope*> ropes;
+  ForEachLive<Rope>(engine, ropes, [&](Rope& r) {
+    if (r.width <= 0.0f) return;
+    DrawLine d;
+    d.points = r.Points();
+    d.width = r.width;
+    d.colour = r.color;
+    out.lines.push_back(std::move(d));
+  });
+
+  static thread_local std::vector<Path*> paths;
+  ForEachLive<Path>(engine, paths, [&](Path& p) {
+    if (p.drawWidth <= 0.0f || p.Length() <= 0.0f) return;
+    DrawLine d;
+    int n = std::max(2, int(p.Length() * 2.0f));
+    for (int i = 0; i <= n; ++i) d.points.push_back(p.PointAtDistance(p.Length() * float(i) / float(n), EndMode::Stop));
+    d.width = p.drawWidth;
+    d.colour = p.drawColor;
+    out.lines.push_back(std::move(d));
+  });
+
+  static thread_local std::vector<WorldText*> texts;
+  ForEachLive<WorldText>(engine, texts, [&](WorldText& t) {
+    DrawWorldText d;
+    d.text = t.text;
+    d.position = t.transform().Position();
+    d.lineHeight = t.size;
+    d.colour = t.color;
+    d.colour.w *= t.CurrentAlpha();
+    d.outline = t.outline;
+    out.worldTexts.push_back(std::move(d));
+  });
+
+  static thread_local std::vector<ParticleBurst*> bursts;
+  ForEachLive<ParticleBurst>(engine, bursts, [&](ParticleBurst& b) {
+    for (const Particle& p : b.Particles()) out.particles.push_back({p.position, p.size, p.color});
+  });
+
+  BuildUi(out.ui);
+}
+
+namespace {
+FillMethod FillOf(UiDrawFill f) {
+  switch (f) {
+    case UiDrawFill::None: return FillMethod::None;
+    case UiDrawFill::Horizontal: return FillMethod::Horizontal;
+    case UiDrawFill::Vertical: return FillMethod::Vertical;
+    case UiDrawFill::Radial360: return FillMethod::Radial360;
+  }
+  return FillMethod::None;
+}
+TextAlign AlignOf(UiDrawAlign a) {
+  switch (a) {
+    case UiDrawAlign::Start: return TextAlign::Start;
+    case UiDrawAlign::Centre: return TextAlign::Centre;
+    case UiDrawAlign::End: return TextAlign::End;
+  }
+  return TextAlign::Centre;
+}
+}  // namespace
+
+void SceneBridge::BuildUi(std::vector<UiItem>& out) {
+  static thread_local std::vector<UiDrawItem> items;
+  for (Canvas* canvas : Canvas::InDrawOrder()) {
+    items.clear();
+    UiDrawOrder::Collect(*canvas, items);
+    float scale = canvas->ScaleFactor();
+    for (const UiDrawItem& it : items) {
+      glm::vec2 corners[4];
+      for (int i = 0; i < 4; ++i) corners[i] = canvas->CanvasToScreen(glm::vec2(it.corners[i]));
+      if (it.kind == UiDrawKind::Image) {
+        UiImageItem img;
+        for (int i = 0; i < 4; ++i) img.corners[i] = corners[i];
+        img.sprite = it.sprite.empty() ? "white" : it.sprite;
+        img.colour = it.colour;
+        img.fill = FillOf(it.fill);
+        img.fillOrigin = it.fillOrigin;
+        img.fillAmount = it.fillAmount;
+        img.fillClockwise = it.fillClockwise;
+        img.sliced = it.sliced;
+        img.sliceScale = scale * it.scale;
+        out.push_back(UiItem::Image(std::move(img)));
+      } else {
+        UiTextItem txt;
+        txt.text = it.text;
+        txt.fontSize = it.fontSize * scale;
+        txt.colour = it.colour;
+        for (int i = 0; i < 4; ++i) txt.corners[i] = corners[i];
+        txt.horizontal = AlignOf(it.horizontal);
+        txt.vertical = AlignOf(it.vertical);
+        txt.outline = it.outline;
+        out.push_back(UiItem::Text(std::move(txt)));
+      }
+    }
+  }
+}
+
+}  // namespace botyard
