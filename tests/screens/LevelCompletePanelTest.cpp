@@ -1,0 +1,150 @@
+// The level-complete panel: its opening (texts, staggered reveal, the completed-level notice before the
+// progress is saved) and the payout (burst, one stored write, a count-up of at most 25 steps, the reload).
+#include "tests/screens/ScreensFixture.h"
+
+#include "grid/Levell.h"
+#include "screens/LevelCompletePanel.h"
+#include "screens/UICoin.h"
+
+namespace botyard::test {
+namespace {
+
+class LevelCompletePanelTest : public ScreensTest {
+ protected:
+  // Plays the scene's level to its win the way the last robot does, and waits for the panel.
+  double WinLevel() {
+    Frames(1);  // the level is cloned before the first frame
+    Game()->SetState(GameState::Play);
+    Levell* level = Levell::instance.Get();
+    if (!level) return -1.0;
+    level->RemoveRobot(Ref<SceneObject>());
+    return TimeWhen([] { return Shown("Canvas/LevelCompletePanel"); });
+  }
+  static size_t FlyingCoins() { return Engine::FindObjectsOfType<UICoin>().size(); }
+  static int TotalText() { return std::stoi(Text("Canvas/LevelCompletePanel/TotalCoins/Text")); }
+};
+
+TEST_F(LevelCompletePanelTest, OpensWithTheTotalAndTheLevelsCoinsAndRevealsItsPartsInTurn) {
+  StartEngine();
+  Settings::SetInt("Coin", 40);
+  Load();
+  Coins()->UpdateCoin(6, true, false);
+  Coins()->SetMultiplier(3);
+  const double shown = WinLevel();
+  ASSERT_GT(shown, 0.0);
+  EXPECT_EQ(Text("Canvas/LevelCompletePanel/TotalCoins/Text"), "40");
+  EXPECT_EQ(Text("Canvas/LevelCompletePanel/Reward/Amount"), "+6");  // without the multiplier
+  const double title = TimeWhen([] { return Shown("Canvas/LevelCompletePanel/Title"); });
+  const double reward = TimeWhen([] { return Shown("Canvas/LevelCompletePanel/Reward"); });
+  const double button = TimeWhen([] { return Shown("Canvas/LevelCompletePanel/ClaimButton"); });
+  EXPECT_NEAR(title - shown, 0.0, kFrame + 1e-6);
+  EXPECT_NEAR(reward - shown, 0.5, kFrame + 1e-6);
+  EXPECT_NEAR(button - shown, 1.0, kFrame + 1e-6);
+  EXPECT_FALSE(Shown("Canvas/HUD"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(LevelCompletePanelTest, ReportsTheWonLevelThenSavesTheProgress) {
+  StartEngine();
+  Settings::SetInt("Level", 4);
+  Settings::SetInt("Session", 5);
+  Load();
+  WinLevel();
+  EXPECT_EQ(LevelCalls(), std::vector<std::string>{"levelCompleted 4"});
+  EXPECT_EQ(Settings::GetInt("Level"), 5);
+  EXPECT_EQ(Settings::GetInt("Session"), 6);
+  EXPECT_EQ(Settings::GetInt("LevelUp"), 1);
+}
+
+TEST_F(LevelCompletePanelTest, WithNoCoinsTheControlReloadsAtOnceAndPaysNothing) {
+  StartEngine();
+  Settings::SetInt("Coin", 9);
+  Load();
+  WinLevel();
+  RunFor(1.1);
+  GameManager* won = Game();
+  Tap("Canvas/LevelCompletePanel/ClaimButton");
+  EXPECT_NE(Game(), won);
+  EXPECT_EQ(Settings::GetInt("Coin"), 9);
+  EXPECT_EQ(FlyingCoins(), 0u);
+  // The progress was saved: the next scene goes straight into play with the HUD.
+  EXPECT_EQ(Game()->gameState, GameState::Play);
+}
+
+TEST_F(LevelCompletePanelTest, ThePayoutIsStoredOnceThenCountedUpInAtMost25StepsThenTheSceneReloads) {
+  struct Case {
+    int levelCoin, multiplier;
+    int firstShown;  // above the total before the payout (a jump and the first step share a frame)
+    int steps;       // visible values after the jump
+  };
+  for (Case c : {Case{7, 1, 1, 7}, Case{25, 1, 1, 25}, Case{50, 2, 76, 25}}) {
+    const int payout = c.levelCoin * c.multiplier;
+    SCOPED_TRACE(payout);
+    errors.clear();
+    StartEngine();
+    Settings::SetInt("Coin", 1000);
+    Load();
+    Coins()->UpdateCoin(c.levelCoin, true, false);
+    Coins()->SetMultiplier(c.multiplier);
+    WinLevel();
+    RunFor(1.1);
+    GameManager* won = Game();
+    Tap("Canvas/LevelCompletePanel/ClaimButton");
+    const double earned = Time::time - kFrame;  // the click came on the release frame
+
+    // Follow the text frame by frame until the reload.
+    std::vector<int> shown;
+    double storedAt = -1, firstStepAt = -1, lastStepAt = -1, reloadAt = -1;
+    size_t coinsInBurst = 0;
+    while (Time::time < earned + 5.0) {
+      engine->Tick(kFrame);
+      if (Game() != won) {
+        reloadAt = Time::time;
+        break;
+      }
+      coinsInBurst = std::max(coinsInBurst, FlyingCoins());
+      if (storedAt < 0 && Settings::GetInt("Coin") == 1000 + payout) {
+        storedAt = Time::time;
+        EXPECT_NE(TotalText(), 1000 + payout) << "the total is stored before the count-up reaches it";
+      }
+      const int value = TotalText();
+      if (value != 1000 && (shown.empty() || shown.back() != value)) {
+        shown.push_back(value);
+        if (firstStepAt < 0) firstStepAt = Time::time;
+        lastStepAt = Time::time;
+      }
+    }
+    ASSERT_GT(reloadAt, 0.0);
+    EXPECT_EQ(coinsInBurst, 15u);  // the panel's spreader: 14 + 1
+    EXPECT_EQ(Settings::GetInt("Coin"), 1000 + payout);
+    EXPECT_NEAR(storedAt - earned, 1.7, 2 * kFrame);
+    EXPECT_NEAR(firstStepAt, storedAt, 1e-9);
+    ASSERT_EQ(int(shown.size()), c.steps);
+    EXPECT_EQ(shown.front(), 1000 + c.firstShown);
+    EXPECT_EQ(shown.back(), 1000 + payout);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], shown[i - 1] + 1);
+    EXPECT_NEAR(reloadAt - lastStepAt, 0.41, 2 * kFrame);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+  }
+}
+
+TEST_F(LevelCompletePanelTest, ASecondTapOnTheLockedControlDoesNothing) {
+  StartEngine();
+  Settings::SetInt("Coin", 100);
+  Load();
+  Coins()->UpdateCoin(4, true, false);
+  WinLevel();
+  RunFor(1.1);
+  Tap("Canvas/LevelCompletePanel/ClaimButton");
+  RunFor(0.1);
+  Tap("Canvas/LevelCompletePanel/ClaimButton");
+  RunFor(0.3);
+  EXPECT_EQ(FlyingCoins(), 15u);
+  RunFor(1.5);
+  EXPECT_EQ(Settings::GetInt("Coin"), 104);
+  RunFor(1.0);
+  EXPECT_EQ(Settings::GetInt("Coin"), 104);
+}
+
+}  // namespace
+}  // namespace botyard::test
