@@ -54,14 +54,7 @@ void Rope::SetLength(float length) {
   restLength = sim_.RestLength();
 }
 
-// The simulation keeps its points in a span; callers get them as a vector, copied into a per-thread buffer
-// that the next call overwrites. Every caller copies or walks them at once (the draw list, tests).
-const std::vector<glm::vec3>& Rope::Points() const {
-  static thread_local std::vector<glm::vec3> buffer;
-  const auto points = sim_.Points();
-  buffer.assign(points.begin(), points.end());
-  return buffer;
-}
+std::span<const glm::vec3> Rope::Points() const { return sim_.Points(); }
 
 void RopeCursor::ChangeLength(float length) {
   Rope* target = rope.Get();

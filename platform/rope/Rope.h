@@ -1,6 +1,8 @@
 #pragma once
 // A rope between two objects (verlet, `segments` points). Its rest length can be read; a RopeCursor sets a
 // new one. The rope steps in LateUpdate, after everything has moved, and draws itself as a line.
+#include <span>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -22,7 +24,7 @@ class Rope : public Component {
 
   float RestLength() const;
   void SetLength(float length);
-  const std::vector<glm::vec3>& Points() const;
+  std::span<const glm::vec3> Points() const;
 
  private:
   RopeSim sim_;

@@ -79,7 +79,8 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
   ForEachLive<Rope>(engine, ropes, [&](Rope& r) {
     if (r.width <= 0.0f) return;
     DrawLine d;
-    d.points = r.Points();
+    auto points = r.Points();
+    d.points.assign(points.begin(), points.end());
     d.width = r.width;
     d.colour = r.color;
     out.lines.push_back(std::move(d));

@@ -9,7 +9,7 @@ namespace {
 
 using RopeComponentTest = RenderTest;
 
-float PolylineLength(const std::vector<glm::vec3>& points) {
+float PolylineLength(std::span<const glm::vec3> points) {
   float total = 0.0f;
   for (size_t i = 1; i < points.size(); ++i) total += glm::distance(points[i - 1], points[i]);
   return total;
@@ -28,7 +28,8 @@ TEST_F(RopeComponentTest, HangsBetweenItsEndsWithTheAuthoredLength) {
   EXPECT_EQ(rope->RestLength(), 4.0f);  // readable before the rope's first frame
 
   Frames(120);
-  const std::vector<glm::vec3> points = rope->Points();
+  const auto span = rope->Points();
+  const std::vector<glm::vec3> points(span.begin(), span.end());
   ASSERT_EQ(points.size(), 16u);
   EXPECT_TRUE(glm::all(glm::epsilonEqual(points.front(), glm::vec3(0, 0, 0), 1e-4f)));
   EXPECT_TRUE(glm::all(glm::epsilonEqual(points.back(), glm::vec3(0, -2, 0), 1e-4f)));
