@@ -207,10 +207,18 @@ void Engine::CancelRoutines(Component* c) { routines_.Cancel(c); }
 
 // --- objects ------------------------------------------------------------------------------------------------
 
-void Engine::RegisterTree(SceneObject* o) {
-  o->inScene_ = true;
-  for (auto& c : o->components_) ComponentAdded(c.get());
-  for (auto& ch : o->children_) RegisterTree(ch.get());
+void Engine::RegisterTree(SceneObject* root) {
+  // Creation order, not tree order: an instance's added components were made after its template's children.
+  std::vector<Component*> fresh;
+  auto walk = [&fresh](auto& self, SceneObject* o) -> void {
+    o->inScene_ = true;
+    for (auto& c : o->components_)
+      if (!c->registered_) fresh.push_back(c.get());
+    for (auto& ch : o->children_) self(self, ch.get());
+  };
+  walk(walk, root);
+  std::sort(fresh.begin(), fresh.end(), [](Component* a, Component* b) { return a->sequence_ < b->sequence_; });
+  for (Component* c : fresh) ComponentAdded(c);
 }
 
 void Engine::Attach(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
