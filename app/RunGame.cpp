@@ -130,19 +130,11 @@ int RunGame(const RunOptions& o) {
     code = RunHeadless(*engine, o, watch);
     Haptics::SetBackend(nullptr);
   } else {
-    Screenshots shots(o);
     WindowRun run;
     run.size = {o.width, o.height};
     run.seconds = o.seconds;
-    bool shotFailed = false;
-    run.afterFrame = [&] {
-      watch.Check(*engine);
-      std::string shotError;
-      if (!shotFailed && !shots.TakeDue(*engine, shotError)) {
-        shotFailed = true;
-        Log::Error("screenshot: " + shotError);
-      }
-    };
+    for (auto& s : o.screenshots) run.screenshots.push_back({s.file, s.seconds});
+    run.afterFrame = [&] { watch.Check(*engine); };
     code = RunWindow(*engine, run);
   }
   engine.reset();

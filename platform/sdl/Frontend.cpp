@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
@@ -21,6 +22,11 @@
 namespace botyard {
 
 namespace {
+using Clock = std::chrono::steady_clock;
+// Taken when the program's static objects are made, which is as close to process start as C++ gets.
+const Clock::time_point kProcessStart = Clock::now();
+Clock::time_point ProcessStart() { return kProcessStart; }
+
 void ReportRenderError(const std::string& message) { Log::Error("render: " + message); }
 }  // namespace
 
@@ -78,7 +84,8 @@ int RunWindow(Engine& engine, const WindowRun& run) {
   SdlInput input;
   DrawList list;
 
-  using Clock = std::chrono::steady_clock;
+  auto shots = run.screenshots;
+  bool firstFrameReported = false;
   auto last = Clock::now();
   while (!input.QuitRequested()) {
     glm::ivec2 drawable = context->DrawableSize();
@@ -102,7 +109,21 @@ int RunWindow(Engine& engine, const WindowRun& run) {
     SceneBridge::Build(engine, drawable, list);
     context->BeginFrame();
     renderer->Render(list);
+    for (auto& shot : shots) {
+      if (shot.file.empty() || Time::time < shot.seconds - 1e-9) continue;
+      std::string shotError;
+      if (SaveFramebufferPng(shot.file, drawable, shotError)) Log::Info("screenshot " + shot.file);
+      else Log::Error("screenshot: " + shotError);
+      shot.file.clear();
+    }
     context->EndFrame();
+    if (!firstFrameReported) {
+      firstFrameReported = true;
+      if (std::getenv("BOTYARD_REPORT_STARTUP")) {
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - ProcessStart()).count();
+        std::fprintf(stderr, "botyard: first frame presented %.1f ms after start\n", ms);
+      }
+    }
 
     // Vsync paces the loop; without it, sleep towards the target frame rate.
     int target = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -29,8 +30,15 @@ class OffscreenFrames {
   DrawList list_;
 };
 
+struct WindowShot {
+  std::string file;
+  double seconds = 0;
+};
+
 struct WindowRun {
   glm::ivec2 size{540, 960};
+  // Frames written as PNG files, read from the window's own frame once game time reaches theirs.
+  std::vector<WindowShot> screenshots;
   // Called after every engine frame (traces, watches, screenshots at their times).
   std::function<void()> afterFrame;
   // Stop after this much game time (0: until the window is closed).
