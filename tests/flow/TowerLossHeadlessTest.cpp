@@ -30,7 +30,7 @@ class TowerLossTest : public ::testing::Test {
   ~TowerLossTest() override {
     Log::SetStderr(true);
     // Hand the folder back as it was; with none before, ours stays so later writers find a folder.
-    if (!previousDataDir.empty() && DataFolder::Set(previousDataDir, nullptr)) {
+    if (!previousDataDir.empty() && previousDataDir != dataDir.string() && DataFolder::Set(previousDataDir, nullptr)) {
       std::error_code ec;
       fs::remove_all(dataDir, ec);
     }
