@@ -114,9 +114,9 @@ void Engine::RunDelayedCalls() {
     dc->call();
     runningCall_ = nullptr;
     if (dc->every > 0.0 && !runningCallDropped_ && dc->owner.Get()) {
-      // A repeat that is already due again (a rate shorter than the frame) catches up in this pass.
-      node.key() = {node.key().first + dc->every, ++callOrder_};
-      calls_.insert(std::move(node));
+      // At most once per frame: a rate shorter than the frame runs once a frame, not in bursts.
+      callsAdded_.emplace_back(std::pair<double, uint64_t>{node.key().first + dc->every, ++callOrder_},
+                               std::move(node.mapped()));
     }
   }
   runningCalls_ = false;

@@ -66,11 +66,11 @@ TEST_F(DelayedCallTest, IsInvokingInsideItsOwnCallIsTrueOnlyForARepeatingOne) {
   EXPECT_THAT(c->Names(), ElementsAre("once", "repeating"));
 }
 
-TEST_F(DelayedCallTest, ARepeatFasterThanTheFrameCatchesUp) {
+TEST_F(DelayedCallTest, ARepeatFasterThanTheFrameRunsOnceAFrame) {
   Caller* c = MakeCaller();
   c->InvokeRepeating(&Caller::A, 0.0f, 0.01f);
   RunUntil(1.0, 0.1f);
-  EXPECT_EQ(c->calls.size(), 101u);  // 0.00, 0.01, ... 1.00
+  EXPECT_EQ(c->calls.size(), 10u);  // one per 0.1 s frame, never a burst
 }
 
 TEST_F(DelayedCallTest, RunsWhileTheComponentIsDisabledOrItsObjectInactive) {
