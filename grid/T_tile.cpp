@@ -53,16 +53,28 @@ void T_tile::Update() {
       assignName = true;
     }
     if (SceneObject* robot = myRobot.Get()) BringRobotHome(*robot);
-    const std::string wanted = IsEmpty() ? tilename : tilename + "_ok";
-    if (gameObject()->name != wanted) gameObject()->name = wanted;
+    NameAfterContent();
   }
   // Development keys, in every state.
   if (Input::KeyWentDown(Key::O)) OpenDoor();
   if (Input::KeyWentDown(Key::C)) CloseDoor();
 }
 
+void T_tile::NameAfterContent() {
+  // Names change rarely: compare in place rather than build a new name every frame.
+  std::string& name = gameObject()->name;
+  const bool occupied = !IsEmpty();
+  const bool named = name.size() == tilename.size() + (occupied ? kOccupiedSuffix.size() : 0) &&
+                     name.compare(0, tilename.size(), tilename) == 0 &&
+                     (!occupied || name.compare(tilename.size(), std::string::npos, kOccupiedSuffix) == 0);
+  if (!named) name = occupied ? tilename + std::string(kOccupiedSuffix) : tilename;
+}
+
 void T_tile::BringRobotHome(SceneObject& robot) {
-  robot.name = "Robot_to_" + tilename;
+  const bool named = robot.name.size() == kRobotPrefix.size() + tilename.size() &&
+                     robot.name.compare(0, kRobotPrefix.size(), kRobotPrefix) == 0 &&
+                     robot.name.compare(kRobotPrefix.size(), std::string::npos, tilename) == 0;
+  if (!named) robot.name = std::string(kRobotPrefix) + tilename;
   if (H_hook* hook = H_hook::instance.Get()) std::erase(hook->hookableObjects, Ref<SceneObject>(&robot));
 
   const glm::vec3 home = transform().Position();

@@ -2,6 +2,7 @@
 // One tile of the factory grid: its content (colour and parked robot), the slide that brings the robot home,
 // the doors, and a name that says whether it is occupied.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/PlaceableObjectType.h"
@@ -16,6 +17,8 @@ class T_tile : public Component {
   static constexpr float kSlideSpeed = 25.0f;
   static constexpr float kArrivedDistance = 0.1f;
   static constexpr float kDoorCloseDelay = 0.7f;
+  static constexpr std::string_view kOccupiedSuffix = "_ok";
+  static constexpr std::string_view kRobotPrefix = "Robot_to_";
 
   PlaceableObjectType placeableObjectType = PlaceableObjectType::empty;
   Ref<SceneObject> myRobot;
@@ -42,6 +45,7 @@ class T_tile : public Component {
 
  private:
   void SetDoors(int state);
+  void NameAfterContent();
   void BringRobotHome(SceneObject& robot);
 };
 
