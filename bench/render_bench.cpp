@@ -3,12 +3,13 @@
 //
 //   BM_EmptyFrame/S, BM_SceneFrame/S  one frame each (S samples per pixel), glFinish included
 //   BM_SceneOverEmpty/S               both, alternating in one run: medians and their ratio as counters
-//   BM_ProcessStartToFirstFrame/S     this program started afresh in first-frame mode: spawn to a finished
+//   BM_ProcessStartToFirstFrame/window:W/samples:S
+//                                     this program started afresh in first-frame mode: spawn to a finished
 //                                     frame (context, renderer, content, first frame), with the child's own
-//                                     breakdown as counters. On a software rasteriser the first multisampled
-//                                     frame costs far more, for the resolve's own shaders.
-//   BM_ProcessStartToFirstWindowFrame the same through an SDL2 window, to the first swapped frame; needs a
-//                                     display (run under xvfb-run), skipped without one
+//                                     breakdown as counters. window:0 is offscreen at 1080x1920; window:1 an
+//                                     SDL2 window of 540x960 to its first swap, which needs a display (run
+//                                     under xvfb-run) and is skipped without one. On a software rasteriser
+//                                     multisampling costs most of the start-up, for the resolve's own shaders.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -215,12 +216,11 @@ void BM_SceneOverEmpty(benchmark::State& state) {
 }
 
 // The child's side: start up, render one frame, report how long each step took, and leave at once.
-// samples < 0: a window (of 540x960, the desktop default) instead of an offscreen framebuffer.
-int FirstFrameChild(int samples) {
+int FirstFrameChild(bool window, int samples) {
   const auto start = Clock::now();
   std::string error;
-  auto context = samples < 0 ? GlContext::CreateWindow("render_bench", {540, 960}, error)
-                             : GlContext::CreateOffscreen(kSize, samples, error);
+  auto context = window ? GlContext::CreateWindow("render_bench", {540, 960}, error, samples)
+                        : GlContext::CreateOffscreen(kSize, samples, error);
   const auto contextReady = Clock::now();
   if (!context) {
     std::fprintf(stderr, "first frame: %s\n", error.c_str());
@@ -246,7 +246,8 @@ int FirstFrameChild(int samples) {
 }
 
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
-  if (state.range(0) < 0 && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+  const bool window = state.range(0) != 0;
+  if (window && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     state.SkipWithError("no display for a window");
     return;
   }
@@ -262,10 +263,11 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     char self[] = "/proc/self/exe";
-    char flag[32], samples[8];
+    char flag[32], where[16], samples[8];
     std::snprintf(flag, sizeof flag, "%s", kFirstFrameFlag);
-    std::snprintf(samples, sizeof samples, "%d", int(state.range(0)));
-    char* argv[] = {self, flag, samples, nullptr};
+    std::snprintf(where, sizeof where, "%s", window ? "window" : "offscreen");
+    std::snprintf(samples, sizeof samples, "%d", int(state.range(1)));
+    char* argv[] = {self, flag, where, samples, nullptr};
     pid_t child = 0;
     const auto start = Clock::now();
     const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
@@ -299,10 +301,9 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFrame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneOverEmpty)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessStartToFirstFrame)->Arg(0)->Arg(4)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStartToFirstFrame)
-    ->Name("BM_ProcessStartToFirstWindowFrame")
-    ->Arg(-1)
+    ->ArgNames({"window", "samples"})
+    ->ArgsProduct({{0, 1}, {0, 4}})
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -311,7 +312,9 @@ BENCHMARK(BM_ProcessStartToFirstFrame)
 }  // namespace botyard
 
 int main(int argc, char** argv) {
-  if (argc > 2 && std::strcmp(argv[1], botyard::kFirstFrameFlag) == 0) return botyard::FirstFrameChild(std::atoi(argv[2]));
+  if (argc > 3 && std::strcmp(argv[1], botyard::kFirstFrameFlag) == 0) {
+    return botyard::FirstFrameChild(std::strcmp(argv[2], "window") == 0, std::atoi(argv[3]));
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -112,7 +112,8 @@ std::unique_ptr<GlContext> GlContext::CreateOffscreen(glm::ivec2 size, int sampl
   return context;
 }
 
-std::unique_ptr<GlContext> GlContext::CreateWindow(const std::string& title, glm::ivec2 size, std::string& error) {
+std::unique_ptr<GlContext> GlContext::CreateWindow(const std::string& title, glm::ivec2 size, std::string& error,
+                                                   int samples) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
@@ -121,11 +122,13 @@ std::unique_ptr<GlContext> GlContext::CreateWindow(const std::string& title, glm
   struct Attempt {
     int profile, major, minor, samples;
   };
-  // Best first: desktop core with 4x MSAA, then without, then the same on OpenGL ES.
-  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 4},
-                              {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0},
-                              {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 4},
-                              {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0}};
+  // Best first: desktop core multisampled, then without, then the same on OpenGL ES.
+  std::vector<Attempt> attempts;
+  for (int profile : {int(SDL_GL_CONTEXT_PROFILE_CORE), int(SDL_GL_CONTEXT_PROFILE_ES)}) {
+    const int major = 3, minor = profile == SDL_GL_CONTEXT_PROFILE_CORE ? 3 : 0;
+    if (samples > 1) attempts.push_back({profile, major, minor, samples});
+    attempts.push_back({profile, major, minor, 0});
+  }
   for (const Attempt& attempt : attempts) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, attempt.profile);
@@ -150,9 +153,9 @@ std::unique_ptr<GlContext> GlContext::CreateWindow(const std::string& title, glm
     context->window_ = window;
     context->sdlContext_ = gl;
     context->gles_ = attempt.profile == SDL_GL_CONTEXT_PROFILE_ES;
-    int samples = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-    context->samples_ = samples;
+    int granted = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &granted);
+    context->samples_ = granted;
     break;
   }
   if (context->window_ == nullptr) {

@@ -26,8 +26,10 @@ class GlContext {
   // with `error` set.
   static std::unique_ptr<GlContext> CreateOffscreen(glm::ivec2 size, int samples, std::string& error,
                                                     Api api = Api::DesktopOrEs);
-  // A resizable SDL2 window with vsync and 4x multisampling (none when the driver refuses it).
-  static std::unique_ptr<GlContext> CreateWindow(const std::string& title, glm::ivec2 size, std::string& error);
+  // A resizable SDL2 window with vsync and `samples` (4 by default) multisampling, none when the driver
+  // refuses it. On a software rasteriser a multisampled window costs about 0.15 s more to open.
+  static std::unique_ptr<GlContext> CreateWindow(const std::string& title, glm::ivec2 size, std::string& error,
+                                                 int samples = 4);
 
   ~GlContext();
   GlContext(const GlContext&) = delete;
