@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/core/DataFolder.h"
 #include "tests/platform/core/EngineFixture.h"
 
 namespace botyard::test {
@@ -168,9 +169,14 @@ TEST(ShippedContentTest, EveryFileLoadsCleanly) {
   Subscription sink = Log::AddSink([&](LogLevel l, const std::string& t) {
     if (l == LogLevel::Error) errors.push_back(t);
   });
+  namespace fs = std::filesystem;
+  // A data folder of its own: the game scene writes its save file and analytics there.
+  const fs::path data = fs::temp_directory_path() / "botyard-shipped-content";
+  fs::remove_all(data);
+  const std::string previousData = DataFolder::Path();
+  ASSERT_TRUE(DataFolder::Set(data.string(), nullptr));
   {
-    Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR});
-    namespace fs = std::filesystem;
+    Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR, .dataFolder = data.string()});
     std::vector<std::string> scenes;
     if (fs::is_directory(BOTYARD_CONTENT_DIR "/scenes"))
       for (auto& e : fs::directory_iterator(BOTYARD_CONTENT_DIR "/scenes"))
@@ -190,6 +196,8 @@ TEST(ShippedContentTest, EveryFileLoadsCleanly) {
       EXPECT_NE(std::find(scenes.begin(), scenes.end(), scene), scenes.end()) << "build order names " << scene;
   }
   Log::SetStderr(true);
+  fs::remove_all(data);
+  if (!previousData.empty() && fs::is_directory(previousData)) DataFolder::Set(previousData, nullptr);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
 
