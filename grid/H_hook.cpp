@@ -92,8 +92,10 @@ void H_hook::PullBack() {
   if (!rest) return;
   const glm::vec3 here = transform().Position();
   const glm::vec3 there = rest->transform.Position();
-  // The robots hang behind the tip, so the hook hands over that many units short of its rest point.
-  if (glm::distance(here, there) > float(hookableObjects.size())) {
+  // The robots hang behind the tip, so the hook hands over that many units short of its rest point. An
+  // empty hook lands exactly on the rest point, but a turned rig reads its world position back a hair off:
+  // the tolerance keeps that from holding off the hand-over for ever.
+  if (glm::distance(here, there) > float(hookableObjects.size()) + kHandOverTolerance) {
     const float length = RopeLength();
     if (length > kMinRopeLength) SetRopeLength(length - olsHasahHurd * Time::deltaTime);
     transform().SetPosition(MoveTowards(here, there, moveSpeed * Time::deltaTime));

@@ -14,6 +14,7 @@ class Collider;
 class H_hook : public Component {
  public:
   static constexpr float kArrivedDistance = 0.1f;
+  static constexpr float kHandOverTolerance = 1e-3f;
   static constexpr float kMaxRopeLength = 15.0f;
   static constexpr float kMinRopeLength = 1.0f;
   static constexpr float kRiseOnCatch = 0.2f;

@@ -60,6 +60,18 @@ TEST_F(H_hookTest, AnEmptyThrowGoesToTheTargetAndIsHandedOverExactlyAtTheRestPoi
   EXPECT_LE(hook->rope->RestLength(), H_hook::kMinRopeLength + 1e-4f);
 }
 
+TEST_F(H_hookTest, AnEmptyThrowOfATurnedRigIsHandedOverToo) {
+  // A pose the rig took in play, where the world position read back after landing on the rest point came
+  // out 2.4e-7 away from it.
+  Engine::Find("HolderPlayer")->transform.localPosition = {0, -3, -4};
+  rig->transform().localRotation = glm::quat(0.9816936f, 0, 0.1904672f, 0);
+  rig->transform().localPosition = {2.727061f, 0, 0};
+  hook->Shidelt();
+  RunFor(4.0);
+  EXPECT_FALSE(hook->isthrow || hook->pulling);
+  EXPECT_LT(ToRest(), 1e-3f);
+}
+
 TEST_F(H_hookTest, GuidePointsAndTautPiecesStayLitOnlyAheadOfTheHook) {
   hook->Shidelt();
   RunFor(0.45);  // past z = 3, short of z = 6
