@@ -100,7 +100,7 @@ DrawList BenchScene() {
   list.lines.push_back(rope);
 
   auto image = [&](const char* sprite, glm::vec2 min, glm::vec2 max, glm::vec4 colour, bool sliced = false,
-                   FillMethod fill = FillMethod::None, float amount = 1.0f) {
+                   DrawFill fill = DrawFill::None, float amount = 1.0f) {
     UiImageItem item;
     SetRectCorners(item.corners, min, max);
     item.sprite = sprite;
@@ -123,13 +123,13 @@ DrawList BenchScene() {
   text("1234", {210, 1730}, {520, 1850}, 80);
   text("Level 7", {600, 1730}, {1000, 1850}, 72);
   image("bar", {140, 1580}, {940, 1640}, {0, 0, 0, 0.5f}, true);
-  image("bar", {140, 1580}, {940, 1640}, {0.3f, 0.9f, 0.3f, 1}, false, FillMethod::Horizontal, 0.6f);
+  image("bar", {140, 1580}, {940, 1640}, {0.3f, 0.9f, 0.3f, 1}, false, DrawFill::Horizontal, 0.6f);
   for (int i = 0; i < 3; ++i) image("star", {380.0f + 110 * i, 1480}, {480.0f + 110 * i, 1570}, {1, 0.85f, 0.1f, 1});
   for (int i = 0; i < 12; ++i) {
     glm::vec2 at{60.0f + 85 * i, 120};
     image("circle", at, at + glm::vec2(70), colours[i % 4]);
   }
-  image("ring", {900, 300}, {1020, 420}, glm::vec4(1), false, FillMethod::Radial360, 0.7f);
+  image("ring", {900, 300}, {1020, 420}, glm::vec4(1), false, DrawFill::Radial360, 0.7f);
   image("button", {240, 220}, {840, 380}, {0.2f, 0.7f, 1, 1}, true);
   text("PLAY", {240, 220}, {840, 380}, 90);
   image("button", {60, 440}, {360, 560}, {1, 0.6f, 0.2f, 1}, true);

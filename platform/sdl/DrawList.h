@@ -67,9 +67,9 @@ struct DrawParticle {
 };
 
 // How much of an image is shown; the other part is not drawn at all.
-enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
+enum class DrawFill : std::uint8_t { None, Horizontal, Vertical, Radial360 };
 
-enum class TextAlign : std::uint8_t { Start, Centre, End };  // Start is left (horizontal) or top (vertical)
+enum class DrawAlign : std::uint8_t { Start, Centre, End };  // Start is left (horizontal) or top (vertical)
 
 struct UiImageItem {
   // Corners in framebuffer pixels (y up): bottom-left, bottom-right, top-right, top-left of the unrotated
@@ -77,7 +77,7 @@ struct UiImageItem {
   glm::vec2 corners[4]{};
   std::string sprite = "white";  // a name from the sprite library; unknown names draw white and are reported
   glm::vec4 colour{1.0f};        // already multiplied by the alpha of every canvas group above it
-  FillMethod fill = FillMethod::None;
+  DrawFill fill = DrawFill::None;
   // The edge (or, for Radial360, the direction from the centre) that filling starts from.
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
   int fillOrigin = 0;
@@ -94,8 +94,8 @@ struct UiTextItem {
   float fontSize = 48.0f;  // framebuffer pixels per em, as font sizes go (a line is about 1.2 em)
   glm::vec4 colour{1.0f};  // already multiplied by canvas-group alpha
   glm::vec2 corners[4]{};  // as UiImageItem: bottom-left, bottom-right, top-right, top-left
-  TextAlign horizontal = TextAlign::Centre;
-  TextAlign vertical = TextAlign::Centre;  // Start is the top
+  DrawAlign horizontal = DrawAlign::Centre;
+  DrawAlign vertical = DrawAlign::Centre;  // Start is the top
   bool outline = false;  // dark outline for readability over busy backgrounds
   // Text wider than its rectangle is scaled down to fit it; '\n' is the only line break.
 };

@@ -88,7 +88,7 @@ Quad Billboard(const FrameView& frame, glm::vec3 centre, glm::vec2 halfSize, glm
           QuadVertex{centre + r + u, {1, 0}, colour, none}, QuadVertex{centre - r + u, {0, 0}, colour, none}};
 }
 
-int AlignSign(TextAlign align) { return align == TextAlign::Start ? -1 : align == TextAlign::End ? 1 : 0; }
+int AlignSign(DrawAlign align) { return align == DrawAlign::Start ? -1 : align == DrawAlign::End ? 1 : 0; }
 
 }  // namespace
 
@@ -256,7 +256,7 @@ void GlRenderer::AddUiImage(const UiImageItem& image) {
   const SpriteTextures::Texture& texture = spriteTextures_->Get(image.sprite);
   const glm::vec4 colour = Premultiply(image.colour);
   const glm::vec4 whole{0, 0, 1, 1};
-  if (image.fill != FillMethod::None) {
+  if (image.fill != DrawFill::None) {
     if (image.fillAmount <= 0.0f) return;
     const glm::vec4 fill{float(int(image.fill)), float(image.fillOrigin), std::min(image.fillAmount, 1.0f),
                          image.fillClockwise ? 1.0f : 0.0f};

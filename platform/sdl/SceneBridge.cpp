@@ -118,22 +118,22 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
 }
 
 namespace {
-FillMethod FillOf(UiDrawFill f) {
+DrawFill FillOf(UiDrawFill f) {
   switch (f) {
-    case UiDrawFill::None: return FillMethod::None;
-    case UiDrawFill::Horizontal: return FillMethod::Horizontal;
-    case UiDrawFill::Vertical: return FillMethod::Vertical;
-    case UiDrawFill::Radial360: return FillMethod::Radial360;
+    case UiDrawFill::None: return DrawFill::None;
+    case UiDrawFill::Horizontal: return DrawFill::Horizontal;
+    case UiDrawFill::Vertical: return DrawFill::Vertical;
+    case UiDrawFill::Radial360: return DrawFill::Radial360;
   }
-  return FillMethod::None;
+  return DrawFill::None;
 }
-TextAlign AlignOf(UiDrawAlign a) {
+DrawAlign AlignOf(UiDrawAlign a) {
   switch (a) {
-    case UiDrawAlign::Start: return TextAlign::Start;
-    case UiDrawAlign::Centre: return TextAlign::Centre;
-    case UiDrawAlign::End: return TextAlign::End;
+    case UiDrawAlign::Start: return DrawAlign::Start;
+    case UiDrawAlign::Centre: return DrawAlign::Centre;
+    case UiDrawAlign::End: return DrawAlign::End;
   }
-  return TextAlign::Centre;
+  return DrawAlign::Centre;
 }
 }  // namespace
 

@@ -108,7 +108,7 @@ class GlRendererTest : public ::testing::Test {
   }
 
   static void AddImage(DrawList& list, glm::vec2 min, glm::vec2 max, const std::string& sprite, glm::vec4 colour,
-                       FillMethod fill = FillMethod::None, float amount = 1.0f, int origin = 0) {
+                       DrawFill fill = DrawFill::None, float amount = 1.0f, int origin = 0) {
     UiImageItem image;
     SetRectCorners(image.corners, min, max);
     image.sprite = sprite;
@@ -130,7 +130,7 @@ TEST_F(GlRendererTest, FixtureSceneShowsALitCubeAHalfFilledImageAndText) {
   glm::mat4 cube = glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 1, 0));
   list.meshes.push_back({PrimitiveKind::Box, cube, kRed, false});
   const glm::vec2 imageMin{40, 20}, imageMax{280, 80};
-  AddImage(list, imageMin, imageMax, "white", kGreen, FillMethod::Horizontal, 0.5f);
+  AddImage(list, imageMin, imageMax, "white", kGreen, DrawFill::Horizontal, 0.5f);
   UiTextItem text;
   text.text = "Botyard 42";
   text.fontSize = 36;
@@ -209,7 +209,7 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAsAPngThatLoadsBackTopRowFirst) {
 
 TEST_F(GlRendererTest, FillMethodsShowOnlyTheirShareOfTheImage) {
   struct Case {
-    FillMethod method;
+    DrawFill method;
     int origin;
     bool clockwise;
     float amount;
@@ -217,17 +217,17 @@ TEST_F(GlRendererTest, FillMethodsShowOnlyTheirShareOfTheImage) {
     glm::vec2 empty;
   };
   const Case cases[] = {
-      {FillMethod::Horizontal, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
-      {FillMethod::Horizontal, 1, true, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
-      {FillMethod::Vertical, 0, true, 0.3f, {0.5f, 0.15f}, {0.5f, 0.6f}},
-      {FillMethod::Vertical, 1, true, 0.3f, {0.5f, 0.85f}, {0.5f, 0.4f}},
+      {DrawFill::Horizontal, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+      {DrawFill::Horizontal, 1, true, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
+      {DrawFill::Vertical, 0, true, 0.3f, {0.5f, 0.15f}, {0.5f, 0.6f}},
+      {DrawFill::Vertical, 1, true, 0.3f, {0.5f, 0.85f}, {0.5f, 0.4f}},
       // Clockwise from the bottom, a quarter is the bottom-left; the other way, the bottom-right.
-      {FillMethod::Radial360, 0, true, 0.25f, {0.25f, 0.25f}, {0.75f, 0.25f}},
-      {FillMethod::Radial360, 0, false, 0.25f, {0.75f, 0.25f}, {0.25f, 0.25f}},
-      {FillMethod::Radial360, 2, true, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},
-      {FillMethod::Radial360, 1, true, 0.5f, {0.5f, 0.2f}, {0.5f, 0.8f}},
-      {FillMethod::Radial360, 3, true, 1.0f, {0.9f, 0.1f}, {-1, -1}},
-      {FillMethod::Horizontal, 0, true, 0.0f, {-1, -1}, {0.02f, 0.5f}},
+      {DrawFill::Radial360, 0, true, 0.25f, {0.25f, 0.25f}, {0.75f, 0.25f}},
+      {DrawFill::Radial360, 0, false, 0.25f, {0.75f, 0.25f}, {0.25f, 0.25f}},
+      {DrawFill::Radial360, 2, true, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},
+      {DrawFill::Radial360, 1, true, 0.5f, {0.5f, 0.2f}, {0.5f, 0.8f}},
+      {DrawFill::Radial360, 3, true, 1.0f, {0.9f, 0.1f}, {-1, -1}},
+      {DrawFill::Horizontal, 0, true, 0.0f, {-1, -1}, {0.02f, 0.5f}},
   };
   const glm::vec2 min{60, 140}, max{260, 340};
   for (const Case& c : cases) {
@@ -351,7 +351,7 @@ TEST_F(GlRendererTest, SameFrameRendersOnOpenGlEs3) {
   ASSERT_NE(renderer, nullptr) << error;  // the shaders compile as GLSL ES 3.00
   DrawList list = Scene();
   list.meshes.push_back({PrimitiveKind::Sphere, glm::mat4(1.0f), kRed, false});
-  AddImage(list, {40, 20}, {280, 80}, "circle", kGreen, FillMethod::Radial360, 0.5f);
+  AddImage(list, {40, 20}, {280, 80}, "circle", kGreen, DrawFill::Radial360, 0.5f);
   DrawLine rope;
   rope.points = {{-1, 1, 0}, {1, 1, 0}};
   list.lines.push_back(rope);
