@@ -17,7 +17,17 @@ BOTYARD_COMPONENT(FileManager) {}
 
 std::string FileManager::FullPath() const { return DataFolder::Path() + dataPath; }
 
+namespace {
+// Without a data folder the path would name the file system's root: nothing is touched.
+bool HaveDataFolder(const std::string& dataPath) {
+  if (!DataFolder::Path().empty()) return true;
+  Log::Error("no persistent data folder: the save file " + dataPath + " is not touched");
+  return false;
+}
+}  // namespace
+
 void FileManager::Start() {
+  if (!HaveDataFolder(dataPath)) return;
   // A directory or anything else at the path is not "the file": Save then reports why it cannot make it.
   std::error_code ec;
   if (fs::is_regular_file(FullPath(), ec)) Load();
@@ -25,6 +35,7 @@ void FileManager::Start() {
 }
 
 void FileManager::Save() {
+  if (!HaveDataFolder(dataPath)) return;
   const std::string path = FullPath();
   try {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -40,6 +51,7 @@ void FileManager::Save() {
 }
 
 void FileManager::Load() {
+  if (!HaveDataFolder(dataPath)) return;
   const std::string path = FullPath();
   try {
     std::ifstream in(path, std::ios::binary);

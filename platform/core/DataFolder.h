@@ -12,6 +12,8 @@ class DataFolder {
   static bool Set(const std::string& path, std::string* error);
   // $XDG_DATA_HOME/botyard, else $HOME/.local/share/botyard, else ./botyard-data.
   static std::string DefaultPath();
+  // No data folder: nothing that needs one writes anything.
+  static void Clear() { path_.clear(); }
 
  private:
   static inline std::string path_;

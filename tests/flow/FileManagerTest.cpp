@@ -80,6 +80,17 @@ TEST_F(FileManagerTest, AMissingDataFolderIsOneErrorAndNothingIsCreated) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
+// With no data folder at all the path would be "/file.data" at the root of the file system.
+TEST_F(FileManagerTest, NoDataFolderIsOneErrorAndNothingIsWritten) {
+  const std::string saved = DataFolder::Path();
+  DataFolder::Clear();
+  const bool rootFileBefore = fs::exists("/file.data");
+  StartGameScene();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(fs::exists("/file.data"), rootFileBefore);
+  DataFolder::Set(saved, nullptr);
+}
+
 TEST_F(FileManagerTest, DeleteRemovesTheFile) {
   StartGameScene();
   Engine engine(EngineOptions{});
