@@ -87,6 +87,8 @@ TEST_F(HeadlessTest, BadArgumentsAndFilesGiveOneLineOnStderrAndExitCode2) {
       {"--watch TimedLog", "Type.field"},
       {"--trace /nonexistent/dir/trace.jsonl", "/nonexistent/dir/trace.jsonl"},
       {"--screenshot shot.png", "--screenshot"},
+      {"--screenshot shot.png@soon", "--screenshot"},
+      {"--sdk-ready later", "--sdk-ready"},
   };
   for (const Case& c : cases) {
     RunResult r = RunHeadless("--scene boot --frames 2 " + c.args);
@@ -163,4 +165,19 @@ TEST_F(HeadlessTest, TheSameSeedAndInputGiveAByteIdenticalTrace) {
 }
 
 }  // namespace
+// With no display at all a headless run writes its screenshot, and a later one extends the run to reach it.
+TEST_F(HeadlessTest, AScreenshotIsWrittenWithNoDisplayAtItsGameTime) {
+  const fs::path shot = dir / "shot.png";
+  RunResult r = Run("--headless --scene test_render --size 270x480 --seconds 0.1 --data-dir " +
+                    (dir / "data").string() + " --screenshot " + shot.string() + "@0.5");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string png = Read(shot);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  r = Run("--headless --scene test_render --frames 1 --data-dir " + (dir / "data").string() +
+          " --screenshot /nonexistent/dir/shot.png@0");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
 }  // namespace botyard::test

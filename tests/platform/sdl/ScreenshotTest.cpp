@@ -1,0 +1,99 @@
+// A whole screenshot, from a scene file to a PNG: the scene's camera, light, a cube, a UI image and a text go
+// through the scene bridge and the offscreen renderer with no display, and the written file is checked.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/sdl/Frontend.h"
+
+namespace botyard {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<glm::vec4> pixels;  // top row first
+  glm::vec4 At(int x, int yUp) const { return pixels[size_t(h - 1 - yUp) * size_t(w) + size_t(x)]; }
+};
+
+Image Load(const fs::path& file) {
+  Image img;
+  SDL_Surface* raw = IMG_Load(file.string().c_str());
+  if (!raw) return img;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  img.w = s->w;
+  img.h = s->h;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      img.pixels.push_back(glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f);
+    }
+  SDL_FreeSurface(s);
+  return img;
+}
+
+TEST(ScreenshotTest, ASceneFileBecomesAPngWithItsCubeImageAndText) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const fs::path file = fs::temp_directory_path() / "botyard-screenshot-test.png";
+  fs::remove(file);
+  std::vector<std::string> errors;
+  Subscription sink = Log::AddSink([&](LogLevel l, const std::string& t) {
+    if (l == LogLevel::Error) errors.push_back(t);
+  });
+  const glm::ivec2 size{270, 480};
+  Screen::width = size.x;
+  Screen::height = size.y;
+  {
+    Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR});
+    ASSERT_TRUE(engine.LoadSceneNow("test_render"));
+    engine.Tick(1.0f / 60);  // the canvas lays itself out to the screen
+    OffscreenFrames frames;
+    std::string error;
+    ASSERT_TRUE(frames.Capture(engine, size, file.string(), error)) << error;
+  }
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+
+  Image img = Load(file);
+  ASSERT_EQ(img.w, size.x);
+  ASSERT_EQ(img.h, size.y);
+  // The cube in the middle: red and lit (not black, not the clear colour).
+  glm::vec4 centre = img.At(size.x / 2, size.y / 2);
+  EXPECT_GT(centre.x, 0.35f);
+  EXPECT_GT(centre.x, centre.y * 1.8f);
+  EXPECT_GT(centre.x, centre.z * 1.8f);
+  // The UI image fills the bottom-left: left half, lowest fifth.
+  glm::vec4 badge = img.At(20, 20);
+  EXPECT_NEAR(badge.x, 0.1f, 0.03f);
+  EXPECT_NEAR(badge.y, 0.8f, 0.03f);
+  EXPECT_NEAR(badge.z, 0.2f, 0.03f);
+  glm::vec4 besideBadge = img.At(size.x - 20, 20);
+  EXPECT_NEAR(besideBadge.z, 0.8f, 0.03f) << "right of the badge is the clear colour";
+  // The title's white letters sit in the top fifth, and only there.
+  int whiteTop = 0, whiteMiddle = 0;
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x) {
+      glm::vec4 p = img.At(x, y);
+      bool white = p.x > 0.9f && p.y > 0.9f && p.z > 0.9f;
+      if (!white) continue;
+      if (y >= int(size.y * 0.8f)) ++whiteTop;
+      else if (y > int(size.y * 0.25f)) ++whiteMiddle;
+    }
+  EXPECT_GT(whiteTop, 200);
+  EXPECT_EQ(whiteMiddle, 0);
+  fs::remove(file);
+  Input::Reset();
+}
+
+}  // namespace
+}  // namespace botyard
