@@ -30,6 +30,10 @@ class CoinManager : public Component {
   void SetMultiplier(int value) { multiplier = value; }
 
  private:
+  // The event's first handler, which does nothing: a raise always has a handler to call, whoever else has
+  // come and gone. Declared after the event, so it is made after it.
+  static inline Subscription emptyCoinHandler = UpdateCoinText.Subscribe([] {});
+
   int32_t levelCoin = 0;   // a reload starts the attempt's coins again at 0
   int32_t multiplier = 1;  // nothing in the game changes it
 };

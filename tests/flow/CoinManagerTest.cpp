@@ -58,6 +58,14 @@ TEST_F(CoinManagerTest, EachFlagAddsToItsOwnCountAndEveryCallRaisesTheEventOnce)
   }
 }
 
+TEST_F(CoinManagerTest, TheEventStartsWithAHandlerThatDoesNothingSoARaiseWithNoSubscriberIsHarmless) {
+  raised.Reset();
+  EXPECT_EQ(CoinManager::UpdateCoinText.Count(), 1u);
+  coins->UpdateCoin(2, true, true);
+  EXPECT_EQ(coins->GetTotalCoin(), 2);
+  EXPECT_EQ(raises, 0);
+}
+
 TEST_F(CoinManagerTest, AnAttemptsCoinsStartAgainWithANewWalletButTheTotalStays) {
   coins->UpdateCoin(3, true, true);
   Engine::Destroy(coins->gameObject());
