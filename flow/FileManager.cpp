@@ -65,6 +65,9 @@ void FileManager::Load() {
   }
 }
 
-void FileManager::Delete() { fs::remove(FullPath()); }
+void FileManager::Delete() {
+  if (!HaveDataFolder(dataPath)) return;
+  fs::remove(FullPath());
+}
 
 }  // namespace botyard

@@ -15,7 +15,8 @@ class FileManager : public Component {
   void Save();
   // Opens the existing file and closes it again, reading nothing. A missing or unreadable file is logged.
   void Load();
-  // Deletes the file; errors are the caller's (nothing in the game calls it).
+  // Deletes the file; errors are the caller's (nothing in the game calls it). Without a data folder it
+  // touches nothing, like the other two.
   void Delete();
 
   // The data folder (no trailing separator) followed directly by dataPath.

@@ -81,12 +81,17 @@ TEST_F(FileManagerTest, AMissingDataFolderIsOneErrorAndNothingIsCreated) {
 }
 
 // With no data folder at all the path would be "/file.data" at the root of the file system.
-TEST_F(FileManagerTest, NoDataFolderIsOneErrorAndNothingIsWritten) {
+TEST_F(FileManagerTest, NoDataFolderIsAnErrorPerCallAndNothingIsTouched) {
   const std::string saved = DataFolder::Path();
   DataFolder::Clear();
   const bool rootFileBefore = fs::exists("/file.data");
   StartGameScene();
   EXPECT_EQ(errors.size(), 1u);
+  {
+    Engine engine(EngineOptions{});
+    EXPECT_NO_THROW(Engine::CreateObject("Managers")->AddComponent<FileManager>()->Delete());
+  }
+  EXPECT_EQ(errors.size(), 2u);
   EXPECT_EQ(fs::exists("/file.data"), rootFileBefore);
   DataFolder::Set(saved, nullptr);
 }
