@@ -66,6 +66,8 @@ Routine LevelCompletePanel::WaitAndEnable(float _time, Ref<SceneObject> _object)
 }
 
 void LevelCompletePanel::Earn() {
+  if (earned) return;
+  earned = true;
   if (SceneObject* o = replayButton.Get())
     if (UiButton* b = o->GetComponent<UiButton>()) b->interactable = false;
   CoinManager* cm = Coins();

@@ -21,12 +21,16 @@ class LevelCompletePanel : public Component {
 
   void OnEnable() override;
   Routine WaitAndEnable(float _time, Ref<SceneObject> _object);
-  // The control's action: pays out the level's coins, or replays at once when there are none.
+  // The control's action: pays out the level's coins, or replays at once when there are none. It locks its
+  // control; a second call in the same scene (from a control the lock does not cover) does nothing.
   void Earn();
   Routine SpreadCoins();
   // The count-up of the total by `coin`, then the reload.
   Routine UpdateCoinText(int coin);
   void Replay();
+
+ private:
+  bool earned = false;  // one payout per level
 };
 
 }  // namespace botyard

@@ -128,22 +128,31 @@ TEST_F(LevelCompletePanelTest, ThePayoutIsStoredOnceThenCountedUpInAtMost25Steps
   }
 }
 
-TEST_F(LevelCompletePanelTest, ASecondTapOnTheLockedControlDoesNothing) {
-  StartEngine();
-  Settings::SetInt("Coin", 100);
-  Load();
-  Coins()->UpdateCoin(4, true, false);
-  WinLevel();
-  RunFor(1.1);
-  Tap("Canvas/LevelCompletePanel/ClaimButton");
-  RunFor(0.1);
-  Tap("Canvas/LevelCompletePanel/ClaimButton");
-  RunFor(0.3);
-  EXPECT_EQ(FlyingCoins(), 15u);
-  RunFor(1.5);
-  EXPECT_EQ(Settings::GetInt("Coin"), 104);
-  RunFor(1.0);
-  EXPECT_EQ(Settings::GetInt("Coin"), 104);
+TEST_F(LevelCompletePanelTest, ASecondEarnDoesNothingWhetherTappedOrCalled) {
+  // A tap finds the control locked; a call from elsewhere finds the payout already under way.
+  for (bool tapped : {true, false}) {
+    SCOPED_TRACE(tapped ? "tapped" : "called");
+    StartEngine();
+    Settings::SetInt("Coin", 100);
+    Load();
+    Coins()->UpdateCoin(4, true, false);
+    WinLevel();
+    RunFor(1.1);
+    auto* panel = At("Canvas/LevelCompletePanel")->GetComponent<LevelCompletePanel>();
+    auto earn = [&] {
+      if (tapped) Tap("Canvas/LevelCompletePanel/ClaimButton");
+      else panel->Earn();
+    };
+    earn();
+    RunFor(0.1);
+    earn();
+    RunFor(0.3);
+    EXPECT_EQ(FlyingCoins(), 15u);
+    RunFor(1.5);
+    EXPECT_EQ(Settings::GetInt("Coin"), 104);
+    RunFor(1.0);
+    EXPECT_EQ(Settings::GetInt("Coin"), 104);
+  }
 }
 
 }  // namespace
