@@ -97,11 +97,14 @@ TEST_F(BadFollowerTest, TheFirstThreeOfAWaveEaseDownToOneAndWalkWhenTheEaseEnds)
 
 TEST_F(BadFollowerTest, ANonPositiveEaseTimeReachesTheTargetOnTheFirstPass) {
   Play();
-  BadFollower* f = Robot("R", 12.0f);
-  f->speedChangeDuration = 0.0f;
-  f->StartRoutine(f->SmoothSpeedChange(1.0f));
-  EXPECT_EQ(f->speed, 1.0f);
-  EXPECT_EQ(State(f), 1);
+  for (float duration : {0.0f, -1.0f}) {
+    SCOPED_TRACE(duration);
+    BadFollower* f = Robot("R", 12.0f);
+    f->speedChangeDuration = duration;
+    f->StartRoutine(f->SmoothSpeedChange(1.0f));
+    EXPECT_EQ(f->speed, 1.0f);
+    EXPECT_EQ(State(f), 1);
+  }
 }
 
 TEST_F(BadFollowerTest, CatchingTheFirstOfAWaveStopsNobodyAndSwitchesItOffAtOnce) {
