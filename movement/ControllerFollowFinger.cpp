@@ -26,8 +26,13 @@ BOTYARD_COMPONENT(ControllerFollowFinger) {
   t.Field("moveRange", &ControllerFollowFinger::moveRange);
   t.Field("worldStartPos", &ControllerFollowFinger::worldStartPos);
   t.Field("worldDistance", &ControllerFollowFinger::worldDistance);
+  t.Field("deltaSpeed", &ControllerFollowFinger::deltaSpeed);
+  t.Field("posStart", &ControllerFollowFinger::posStart);
+  t.Field("posCenter", &ControllerFollowFinger::posCenter);
+  t.Field("posDistance", &ControllerFollowFinger::posDistance);
   t.Field("isReset", &ControllerFollowFinger::isReset);
   t.Field("resetTimer", &ControllerFollowFinger::resetTimer);
+  t.Field("parentChild", &ControllerFollowFinger::parentChild);
   t.Field("indicatorChild", &ControllerFollowFinger::indicatorChild);
   t.Field("stop_dude", &ControllerFollowFinger::stop_dude);
   t.Field("isHolder", &ControllerFollowFinger::isHolder);

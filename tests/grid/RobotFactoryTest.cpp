@@ -100,6 +100,45 @@ INSTANTIATE_TEST_SUITE_P(OneRowOfSix, PlacementTable,
                                            PlacementCase{"BYY...", 'Y', "BYYY..", true},
                                            PlacementCase{"YBYY..", 'Y', "YYYYB.", true}));
 
+struct TwoRowCase {
+  const char* before[2];
+  char arriving;
+  const char* after[2];
+};
+
+class TwoRowPlacement : public CoreLoopTest, public ::testing::WithParamInterface<TwoRowCase> {};
+
+// The exchanges go on through row 1 from the column of the colour's first tile, so the robot pushed off the
+// end of row 0 lands there and row 1 moves along; nothing is lost while row 1 has room.
+TEST_P(TwoRowPlacement, TheRobotPushedOffRowZeroMovesOnToRowOne) {
+  const TwoRowCase& c = GetParam();
+  Load("core", 4, 2);
+  std::vector<SceneObject*> robots = Fill(c.before[0], 0);
+  for (SceneObject* r : Fill(c.before[1], 1)) robots.push_back(r);
+  SceneObject* robot = MakeRobot(c.arriving, {0, 0, 5});
+  HandOver({robot});
+  robots.push_back(robot);
+
+  EXPECT_EQ(Row(0), c.after[0]);
+  EXPECT_EQ(Row(1), c.after[1]);
+  std::map<SceneObject*, int> onTiles;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      if (SceneObject* r = Tile(x, y)->myRobot.Get()) {
+        ++onTiles[r];
+        EXPECT_EQ(Tile(x, y)->placeableObjectType, r->GetComponent<R_Robot>()->placeableObjectType);
+      }
+  for (SceneObject* r : robots)
+    if (r) {
+      EXPECT_EQ(onTiles[r], 1) << r->name << " is on exactly one tile";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FourByTwo, TwoRowPlacement,
+                         ::testing::Values(TwoRowCase{{"YYBR", "...."}, 'Y', {"YYYB", "R..."}},
+                                           TwoRowCase{{"BYYR", "...."}, 'Y', {"BYYY", ".R.."}},
+                                           TwoRowCase{{"YYBR", "G..."}, 'Y', {"YYYB", "RG.."}}));
+
 TEST_F(RobotFactoryTest, DestroysAMatchOneRobotAfterAnotherThenClosesTheGaps) {
   Load();
   Play();
@@ -141,27 +180,46 @@ TEST_F(RobotFactoryTest, DestroysAMatchOneRobotAfterAnotherThenClosesTheGaps) {
   EXPECT_EQ(CountInfo(RobotFactory::kMatchLog), 1);
 }
 
-TEST_F(RobotFactoryTest, AFourthRobotInTheSameHandOverStartsASecondDestructionOfTheSameThree) {
+struct FourthYellowCase {
+  const char* when;
+  double later;       // seconds after the match that the fourth yellow is handed over
+  double emptied[3];  // when the three matched tiles lose their robots, counted from the match
+};
+
+class FourthYellow : public RobotFactoryTest, public ::testing::WithParamInterface<FourthYellowCase> {};
+
+TEST_P(FourthYellow, StartsASecondDestructionOfTheSameThreeAndEndsInColumnZero) {
+  const FourthYellowCase& c = GetParam();
   Load();
   Play();
   std::vector<SceneObject*> row = Fill("YY....");
   SceneObject* third = MakeRobot('Y');
   SceneObject* fourth = MakeRobot('Y');
   const double matched = Time::time;
-  HandOver({third, fourth});
-  EXPECT_EQ(Row(), "YYYY..");
-  EXPECT_EQ(CountInfo(RobotFactory::kMatchLog), 2);
+  if (c.later == 0.0) {
+    HandOver({third, fourth});
+  } else {
+    HandOver({third});
+    RunFor(c.later);
+    HandOver({fourth});
+  }
+  EXPECT_EQ(Row(), "YYYY..") << c.when;
+  EXPECT_EQ(CountInfo(RobotFactory::kMatchLog), 2) << c.when;
 
-  // Both routines walk the same three tiles: the second destroys what the first has not reached yet and
-  // passes the rest without waiting.
+  // Both routines walk the same three tiles: each destroys what the other has not reached yet and passes
+  // the rest without waiting.
   std::vector<double> at = WhenTilesEmptied(3, 1.6);
-  const double expected[] = {0.3, 0.3, 0.5};
-  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(at[i] - matched, expected[i], kTick + 1e-6) << "tile " << i;
-  EXPECT_EQ(Row(), "Y.....");
-  EXPECT_EQ(Tile(0)->myRobot.Get(), fourth);
-  EXPECT_EQ(Ref<SceneObject>(row[0]).Get(), nullptr);
-  EXPECT_FALSE(Factory()->destingMatch);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NEAR(at[i] - matched, c.emptied[i], kTick + 1e-6) << c.when << ", tile " << i;
+  EXPECT_EQ(Row(), "Y.....") << c.when;
+  EXPECT_EQ(Tile(0)->myRobot.Get(), fourth) << c.when;
+  EXPECT_EQ(Ref<SceneObject>(row[0]).Get(), nullptr) << c.when;
+  EXPECT_FALSE(Factory()->destingMatch) << c.when;
 }
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, FourthYellow,
+                         ::testing::Values(FourthYellowCase{"in the same hand-over", 0.0, {0.3, 0.3, 0.5}},
+                                           FourthYellowCase{"0.1 s after the match", 0.1, {0.3, 0.4, 0.5}}));
 
 TEST_F(RobotFactoryTest, ClosingTheGapsKeepsEveryRowInOrder) {
   Load("core", 6, 2);
