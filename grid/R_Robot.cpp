@@ -49,7 +49,7 @@ void R_Robot::Ustga() {
   if (remove) Engine::Clone(remove, at, transform().Rotation());
   // The floating text keeps its own authored rotation; only its place is the robot's.
   if (increaseTextTemplate) {
-    if (SceneObject* text = Engine::Clone(increaseTextTemplate)) text->transform.SetPosition(at);
+    Engine::Clone(increaseTextTemplate, at);
   }
   Engine::Destroy(gameObject(), kRemoveDelay);
 }

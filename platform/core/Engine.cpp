@@ -228,7 +228,8 @@ void Engine::Attach(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
   RegisterTree(raw);
 }
 
-SceneObject* Engine::Clone(const Template& t, const glm::vec3& position, const glm::quat& rotation, SceneObject* parent) {
+SceneObject* Engine::ClonePlaced(const Template& t, SceneObject* parent, const glm::vec3* position,
+                                 const glm::quat* rotation) {
   Engine& e = Get();
   if (!t) {
     Log::Error("content: cannot clone an empty template");
@@ -239,25 +240,22 @@ SceneObject* Engine::Clone(const Template& t, const glm::vec3& position, const g
   if (!obj) return nullptr;
   SceneObject* raw = obj.get();
   e.Attach(std::move(obj), parent);
-  raw->transform.SetPosition(position);
-  raw->transform.SetRotation(rotation);
+  // Placed before anything of it runs, so effects that fire on creation fire where the clone stands.
+  if (position) raw->transform.SetPosition(*position);
+  if (rotation) raw->transform.SetRotation(*rotation);
   e.ActivateTree(raw);
   return raw;
 }
 
-SceneObject* Engine::Clone(const Template& t, SceneObject* parent) {
-  Engine& e = Get();
-  if (!t) {
-    Log::Error("content: cannot clone an empty template");
-    return nullptr;
-  }
-  auto obj = e.content_->BuildTemplate(*t.Asset(), nullptr);
-  if (!obj) return nullptr;
-  SceneObject* raw = obj.get();
-  e.Attach(std::move(obj), parent);
-  e.ActivateTree(raw);
-  return raw;
+SceneObject* Engine::Clone(const Template& t, const glm::vec3& position, const glm::quat& rotation, SceneObject* parent) {
+  return ClonePlaced(t, parent, &position, &rotation);
 }
+
+SceneObject* Engine::Clone(const Template& t, const glm::vec3& position, SceneObject* parent) {
+  return ClonePlaced(t, parent, &position, nullptr);
+}
+
+SceneObject* Engine::Clone(const Template& t, SceneObject* parent) { return ClonePlaced(t, parent, nullptr, nullptr); }
 
 SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) {
   Engine& e = Get();

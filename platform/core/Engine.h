@@ -76,6 +76,8 @@ class Engine {
   // empty (reported).
   static SceneObject* Clone(const Template& t, const glm::vec3& position, const glm::quat& rotation,
                             SceneObject* parent = nullptr);
+  // At a world position, keeping the template's own authored rotation.
+  static SceneObject* Clone(const Template& t, const glm::vec3& position, SceneObject* parent = nullptr);
   // At the template's own authored pose.
   static SceneObject* Clone(const Template& t, SceneObject* parent = nullptr);
   static SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
@@ -153,6 +155,8 @@ class Engine {
   // By due time, then by scheduling order.
   using CallQueue = std::map<std::pair<double, uint64_t>, std::unique_ptr<DelayedCall>>;
 
+  static SceneObject* ClonePlaced(const Template& t, SceneObject* parent, const glm::vec3* position,
+                                  const glm::quat* rotation);
   void RunStarts();
   void RunFixed();
   void RunList(std::vector<Component*>& list, void (Component::*method)());

@@ -115,6 +115,10 @@ TEST_F(ContentTest, CloneBuildsRunsCreationParentsFirstAndPlacesTheCopy) {
   EXPECT_LT(glm::distance(a->transform.Position(), glm::vec3(5, 6, 7)), 1e-5f) << "a world position";
   SceneObject* b = Engine::Clone(crate, parent);
   EXPECT_LT(glm::distance(b->transform.Position(), glm::vec3(101, 2, 3)), 1e-5f) << "the template's pose, local";
+  // Placed at a point with the template's own rotation, before its creation steps run.
+  SceneObject* c = Engine::Clone(crate, glm::vec3(-4, 0, 9));
+  EXPECT_LT(glm::distance(c->transform.Position(), glm::vec3(-4, 0, 9)), 1e-5f);
+  EXPECT_NEAR(c->transform.EulerAngles().y, 90.0f, 1e-3f);
   // Each copy's references point into itself.
   EXPECT_EQ(a->GetComponent<Probe>()->target.Get(), a->FindChild("Lid"));
   EXPECT_EQ(b->GetComponent<Probe>()->target.Get(), b->FindChild("Lid"));
@@ -146,6 +150,52 @@ TEST_F(ContentTest, ErrorsAreReportedWithFileAndPlaceAndSkipped) {
   EXPECT_EQ(bad->target.Get(), nullptr);
   EXPECT_EQ(engine.Roots().size(), 2u);
   Frames(3);
+}
+
+// Numbers that the field cannot hold are reported and leave the field as it was: converting them would
+// be undefined (a float far beyond an int, an enumeration value without a name).
+TEST_F(ContentTest, NumbersThatDoNotFitTheirFieldAreReportedAndLeaveItAlone) {
+  struct Case {
+    const char* component;  // the Probe entry of a one-object node
+    const char* error;      // "" when the value is taken
+  };
+  const Case cases[] = {
+      {R"({"number": 2147483647})", ""},
+      {R"({"number": -2147483648})", ""},
+      {R"({"number": 3.0})", ""},
+      {R"({"number": 2147483648})", "number: integer out of range (-2147483648 to 2147483647)"},
+      {R"({"number": -2147483649})", "number: integer out of range (-2147483648 to 2147483647)"},
+      {R"({"number": 18446744073709551615})", "number: integer out of range (-2147483648 to 2147483647)"},
+      {R"({"number": 1e300})", "number: integer out of range (-2147483648 to 2147483647)"},
+      {R"({"number": 2.5})", "number: expected an integer"},
+      {R"({"speed": 1e300})", "speed: number out of range"},
+      {R"({"speed": -3.4e38})", ""},
+      {R"({"offset": [0, 1e39, 0]})", "offset: number out of range"},
+      {R"({"numbers": [1, 9e18]})", "numbers[1]: integer out of range (-2147483648 to 2147483647)"},
+      {R"({"mood": 2})", ""},
+      {R"({"mood": 3})", "mood: enumeration value 3 out of range"},
+      {R"({"mood": -1})", "mood: enumeration value -1 out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    logged.clear();
+    json comp = json::parse(c.component);
+    comp["type"] = "Probe";
+    LoadContext ctx(&engine.GetContent(), "inline.json");
+    auto obj = engine.GetContent().BuildNode(json{{"name", "N"}, {"components", json::array({comp})}}, ctx, true);
+    ASSERT_NE(obj, nullptr);
+    const Probe* p = obj->GetComponent<Probe>();
+    if (*c.error) {
+      EXPECT_THAT(Errors(), ElementsAre(std::string("content: [inline.json] N.Probe.") + c.error));
+      // Still the class's defaults.
+      EXPECT_EQ(p->number, 0);
+      EXPECT_EQ(p->speed, 1.5f);
+      EXPECT_EQ(p->offset, glm::vec3(0));
+      EXPECT_EQ(p->mood, ProbeMood::Calm);
+    } else {
+      EXPECT_THAT(Errors(), ::testing::IsEmpty());
+    }
+  }
 }
 
 TEST_F(ContentTest, MissingOrMalformedFilesAreReported) {
