@@ -92,6 +92,8 @@ class Engine {
       if (T* t = r->GetComponentInChildren<T>()) return t;
     return nullptr;
   }
+  // Every T on an active object (on every object with includeInactive), enabled or not — unlike
+  // FindObjectOfType, which takes the first enabled one.
   template <class T>
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
