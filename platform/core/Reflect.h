@@ -7,7 +7,10 @@
 //     t.Action("Replay", &TowerController::Replay);
 //   }
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -50,8 +53,51 @@ std::string EnumName(E value) {
   return std::to_string(int(value));
 }
 
+template <class E>
+constexpr int EnumCount() {
+  if constexpr (EnumNames<E>::kDefined) return EnumNames<E>::kCount;
+  else return 0;
+}
+
 template <class T, class Enable = void>
 struct FieldCodec;
+
+// A JSON number as a T, or nothing when the value does not fit: a number far out of a field's range is a
+// content mistake to report, and converting it anyway would be undefined.
+template <class T>
+std::optional<T> NumberAs(const json& j) {
+  if constexpr (std::is_integral_v<T>) {
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+      const uint64_t u = j.get<uint64_t>();
+      if (u > uint64_t(Limits::max())) return std::nullopt;
+      return T(u);
+    }
+    if (j.is_number_integer()) {
+      const int64_t i = j.get<int64_t>();
+      if constexpr (std::is_unsigned_v<T>) {
+        if (i < 0 || uint64_t(i) > uint64_t(Limits::max())) return std::nullopt;
+      } else {
+        if (i < int64_t(Limits::min()) || i > int64_t(Limits::max())) return std::nullopt;
+      }
+      return T(i);
+    }
+    if (j.is_number_float()) {
+      // Whole numbers written as 2.0; the bounds are compared in double before any conversion.
+      const double d = j.get<double>();
+      const double hi = std::ldexp(1.0, Limits::digits);  // exact: one past the largest value
+      const double lo = Limits::is_signed ? -hi : 0.0;
+      if (!(d >= lo && d < hi) || d != std::trunc(d)) return std::nullopt;
+      return T(d);
+    }
+    return std::nullopt;
+  } else {
+    if (!j.is_number()) return std::nullopt;
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= double(std::numeric_limits<T>::max()))) return std::nullopt;
+    return T(d);
+  }
+}
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
@@ -61,11 +107,14 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
       else if (j.is_number_integer()) out = j.get<int64_t>() != 0;
       else ctx.Error("expected true or false");
     } else if constexpr (std::is_integral_v<T>) {
-      if (j.is_number_integer()) out = T(j.get<int64_t>());
-      else if (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))) out = T(j.get<double>());
+      if (auto v = NumberAs<T>(j)) out = *v;
+      else if (j.is_number() && (!j.is_number_float() || j.get<double>() == std::trunc(j.get<double>())))
+        ctx.Error("integer out of range (" + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                  std::to_string(std::numeric_limits<T>::max()) + ")");
       else ctx.Error("expected an integer");
     } else {
-      if (j.is_number()) out = T(j.get<double>());
+      if (auto v = NumberAs<T>(j)) out = *v;
+      else if (j.is_number()) ctx.Error("number out of range");
       else ctx.Error("expected a number");
     }
   }
@@ -76,7 +125,11 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& out, const json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
-      out = E(j.get<int64_t>());
+      // Only the values the enumeration has: anything else would be a value no switch expects.
+      int count = EnumNames<E>::kDefined ? EnumCount<E>() : std::numeric_limits<int>::max();
+      auto v = NumberAs<int>(j);
+      if (v && *v >= 0 && *v < count) out = E(*v);
+      else ctx.Error("enumeration value " + j.dump() + " out of range");
       return;
     }
     if constexpr (EnumNames<E>::kDefined) {
@@ -121,11 +174,12 @@ bool ReadFloats(float* out, const json& j, LoadContext& ctx) {
     return false;
   }
   for (int i = 0; i < N; ++i) {
-    if (!j[size_t(i)].is_number()) {
-      ctx.Error("expected numbers");
+    auto v = NumberAs<float>(j[size_t(i)]);
+    if (!v) {
+      ctx.Error(j[size_t(i)].is_number() ? "number out of range" : "expected numbers");
       return false;
     }
-    out[i] = j[size_t(i)].get<float>();
+    out[i] = *v;
   }
   return true;
 }

@@ -24,6 +24,14 @@ constexpr glm::vec3 kWorldRight{1.0f, 0.0f, 0.0f};
 
 bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Far beyond any play field, yet small enough that squared distances between points and the mirrored
+// phantom ends still fit a float: points past it are dropped like non-finite ones.
+constexpr float kMaxCoordinate = 1e15f;
+bool IsUsable(const glm::vec3& v) {
+  return IsFinite(v) && std::abs(v.x) <= kMaxCoordinate && std::abs(v.y) <= kMaxCoordinate &&
+         std::abs(v.z) <= kMaxCoordinate;
+}
+
 // Normalises v, or returns fallback when v is too short to have a direction.
 glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
   const float lengthSquared = glm::dot(v, v);
@@ -77,7 +85,7 @@ void PathCurve::Build() {
   std::vector<glm::vec3> knots;
   knots.reserve(controlPoints.size());
   for (const glm::vec3& p : controlPoints) {
-    if (!IsFinite(p)) continue;
+    if (!IsUsable(p)) continue;
     if (!knots.empty() && glm::distance(knots.back(), p) < kMergeDistance) continue;
     knots.push_back(p);
   }
@@ -114,8 +122,11 @@ void PathCurve::Build() {
     const auto i = static_cast<std::ptrdiff_t>(s);
     const CentripetalSpan span(knotAt(i - 1), knotAt(i), knotAt(i + 1), knotAt(i + 2));
     const float chord = glm::distance(span.p1, span.p2);
-    const int steps = std::clamp(static_cast<int>(std::ceil(chord * kSamplesPerUnit)), kMinSamplesPerSpan,
-                                 kMaxSamplesPerSpan);
+    // Clamped before the conversion: a chord between points near the float limit measures infinite.
+    const float wanted = std::ceil(chord * kSamplesPerUnit);
+    const int steps = wanted < static_cast<float>(kMaxSamplesPerSpan)
+                          ? std::max(static_cast<int>(wanted), kMinSamplesPerSpan)
+                          : kMaxSamplesPerSpan;
     for (int k = 1; k < steps; ++k) samplePoints.push_back(span.At(static_cast<float>(k) / steps));
     samplePoints.push_back(span.p2);  // exact, so the curve passes through every authored point
   }

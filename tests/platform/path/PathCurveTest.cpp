@@ -221,6 +221,23 @@ TEST(PathCurveTest, DegeneratePathsNeverAnswerNaN) {
   ExpectNear(PathCurve().PointAtDistance(1.0f, EndMode::Stop), {0, 0, 0});
 }
 
+// Points far out: a chord of 2e14 needs more samples than an int holds (the count is capped before it is
+// converted, which the sanitizer build checks), and points near the float limit are dropped like NaN ones,
+// since distances between them overflow.
+TEST(PathCurveTest, FarPointsStayFinite) {
+  const PathCurve wide({{-1e14f, 0, 0}, {1e14f, 0, 0}}, false);
+  EXPECT_FLOAT_EQ(wide.Length(), 2e14f);
+  EXPECT_EQ(wide.PointAtDistance(0.0f, EndMode::Stop), glm::vec3(-1e14f, 0, 0));
+  for (const bool closed : {false, true}) {
+    const PathCurve path({{0, 0, 0}, {3e38f, 0, 0}, {0, 0, 5}, {-3e38f, 3e38f, 0}}, closed);
+    EXPECT_NEAR(path.Length(), closed ? 10.0f : 5.0f, 1e-3f) << closed;
+    for (const float d : {0.0f, 2.5f, 7.0f}) {
+      EXPECT_TRUE(IsFinite(path.PointAtDistance(d, EndMode::Loop))) << closed << " " << d;
+      EXPECT_TRUE(IsFinite(path.DirectionAtDistance(d, EndMode::Loop))) << closed << " " << d;
+    }
+  }
+}
+
 TEST(PathCurveTest, NonFiniteQueryDistances) {
   const PathCurve path({{0, 0, 0}, {0, 0, 10}}, false);
   const float inf = std::numeric_limits<float>::infinity();
