@@ -33,10 +33,12 @@ std::vector<AnimationState> AnimationState::ParseList(const json& j, LoadContext
       ctx.Error("a state is an object with a \"name\"");
       continue;
     }
-    for (auto& [key, value] : s.items())
+    for (auto& item : s.items()) {
+      const std::string& key = item.key();  // not a structured binding: clang before 16 cannot capture one
       if (std::find_if(std::begin(kStateFields), std::end(kStateFields), [&](const char* f) { return key == f; }) ==
           std::end(kStateFields))
         ctx.Error("unknown state field \"" + key + "\"");
+    }
     auto name = s.find("name");
     if (name == s.end() || !name->is_string()) {
       ctx.Error("a state needs a \"name\"; skipped");

@@ -113,10 +113,12 @@ std::optional<AnimationTrack> AnimationTrack::Parse(const json& j, LoadContext& 
     ctx.Error("a track is an object with \"property\" and \"keys\"");
     return std::nullopt;
   }
-  for (auto& [key, value] : j.items())
+  for (auto& item : j.items()) {
+    const std::string& key = item.key();  // not a structured binding: clang before 16 cannot capture one
     if (std::find_if(std::begin(kTrackFields), std::end(kTrackFields), [&](const char* f) { return key == f; }) ==
         std::end(kTrackFields))
       ctx.Error("unknown track field \"" + key + "\"");
+  }
 
   AnimationTrack track;
   auto property = j.find("property");

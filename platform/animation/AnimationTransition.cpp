@@ -65,10 +65,12 @@ std::vector<AnimationTransition> AnimationTransition::ParseList(const json& j, L
       ctx.Error("a transition is an object with \"to\"");
       continue;
     }
-    for (auto& [key, value] : t.items())
+    for (auto& item : t.items()) {
+      const std::string& key = item.key();  // not a structured binding: clang before 16 cannot capture one
       if (std::find_if(std::begin(kTransitionFields), std::end(kTransitionFields),
                        [&](const char* f) { return key == f; }) == std::end(kTransitionFields))
         ctx.Error("unknown transition field \"" + key + "\"");
+    }
     AnimationTransition tr;
     tr.origin = "transitions[" + std::to_string(i) + "]";
     auto to = t.find("to");

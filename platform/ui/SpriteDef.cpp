@@ -189,7 +189,8 @@ std::optional<SpriteDef> SpriteDef::FromJson(const std::string& name, const json
     error = "a sprite is an object";
     return std::nullopt;
   }
-  for (const auto& [key, field] : value.items()) {
+  for (const auto& item : value.items()) {
+    const std::string& key = item.key();  // not a structured binding: clang before 16 cannot capture one
     if (std::find_if(kFieldNames.begin(), kFieldNames.end(), [&](const char* f) { return key == f; }) ==
         kFieldNames.end()) {
       error = "unknown field '" + key + "'";
