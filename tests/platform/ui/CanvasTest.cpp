@@ -22,6 +22,10 @@ struct ScaleCase {
   float scale, width, height;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.screenW << "x" << c.screenH << " screen: scale " << c.scale << ", canvas " << c.width << "x" << c.height;
+}
+
 class CanvasScale : public UiTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(CanvasScale, FitsTheReferenceAreaAndCentresTheRoot) {
@@ -51,13 +55,22 @@ INSTANTIATE_TEST_SUITE_P(CanvasScreens, CanvasScale,
                                            // landscape: the height limits, 1080 / 1920 = 0.5625
                                            ScaleCase{1920, 1080, 0.5625f, 3413.333f, 1920},
                                            // a taller phone: the width limits, the canvas grows taller
-                                           ScaleCase{1080, 2400, 1.0f, 1080, 2400}));
+                                           ScaleCase{1080, 2400, 1.0f, 1080, 2400}),
+                         [](const auto& info) {
+                           return "Screen" + std::to_string(info.param.screenW) + "x" +
+                                  std::to_string(info.param.screenH);
+                         });
 
 struct LayoutCase {
   const char* name;
   RectSpec spec;
   glm::vec2 size, worldMin, worldMax;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name << ": ";
+  PrintTo(c.spec, os);
+}
 
 class CanvasLayout : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -170,6 +183,11 @@ struct ScreenPosCase {
   int screenW, screenH;
   glm::vec2 pixel, anchored;
 };
+
+void PrintTo(const ScreenPosCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.screenW << "x" << c.screenH << " screen, pixel ";
+  PrintVec(os, c.pixel);
+}
 
 class CanvasScreenPos : public UiTest, public ::testing::WithParamInterface<ScreenPosCase> {};
 

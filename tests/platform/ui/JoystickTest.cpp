@@ -15,6 +15,13 @@ struct OutputCase {
   glm::vec2 expected;
 };
 
+void PrintTo(const OutputCase& c, std::ostream* os) {
+  *os << "raw ";
+  PrintVec(os, c.raw);
+  *os << ", dead zone " << c.deadZone << (c.snapX ? ", snap x" : "") << (c.snapY ? ", snap y" : "") << " -> ";
+  PrintVec(os, c.expected);
+}
+
 class JoystickOutputs : public UiTest, public ::testing::WithParamInterface<OutputCase> {};
 
 TEST_P(JoystickOutputs, PassThroughDeadZoneThenSnapping) {

@@ -54,6 +54,13 @@ struct TapCase {
   std::vector<std::string> clicked;
 };
 
+void PrintTo(const TapCase& c, std::ostream* os) {
+  *os << c.name << ": down ";
+  PrintVec(os, c.down);
+  *os << ", up ";
+  PrintVec(os, c.up);
+}
+
 class UiButtonTap : public UiButtonScene, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(UiButtonTap, RunsTheBindingsOfTheButtonPressedAndReleased) {

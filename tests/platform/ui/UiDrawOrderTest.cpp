@@ -157,6 +157,11 @@ struct NativeCase {
   bool error;
 };
 
+void PrintTo(const NativeCase& c, std::ostream* os) {
+  *os << c.name << ": sprite \"" << c.sprite << "\", ";
+  PrintTo(c.spec, os);
+}
+
 class UiImageNativeSize : public UiTest, public ::testing::WithParamInterface<NativeCase> {};
 
 TEST_P(UiImageNativeSize, SizesTheRectToTheSprite) {

@@ -1,6 +1,7 @@
 #pragma once
 // An engine on the UI tests' own content folder, a screen size of the test's choosing (restored after),
 // log lines captured, and helpers to build rects and tap the screen.
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@ namespace botyard::test {
 inline const std::string kUiContent = BOTYARD_SOURCE_DIR "/tests/platform/ui/content";
 constexpr float kUiFrame = 1.0f / 60.0f;
 
+// Readable test parameters in the test log (gtest otherwise dumps their bytes).
+inline void PrintVec(std::ostream* os, glm::vec2 v) { *os << "(" << v.x << ", " << v.y << ")"; }
+
 struct RectSpec {
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
@@ -25,6 +29,19 @@ struct RectSpec {
   glm::vec2 sizeDelta{100.0f};
   glm::vec2 anchoredPosition{0.0f};
 };
+
+inline void PrintTo(const RectSpec& s, std::ostream* os) {
+  *os << "anchors ";
+  PrintVec(os, s.anchorMin);
+  *os << "..";
+  PrintVec(os, s.anchorMax);
+  *os << " pivot ";
+  PrintVec(os, s.pivot);
+  *os << " size delta ";
+  PrintVec(os, s.sizeDelta);
+  *os << " at ";
+  PrintVec(os, s.anchoredPosition);
+}
 
 class UiTest : public ::testing::Test {
  protected:
