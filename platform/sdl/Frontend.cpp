@@ -94,8 +94,12 @@ int RunWindow(Engine& engine, const WindowRun& run) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) input.Handle(e, {ww, wh}, drawable);
     if (input.ControllersChanged()) rumble.Rescan();
-    Screen::width = drawable.x;
-    Screen::height = drawable.y;
+    // A minimised window has no pixels: the game keeps its last screen size and nothing is drawn.
+    const bool visible = drawable.x > 0 && drawable.y > 0;
+    if (visible) {
+      Screen::width = drawable.x;
+      Screen::height = drawable.y;
+    }
 
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
@@ -106,6 +110,10 @@ int RunWindow(Engine& engine, const WindowRun& run) {
     engine.Tick(dt);
     if (run.afterFrame) run.afterFrame();
 
+    if (!visible) {
+      SDL_Delay(16);
+      continue;
+    }
     SceneBridge::Build(engine, drawable, list);
     context->BeginFrame();
     renderer->Render(list);
