@@ -1,27 +1,83 @@
 #include "platform/core/Transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/SceneObject.h"
 
 namespace botyard {
 
+namespace {
+// Shared by every transform; only ever compared, so its absolute value means nothing.
+uint64_t clock = 0;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+Transform::Transform(SceneObject* owner)
+    : owner_(owner), seen_{localPosition, localRotation, localScale, nullptr}, version_(++clock) {}
+
 Transform* Transform::Parent() const {
   SceneObject* p = owner_->Parent();
   return p ? &p->transform : nullptr;
 }
 
+uint64_t Transform::Refresh() const {
+  const SceneObject* parent = owner_->Parent();
+  if (seen_.parent != parent || !SameBits(seen_.position, localPosition) || !SameBits(seen_.rotation, localRotation) ||
+      !SameBits(seen_.scale, localScale)) {
+    seen_ = Seen{localPosition, localRotation, localScale, parent};
+    localValid_ = false;
+    version_ = ++clock;
+  }
+  return version_;
+}
+
+uint64_t Transform::ChainVersion() const {
+  uint64_t v = Refresh();
+  for (const Transform* p = Parent(); p; p = p->Parent()) {
+    uint64_t pv = p->Refresh();
+    if (pv > v) v = pv;
+  }
+  return v;
+}
+
+const glm::mat4& Transform::Local() const {
+  if (!localValid_) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), seen_.position);
+    m *= glm::mat4_cast(seen_.rotation);
+    local_ = glm::scale(m, seen_.scale);
+    localValid_ = true;
+  }
+  return local_;
+}
+
 glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  Refresh();
+  return Local();
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 m = LocalMatrix();
-  for (Transform* p = Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
-  return m;
+  if (ChainVersion() > worldAt_) {
+    // Innermost first, as the chain has always been multiplied: the same product bit for bit.
+    glm::mat4 m = Local();
+    for (Transform* p = Parent(); p; p = p->Parent()) m = p->Local() * m;
+    world_ = m;
+    worldAt_ = clock;
+  }
+  return world_;
+}
+
+glm::mat4 Transform::WorldToLocal() const {
+  if (ChainVersion() > inverseAt_) {
+    inverse_ = glm::inverse(LocalToWorld());
+    inverseAt_ = clock;
+  }
+  return inverse_;
 }
 
 glm::vec3 Transform::Position() const {
@@ -35,9 +91,15 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::Rotation() const {
-  glm::quat q = localRotation;
-  for (Transform* p = Parent(); p; p = p->Parent()) q = p->localRotation * q;
-  return q;
+  Transform* parent = Parent();
+  if (!parent) return localRotation;
+  if (ChainVersion() > rotationAt_) {
+    glm::quat q = localRotation;
+    for (Transform* p = parent; p; p = p->Parent()) q = p->localRotation * q;
+    rotation_ = q;
+    rotationAt_ = clock;
+  }
+  return rotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {

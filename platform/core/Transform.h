@@ -1,5 +1,10 @@
 #pragma once
-// Local and world pose of a scene object. World values are computed through the parent chain on demand.
+// Local and world pose of a scene object. World values are computed through the parent chain on demand and
+// kept until a local value somewhere up the chain (or the chain itself) changes. The local values are plain
+// public members, so a cache cannot be told about writes: it remembers the bits it was built from and checks
+// them on the next read, which costs a few compares per level instead of a matrix per level.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -9,7 +14,7 @@ class SceneObject;
 
 class Transform {
  public:
-  explicit Transform(SceneObject* owner) : owner_(owner) {}
+  explicit Transform(SceneObject* owner);
 
   SceneObject* Owner() const { return owner_; }
   Transform* Parent() const;
@@ -20,7 +25,7 @@ class Transform {
 
   glm::mat4 LocalMatrix() const;
   glm::mat4 LocalToWorld() const;
-  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  glm::mat4 WorldToLocal() const;
 
   glm::vec3 Position() const;
   void SetPosition(const glm::vec3& world);
@@ -46,7 +51,34 @@ class Transform {
   static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 
  private:
+  // The local values (and parent) the caches below were last checked against; compared bit for bit, so that
+  // a cached result is always the one a fresh computation would give.
+  struct Seen {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+    const SceneObject* parent;
+  };
+  // Brings `seen_` up to date and returns this transform's version: a tick of a clock shared by all
+  // transforms, taken whenever its local values or parent are found changed (and at construction).
+  uint64_t Refresh() const;
+  // The newest version on the chain from this transform to the root, all refreshed.
+  uint64_t ChainVersion() const;
+  // The local matrix of `seen_`; call Refresh first.
+  const glm::mat4& Local() const;
+
   SceneObject* owner_;
+  mutable Seen seen_;
+  mutable uint64_t version_;
+  mutable bool localValid_ = false;
+  mutable glm::mat4 local_{1.0f};
+  // Each cache holds the clock at which it was computed; it is good while no version on the chain is newer.
+  mutable uint64_t worldAt_ = 0;
+  mutable glm::mat4 world_{1.0f};
+  mutable uint64_t inverseAt_ = 0;
+  mutable glm::mat4 inverse_{1.0f};
+  mutable uint64_t rotationAt_ = 0;
+  mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace botyard
