@@ -72,7 +72,10 @@ int main(int argc, char** argv) {
     o.width = 540;
     o.height = 960;
   }
-  if (!(o.dt > 0.0 && o.dt <= 1.0)) return Fail("--dt must be above 0 and at most 1");
+  // A step below a microsecond is lost against the game clock (as a float it may even be 0): time would
+  // never reach the end of the run.
+  if (!(o.dt >= 1e-6 && o.dt <= 1.0)) return Fail("--dt must be from 0.000001 to 1");
+  if (!std::isfinite(o.seconds)) return Fail("--seconds must be a finite number");
   if (o.seconds < 0 || o.frames < 0) return Fail("--seconds and --frames must not be negative");
   for (auto& s : screenshots) {
     size_t at = s.rfind('@');

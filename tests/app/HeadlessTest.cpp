@@ -74,7 +74,9 @@ TEST_F(HeadlessTest, BadArgumentsAndFilesGiveOneLineOnStderrAndExitCode2) {
   const Case cases[] = {
       {"--dt 0", "--dt"},
       {"--dt abc", "--dt"},
+      {"--dt 1e-300", "--dt"},  // lost against the clock: the run would never end
       {"--seconds -1", "--seconds"},
+      {"--seconds inf", "--seconds"},
       {"--frames -3", "--frames"},
       {"--size 12", "--size"},
       {"--size 100x", "--size"},
