@@ -57,6 +57,12 @@ struct AnimationController::Impl {
   struct BoundTransition {
     const AnimationTransition* def;
     int to;
+    // Whether `from` names each state, by index, and rest: saves comparing names every frame.
+    std::vector<char> fromState;
+    bool fromRest = true;
+    // Per condition, the parameter it reads; null until the parameter exists (it reads 0 until then).
+    // The map's nodes never move nor go away, so a slot once found stays good.
+    std::vector<const Parameter*> slots;
   };
   std::vector<BoundTransition> bound;
 
@@ -127,6 +133,11 @@ struct AnimationController::Impl {
     return -1;
   }
 
+  bool ComesFrom(const BoundTransition& t) const {
+    if (current == kRest) return t.fromRest;
+    if (size_t(current) < t.fromState.size()) return t.fromState[size_t(current)];
+    return *t.def->from == currentName;
+  }
   void Bind(SceneObject& self, LoadContext& ctx);
   void Enter(int state, float blendSeconds);
   void EvaluateTransitions();
@@ -192,9 +203,17 @@ void AnimationController::Impl::Bind(SceneObject& self, LoadContext& ctx) {
       ctx.Error("no state \"" + *t.from + "\" to come from; skipped");
       continue;
     }
-    for (const auto& c : t.when)
-      if (!params.count(c.parameter)) ctx.Error("parameter \"" + c.parameter + "\" is not declared; it reads 0");
-    bound.push_back({&t, to});
+    BoundTransition b{&t, to};
+    if (t.from) {
+      b.fromRest = t.from->empty();
+      for (const AnimationState& s : stateList) b.fromState.push_back(s.name == *t.from);
+    }
+    for (const auto& c : t.when) {
+      auto it = params.find(c.parameter);
+      if (it == params.end()) ctx.Error("parameter \"" + c.parameter + "\" is not declared; it reads 0");
+      b.slots.push_back(it == params.end() ? nullptr : &it->second);
+    }
+    bound.push_back(std::move(b));
   }
 }
 
@@ -210,12 +229,19 @@ void AnimationController::Impl::Enter(int state, float blendSeconds) {
 void AnimationController::Impl::EvaluateTransitions() {
   const AnimationState* state = current == kRest ? nullptr : &stateList[size_t(current)];
   float length = state ? state->length : 0.0f;
-  for (const BoundTransition& t : bound) {
+  for (BoundTransition& t : bound) {
     // Rest is the unplayed empty state, so "from": "" covers it too.
-    if (t.def->from && *t.def->from != currentName) continue;
+    if (t.def->from && !ComesFrom(t)) continue;
     if (t.def->atEnd && time < double(length)) continue;
-    bool holds = std::all_of(t.def->when.begin(), t.def->when.end(),
-                             [&](const AnimationTransition::Condition& c) { return c.Holds(Value(c.parameter)); });
+    bool holds = true;
+    for (size_t i = 0; i < t.def->when.size() && holds; ++i) {
+      const Parameter*& slot = t.slots[i];
+      if (!slot) {
+        auto it = params.find(t.def->when[i].parameter);
+        if (it != params.end()) slot = &it->second;
+      }
+      holds = t.def->when[i].Holds(slot ? slot->value : 0.0);
+    }
     if (!holds) continue;
     if (t.to != current) Enter(t.to, t.def->blend);
     return;
