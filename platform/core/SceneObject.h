@@ -3,9 +3,11 @@
 // objects, each object its components and children.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -50,14 +52,14 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = As<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
   }
   // Nearest on this object or an ancestor.
@@ -73,7 +75,7 @@ class SceneObject : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_ && (includeInactive || c->enabled_)) return t;
+      if (auto* t = As<T>(c.get()); t && !c->destroyed_ && (includeInactive || c->enabled_)) return t;
     for (auto& ch : children_)
       if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
@@ -82,13 +84,36 @@ class SceneObject : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
 
  private:
   friend class Engine;
   friend class Content;
+
+  // The component as a T, or null: what dynamic_cast says, without asking it every time. A component's type
+  // entry is that of its exact class (only the entry's own factory makes components), so the answer for
+  // one entry holds for every component that has it.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+      return c;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+      const ComponentType* type = c->Type();
+      if (type == &ComponentType::Of<T>()) return static_cast<T*>(c);
+      if (!type) return dynamic_cast<T*>(c);
+      static std::vector<std::pair<const ComponentType*, bool>> answers;
+      for (const auto& [known, isT] : answers)
+        if (known == type) return isT ? static_cast<T*>(c) : nullptr;
+      T* t = dynamic_cast<T*>(c);
+      answers.emplace_back(type, t != nullptr);
+      return t;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
+
   void UpdateActiveInHierarchy(bool parentActive, std::vector<Component*>& turnedOn,
                                std::vector<Component*>& turnedOff);
 
