@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -18,10 +20,23 @@ void PhysicsSystem::AddCollider(Collider* collider, ColliderId id) { colliders_[
 
 void PhysicsSystem::ForgetCollider(ColliderId id) { colliders_.erase(id); }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool SamePose(const PhysicsPose& a, const PhysicsPose& b) {
+  return SameBits(a.position, b.position) && SameBits(a.rotation, b.rotation) && SameBits(a.scale, b.scale);
+}
+}  // namespace
+
 void PhysicsSystem::PushPose(SceneObject* object) {
   BodyKey key = KeyOf(object);
   Track(object);
   KeyState& k = keys_[key];
+  // Outside a step: the next step pushes again, so that what a step leaves behind stays the same.
+  k.settled = false;
   k.position = object->transform.Position();
   k.rotation = object->transform.Rotation();
   world_.SetPose(key, k.position, k.rotation, object->transform.LossyScale());
@@ -37,10 +52,36 @@ void PhysicsSystem::FixedStep(float dt) {
       it = keys_.erase(it);
       continue;
     }
+    KeyState& k = it->second;
     glm::vec3 p = o->transform.Position();
     glm::quat r = o->transform.Rotation();
-    if (!world_.IsSimulated(it->first) || p != it->second.position || r != it->second.rotation)
-      world_.SetPose(it->first, p, r, o->transform.LossyScale());
+    k.simulated = world_.IsSimulated(it->first);
+    if (k.simulated) {
+      k.settled = false;
+      if (p != k.position || r != k.rotation) world_.SetPose(it->first, p, r, o->transform.LossyScale());
+    } else {
+      glm::vec3 s = o->transform.LossyScale();
+      // Skipped only while the world still holds exactly what this would push; a kinematic body then keeps
+      // its pose, and its speed (derived by the step from the last two poses) stays zero as before.
+      bool same = k.settled && SameBits(p, k.pushedPosition) && SameBits(r, k.pushedRotation) &&
+                  SameBits(s, k.pushedScale);
+      if (same) {
+        auto held = world_.GetPose(it->first);
+        same = held && SamePose(*held, k.held);
+      }
+      if (!same) {
+        world_.SetPose(it->first, p, r, s);
+        auto held = world_.GetPose(it->first);
+        // A pose the world refused (not finite) is offered again at every step, as it always was.
+        k.settled = held && Finite(p) && Finite(s) && Finite(glm::vec3(r.x, r.y, r.z)) && std::isfinite(r.w);
+        if (k.settled) {
+          k.pushedPosition = p;
+          k.pushedRotation = r;
+          k.pushedScale = s;
+          k.held = *held;
+        }
+      }
+    }
     ++it;
   }
 
@@ -50,8 +91,9 @@ void PhysicsSystem::FixedStep(float dt) {
     events.assign(span.begin(), span.end());
   }
 
+  // Nothing in a step changes which keys are simulated.
   for (auto& [key, k] : keys_) {
-    if (!world_.IsSimulated(key)) continue;
+    if (!k.simulated) continue;
     SceneObject* o = k.object.Get();
     auto pose = world_.GetPose(key);
     if (!o || !pose) continue;

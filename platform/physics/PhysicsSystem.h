@@ -31,6 +31,14 @@ class PhysicsSystem : public EngineSystem {
     // Pose as last written back (simulated keys) or pushed, to notice a teleport by game code.
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // A kinematic or static key: the pose handed to the world at a step (as the world keeps it) and the
+    // transform's values it came from. While both still match, pushing again would change nothing.
+    bool settled = false;
+    glm::vec3 pushedPosition{0.0f};
+    glm::quat pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 pushedScale{1.0f};
+    PhysicsPose held;
+    bool simulated = false;  // as the world said before this step
   };
   void Track(SceneObject* object);
   void Deliver(ColliderId self, ColliderId other, bool enter);
