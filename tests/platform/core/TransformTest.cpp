@@ -93,5 +93,37 @@ TEST_F(TransformSceneTest, WorldPoseGoesThroughTheParentChain) {
   EXPECT_EQ(child->transform.LossyScale(), glm::vec3(2.0f));
 }
 
+// World poses are kept between reads; any change up the chain — a move, a turn, a new parent, a parent
+// destroyed and another made in its place — must show in the next read.
+TEST_F(TransformSceneTest, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
+  SceneObject* grand = Engine::CreateObject("grand");
+  SceneObject* parent = Engine::CreateObject("parent", grand);
+  SceneObject* child = Engine::CreateObject("child", parent);
+  child->transform.localPosition = {1, 0, 0};
+  EXPECT_LT(glm::distance(child->transform.Position(), glm::vec3(1, 0, 0)), 1e-5f);
+  grand->transform.localPosition = {0, 5, 0};
+  EXPECT_LT(glm::distance(child->transform.Position(), glm::vec3(1, 5, 0)), 1e-5f);
+  grand->transform.SetLocalEulerAngles({0, 0, 90});
+  EXPECT_LT(glm::distance(child->transform.Position(), glm::vec3(0, 6, 0)), 1e-5f);
+  parent->transform.localScale = glm::vec3(3.0f);
+  EXPECT_LT(glm::distance(child->transform.Position(), glm::vec3(0, 8, 0)), 1e-4f);
+  SceneObject* other = Engine::CreateObject("other");
+  other->transform.localPosition = {-7, 0, 0};
+  parent->SetParent(other, false);
+  EXPECT_LT(glm::distance(child->transform.Position(), glm::vec3(-4, 0, 0)), 1e-4f);
+  // A parent freed at the end of a frame and a new one made: the child's cache must not trust the old one.
+  child->SetParent(nullptr, false);
+  child->transform.Position();
+  for (int round = 0; round < 4; ++round) {
+    SceneObject* p = Engine::CreateObject("p");
+    p->transform.localPosition = {float(round), 0, 0};
+    child->SetParent(p, false);
+    EXPECT_LT(glm::distance(child->transform.Position(), glm::vec3(float(round) + 1, 0, 0)), 1e-5f) << round;
+    child->SetParent(nullptr, false);
+    Engine::Destroy(p);
+    engine.Tick(1.0f / 60);
+  }
+}
+
 }  // namespace
 }  // namespace botyard::test

@@ -84,6 +84,20 @@ TEST_F(PhysicsComponentsTest, AKinematicRobotMovedThroughATriggerGetsOneEnterAnd
   EXPECT_NE(gate, nullptr);
 }
 
+// Components are found by their exact type and by any base they derive from, never by an unrelated type.
+TEST_F(PhysicsComponentsTest, CollidersAreFoundByTheirOwnTypeAndByTheirBase) {
+  SceneObject* o = Engine::CreateObject("o");
+  auto* sphere = o->AddComponent<SphereCollider>();
+  auto* box = o->AddComponent<BoxCollider>();
+  EXPECT_EQ(o->GetComponent<SphereCollider>(), sphere);
+  EXPECT_EQ(o->GetComponent<BoxCollider>(), box);
+  EXPECT_EQ(o->GetComponent<Collider>(), sphere);
+  EXPECT_EQ(o->GetComponent<Component>(), sphere);
+  EXPECT_EQ(o->GetComponent<CapsuleCollider>(), nullptr);
+  EXPECT_EQ(o->GetComponents<Collider>().size(), 2u);
+  EXPECT_EQ(o->GetComponent<Body>(), nullptr);
+}
+
 TEST_F(PhysicsComponentsTest, TheOtherColliderIsPassed) {
   Gate("gate", {0, 0, 0});
   SceneObject* robot = Robot("robot", {0, 0, 0});
