@@ -1,6 +1,8 @@
 #pragma once
 // Services tests run with a trace open and a data folder of their own, both read back line by line.
 #include <filesystem>
+
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,8 +52,11 @@ class ServicesTest : public RenderTest {
   }
 
   const std::string savedFolder = DataFolder::Path();
-  const std::string folder = ::testing::TempDir() + "botyard-services";
-  const std::string tracePath = ::testing::TempDir() + "botyard-services-trace.jsonl";
+  // Named after the test and the process: ctest runs tests in parallel processes.
+  const std::string unique = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                             std::to_string(::getpid());
+  const std::string folder = ::testing::TempDir() + "botyard-services-" + unique;
+  const std::string tracePath = ::testing::TempDir() + "botyard-services-trace-" + unique + ".jsonl";
 };
 
 }  // namespace botyard::test
