@@ -22,6 +22,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -92,15 +93,16 @@ void RunOne(const uint8_t* data, size_t size) {
 
   Template t = engine.GetContent().FindTemplate("Fuzz");
   if (t) {
-    SceneObject* a = Engine::Clone(t, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+    // Held as a Ref: the copy may destroy itself (a burst that ends, a timed destroy) in any frame.
+    Ref<SceneObject> a(Engine::Clone(t, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0)));
     // A second copy under the first (or at its own pose when the first failed): parented activation.
-    Engine::Clone(t, a);
-    if (a) a->SetActive(false);
+    Engine::Clone(t, a.Get());
+    if (SceneObject* o = a.Get()) o->SetActive(false);
     engine.Tick(dt);
-    if (a) a->SetActive(true);
+    if (SceneObject* o = a.Get()) o->SetActive(true);
     // A long frame: several physics steps at once.
     engine.Tick(0.1f);
-    if (a) Engine::Destroy(a);
+    if (SceneObject* o = a.Get()) Engine::Destroy(o);
     engine.Tick(dt);
   }
   // A reload tears everything down at the end of a frame and builds it again.
