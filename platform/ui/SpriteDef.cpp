@@ -228,8 +228,8 @@ std::optional<SpriteDef> SpriteDef::FromJson(const std::string& name, const json
   } else {
     auto size = value.find("size");
     if (size == value.end() || !size->is_array() || size->size() != 2 || !(*size)[0].is_number_integer() ||
-        !(*size)[1].is_number_integer() || (*size)[0].get<int>() < 1 || (*size)[1].get<int>() < 1 ||
-        (*size)[0].get<int>() > kMaxSpriteSide || (*size)[1].get<int>() > kMaxSpriteSide) {
+        !(*size)[1].is_number_integer() || (*size)[0].get<int64_t>() < 1 || (*size)[1].get<int64_t>() < 1 ||
+        (*size)[0].get<int64_t>() > kMaxSpriteSide || (*size)[1].get<int64_t>() > kMaxSpriteSide) {
       error = "size must be [width, height] in whole pixels from 1 to " + std::to_string(kMaxSpriteSide);
       return std::nullopt;
     }
@@ -257,7 +257,8 @@ std::optional<SpriteDef> SpriteDef::FromJson(const std::string& name, const json
     return std::nullopt;
   }
   if (auto it = value.find("points"); it != value.end()) {
-    if (!it->is_number_integer() || it->get<int>() < 3 || it->get<int>() > 64) {
+    // Compared as 64 bits: 4294967299 must not pass as the int 3.
+    if (!it->is_number_integer() || it->get<int64_t>() < 3 || it->get<int64_t>() > 64) {
       error = "points must be a whole number from 3 to 64";
       return std::nullopt;
     }

@@ -144,6 +144,8 @@ TEST(SpriteDef, BadDefinitionsAreRefusedWithAReason) {
       R"({"shape": "circle", "size": [4, 4], "colour": [1, 0]})",
       R"({"shape": "circle", "size": [4, 4], "radus": 2})",
       R"({"shape": "star", "size": [4, 4], "points": 2})",
+      R"({"shape": "circle", "size": [4294967297, 4]})",             // 1 as a 32-bit int
+      R"({"shape": "star", "size": [4, 4], "points": 4294967299})",  // 3 as a 32-bit int
       R"({"shape": "roundedRect", "size": [4, 4], "radius": -1})",
       R"({"shape": "png"})",
       R"({"shape": "png", "file": "missing.png"})",
