@@ -1,7 +1,9 @@
 #include "platform/animation/AnimationController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -307,7 +309,11 @@ void AnimationController::SetInteger(const std::string& name, int value) {
 }
 int AnimationController::GetInteger(const std::string& name) const {
   impl_->RefreshParametersBeforeStart(*this);
-  return int(impl_->Value(name));
+  // A parameter authored as a float may hold anything a double does: truncated, and held inside int's range
+  // before the conversion.
+  const double v = impl_->Value(name);
+  if (std::isnan(v)) return 0;
+  return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 void AnimationController::SetFloat(const std::string& name, float value) {
   impl_->RefreshParametersBeforeStart(*this);

@@ -2,6 +2,7 @@
 // what the tracks write to, and broken content.
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include <gmock/gmock.h>
 
@@ -117,6 +118,12 @@ TEST_F(AnimationControllerTest, ParametersReadTheirDefaultsAndKeepWhatCodeSets) 
   a->SetFloat("state", 2.75f);
   EXPECT_EQ(a->GetInteger("state"), 2);
   EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(AnimationControllerTest, AFloatBeyondAnIntReadsAsTheNearestInt) {
+  AnimationController* a = Add(Engine::CreateObject("Chest"), R"({"parameters": {"far": 1e300, "low": -1e300}})");
+  EXPECT_EQ(a->GetInteger("far"), std::numeric_limits<int>::max());
+  EXPECT_EQ(a->GetInteger("low"), std::numeric_limits<int>::min());
 }
 
 TEST_F(AnimationControllerTest, WalkLoopsAtStateOneAndStandsAtRestAtZero) {
