@@ -1,4 +1,6 @@
 // The wallet: the attempt's coins, the stored total, and the event after every change.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "flow/CoinManager.h"
@@ -56,6 +58,16 @@ TEST_F(CoinManagerTest, EachFlagAddsToItsOwnCountAndEveryCallRaisesTheEventOnce)
     // The store is written before the event, so a coin text refreshed by it shows the new total.
     EXPECT_EQ(totalSeenByHandler, c.stored);
   }
+}
+
+// A total at the end of the 32-bit range stays there instead of wrapping round to a large debt.
+TEST_F(CoinManagerTest, ATotalAtTheEndOfTheRangeStaysThere) {
+  Settings::SetInt("Coin", std::numeric_limits<int>::max());
+  coins->UpdateCoin(1, true, true);
+  EXPECT_EQ(coins->GetTotalCoin(), std::numeric_limits<int>::max());
+  Settings::SetInt("Coin", std::numeric_limits<int>::min());
+  coins->UpdateCoin(-5, false, true);
+  EXPECT_EQ(coins->GetTotalCoin(), std::numeric_limits<int>::min());
 }
 
 TEST_F(CoinManagerTest, TheEventStartsWithAHandlerThatDoesNothingSoARaiseWithNoSubscriberIsHarmless) {

@@ -193,6 +193,7 @@ TEST_P(FourthYellow, StartsASecondDestructionOfTheSameThreeAndEndsInColumnZero) 
   Load();
   Play();
   std::vector<SceneObject*> row = Fill("YY....");
+  const Ref<SceneObject> first(row[0]);  // destroyed on the way: held by a Ref, never by the raw pointer
   SceneObject* third = MakeRobot('Y');
   SceneObject* fourth = MakeRobot('Y');
   const double matched = Time::time;
@@ -213,7 +214,7 @@ TEST_P(FourthYellow, StartsASecondDestructionOfTheSameThreeAndEndsInColumnZero) 
     EXPECT_NEAR(at[i] - matched, c.emptied[i], kTick + 1e-6) << c.when << ", tile " << i;
   EXPECT_EQ(Row(), "Y.....") << c.when;
   EXPECT_EQ(Tile(0)->myRobot.Get(), fourth) << c.when;
-  EXPECT_EQ(Ref<SceneObject>(row[0]).Get(), nullptr) << c.when;
+  EXPECT_EQ(first.Get(), nullptr) << c.when;
   EXPECT_FALSE(Factory()->destingMatch) << c.when;
 }
 
