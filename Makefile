@@ -1,5 +1,5 @@
 # Thin wrapper over CMake presets.
-.PHONY: all bootstrap build play test bench asan clean
+.PHONY: all bootstrap build play test bench asan fuzz clean
 
 all: build
 
@@ -23,6 +23,16 @@ asan: bootstrap
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
+
+# Replays a generated corpus of broken content through the loader under ASan + UBSan (see fuzz/README.md
+# for coverage-guided runs with clang's libFuzzer).
+fuzz: bootstrap
+	cmake -S . -B build/replay -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOTYARD_SANITIZE=ON \
+	      -DBOTYARD_BUILD_TESTS=OFF -DBOTYARD_BUILD_BENCH=OFF -DBOTYARD_FUZZ_REPLAY=ON >/dev/null
+	cmake --build build/replay --target content_fuzz content_fuzz_game
+	python3 fuzz/make_corpus.py build/replay/corpus
+	build/replay/content_fuzz build/replay/corpus
+	build/replay/content_fuzz_game build/replay/corpus
 
 clean:
 	rm -rf build
