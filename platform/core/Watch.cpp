@@ -6,23 +6,23 @@
 
 namespace botyard {
 
-bool Watch::Add(const std::string& spec, std::string* error) {
-  size_t dot = spec.find('.');
+bool Watch::Add(const std::string& typeField, std::string* error) {
+  size_t dot = typeField.find('.');
   if (dot == std::string::npos) {
-    if (error) *error = "--watch takes Type.field, not \"" + spec + "\"";
+    if (error) *error = "--watch takes Type.field, not \"" + typeField + "\"";
     return false;
   }
-  const ComponentType* type = TypeTable::Get().Find(spec.substr(0, dot));
+  const ComponentType* type = TypeTable::Get().Find(typeField.substr(0, dot));
   if (!type) {
-    if (error) *error = "--watch: no component type \"" + spec.substr(0, dot) + "\"";
+    if (error) *error = "--watch: no component type \"" + typeField.substr(0, dot) + "\"";
     return false;
   }
-  const FieldInfo* field = type->FindField(spec.substr(dot + 1));
+  const FieldInfo* field = type->FindField(typeField.substr(dot + 1));
   if (!field) {
-    if (error) *error = "--watch: " + type->name + " has no field \"" + spec.substr(dot + 1) + "\"";
+    if (error) *error = "--watch: " + type->name + " has no field \"" + typeField.substr(dot + 1) + "\"";
     return false;
   }
-  items_.push_back({spec, type, field, {}});
+  items_.push_back({typeField, type, field, {}});
   return true;
 }
 
@@ -46,7 +46,7 @@ void Watch::Check(Engine& engine) {
         now[path] = v;
         auto it = item.last.find(path);
         if (it == item.last.end() || it->second != v)
-          Trace::Write("watch", {{"field", item.spec}, {"object", path}, {"value", v}});
+          Trace::Write("watch", {{"field", item.typeField}, {"object", path}, {"value", v}});
       });
     item.last = std::move(now);
   }

@@ -15,13 +15,13 @@ class Engine;
 class Watch {
  public:
   // False with a message when the type or field is unknown.
-  bool Add(const std::string& spec, std::string* error);
+  bool Add(const std::string& typeField, std::string* error);
   // Writes a trace line for every watched value that changed since the last call.
   void Check(Engine& engine);
 
  private:
   struct Item {
-    std::string spec;
+    std::string typeField;
     const ComponentType* type;
     const FieldInfo* field;
     std::map<std::string, nlohmann::json> last;  // by object path

@@ -39,9 +39,9 @@ class AnimationControllerTest : public ::testing::Test {
   ~AnimationControllerTest() override { Log::SetStderr(true); }
 
   // A controller built in code from one JSON object holding its authored fields.
-  static AnimationController* Add(SceneObject* o, const char* spec) {
+  static AnimationController* Add(SceneObject* o, const char* authored) {
     auto* a = o->AddComponent<AnimationController>();
-    json j = json::parse(spec);
+    json j = json::parse(authored);
     if (j.contains("parameters")) a->parameters = j["parameters"];
     if (j.contains("states")) a->states = j["states"];
     if (j.contains("transitions")) a->transitions = j["transitions"];

@@ -63,13 +63,13 @@ INSTANTIATE_TEST_SUITE_P(CanvasScreens, CanvasScale,
 
 struct LayoutCase {
   const char* name;
-  RectSpec spec;
+  RectLayout layout;
   glm::vec2 size, worldMin, worldMax;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
   *os << c.name << ": ";
-  PrintTo(c.spec, os);
+  PrintTo(c.layout, os);
 }
 
 class CanvasLayout : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -78,14 +78,14 @@ class CanvasLayout : public UiTest, public ::testing::WithParamInterface<LayoutC
 TEST_P(CanvasLayout, PlacesRectsFromAnchorsPivotAndAnchoredPosition) {
   const LayoutCase c = GetParam();
   Canvas* canvas = MakeCanvas();
-  UiRect* r = MakeRect(c.name, canvas->gameObject(), c.spec);
+  UiRect* r = MakeRect(c.name, canvas->gameObject(), c.layout);
   ExpectNear(r->Size(), c.size, "size");
   glm::vec3 corners[4];
   r->WorldCorners(corners);
   ExpectNear(glm::vec2(corners[0]), c.worldMin, "bottom left");
   ExpectNear(glm::vec2(corners[1]), {c.worldMax.x, c.worldMin.y}, "bottom right");
   ExpectNear(glm::vec2(corners[2]), c.worldMax, "top right");
-  ExpectNear(r->AnchoredPosition(), c.spec.anchoredPosition, "anchored position reads back");
+  ExpectNear(r->AnchoredPosition(), c.layout.anchoredPosition, "anchored position reads back");
   EXPECT_TRUE(r->ContainsWorldPoint((c.worldMin + c.worldMax) * 0.5f));
   EXPECT_FALSE(r->ContainsWorldPoint(c.worldMax + glm::vec2(1)));
 }

@@ -19,8 +19,8 @@ namespace {
 class UiDrawOrderTest : public UiTest {
  protected:
   UiDrawOrderTest() { canvas = MakeCanvas(); }
-  UiImage* Image(const std::string& name, SceneObject* parent, const RectSpec& spec = {}) {
-    return MakeRect(name, parent, spec)->gameObject()->AddComponent<UiImage>();
+  UiImage* Image(const std::string& name, SceneObject* parent, const RectLayout& layout = {}) {
+    return MakeRect(name, parent, layout)->gameObject()->AddComponent<UiImage>();
   }
   CanvasGroup* Group(SceneObject* o, float alpha) {
     CanvasGroup* g = o->AddComponent<CanvasGroup>();
@@ -151,7 +151,7 @@ TEST_F(UiDrawOrderTest, CanvasesAreDrawnBySortOrder) {
 
 struct NativeCase {
   const char* name;
-  RectSpec spec;
+  RectLayout layout;
   const char* sprite;
   glm::vec2 sizeDelta;
   bool error;
@@ -159,7 +159,7 @@ struct NativeCase {
 
 void PrintTo(const NativeCase& c, std::ostream* os) {
   *os << c.name << ": sprite \"" << c.sprite << "\", ";
-  PrintTo(c.spec, os);
+  PrintTo(c.layout, os);
 }
 
 class UiImageNativeSize : public UiTest, public ::testing::WithParamInterface<NativeCase> {};
@@ -167,7 +167,7 @@ class UiImageNativeSize : public UiTest, public ::testing::WithParamInterface<Na
 TEST_P(UiImageNativeSize, SizesTheRectToTheSprite) {
   const NativeCase c = GetParam();
   Canvas* canvas = MakeCanvas();
-  UiRect* rect = MakeRect("Image", canvas->gameObject(), c.spec);
+  UiRect* rect = MakeRect("Image", canvas->gameObject(), c.layout);
   UiImage* image = rect->gameObject()->AddComponent<UiImage>();
   image->sprite = c.sprite;
   image->SetNativeSize();

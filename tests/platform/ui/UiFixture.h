@@ -22,7 +22,7 @@ constexpr float kUiFrame = 1.0f / 60.0f;
 // Readable test parameters in the test log (gtest otherwise dumps their bytes).
 inline void PrintVec(std::ostream* os, glm::vec2 v) { *os << "(" << v.x << ", " << v.y << ")"; }
 
-struct RectSpec {
+struct RectLayout {
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
   glm::vec2 pivot{0.5f};
@@ -30,7 +30,7 @@ struct RectSpec {
   glm::vec2 anchoredPosition{0.0f};
 };
 
-inline void PrintTo(const RectSpec& s, std::ostream* os) {
+inline void PrintTo(const RectLayout& s, std::ostream* os) {
   *os << "anchors ";
   PrintVec(os, s.anchorMin);
   *os << "..";
@@ -65,7 +65,7 @@ class UiTest : public ::testing::Test {
     o->AddComponent<UiRect>();
     return o->AddComponent<Canvas>();
   }
-  UiRect* MakeRect(const std::string& name, SceneObject* parent, const RectSpec& s) {
+  UiRect* MakeRect(const std::string& name, SceneObject* parent, const RectLayout& s) {
     UiRect* r = Engine::CreateObject(name, parent)->AddComponent<UiRect>();
     r->anchorMin = s.anchorMin;
     r->anchorMax = s.anchorMax;
