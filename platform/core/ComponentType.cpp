@@ -16,6 +16,12 @@ const ActionInfo* ComponentType::FindAction(const std::string& n) const {
   return nullptr;
 }
 
+bool ComponentType::HasChecks() const {
+  for (const ComponentType* t = this; t; t = t->base)
+    if (!t->checks.empty()) return true;
+  return false;
+}
+
 TypeTable& TypeTable::Get() {
   static TypeTable table;
   return table;

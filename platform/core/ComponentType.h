@@ -36,6 +36,10 @@ struct FieldInfo {
   std::function<nlohmann::json(const Component*)> write;
 };
 
+// A check of a component's authored values, run once its load has resolved every reference. A non-empty
+// text is reported as a content error; the component stays, and must still behave safely with such values.
+using CheckInfo = std::function<std::string(const Component*)>;
+
 struct ActionInfo {
   std::string name;
   // The argument is null for actions without one.
@@ -49,10 +53,13 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> make;  // null for abstract or code-only types
   std::vector<FieldInfo> fields;
   std::vector<ActionInfo> actions;
+  std::vector<CheckInfo> checks;
   const ComponentType* base = nullptr;  // fields and actions are inherited
 
   const FieldInfo* FindField(const std::string& n) const;
   const ActionInfo* FindAction(const std::string& n) const;
+  // Whether this type or a base declares checks.
+  bool HasChecks() const;
 
   template <class T>
   static ComponentType& Of();

@@ -27,7 +27,8 @@ Content::Content(std::string folder) : folder_(std::move(folder)) {
     }
   }
   std::error_code ec;
-  for (const char* dir : {"templates", "levels"}) {
+  for (const char* dir : {"templates", "levels", "data"}) {
+    auto& index = std::string_view(dir) == "data" ? dataFiles_ : templateFiles_;
     fs::path root = fs::path(folder_) / dir;
     if (!fs::is_directory(root, ec)) continue;
     std::vector<fs::path> files;
@@ -38,12 +39,13 @@ Content::Content(std::string folder) : folder_(std::move(folder)) {
     for (auto& p : files) {
       std::string name = p.stem().string();
       std::string rel = fs::relative(p, folder_, ec).string();
-      if (templateFiles_.count(name)) {
+      if (index.count(name)) {
         LoadContext ctx(this, rel);
-        ctx.Error("template name \"" + name + "\" is used twice (also " + templateFiles_[name] + ")");
+        ctx.Error(std::string(&index == &dataFiles_ ? "data asset" : "template") + " name \"" + name +
+                  "\" is used twice (also " + index[name] + ")");
         continue;
       }
-      templateFiles_[name] = rel;
+      index[name] = rel;
     }
   }
 }
@@ -82,6 +84,19 @@ const json* Content::SceneJson(const std::string& name) {
   if (j && (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())) {
     LoadContext ctx(this, "scenes/" + name + ".json");
     ctx.Error("expected {\"objects\": [...]}");
+    return nullptr;
+  }
+  return j;
+}
+
+const json* Content::FindData(const std::string& name, std::string* file) {
+  auto f = dataFiles_.find(name);
+  if (f == dataFiles_.end()) return nullptr;
+  if (file) *file = f->second;
+  const json* j = LoadJson(f->second);
+  if (j && !j->is_object()) {
+    LoadContext ctx(this, f->second);
+    ctx.Error("a data asset is one JSON object");
     return nullptr;
   }
   return j;
@@ -224,6 +239,18 @@ void Content::ApplyComponent(SceneObject& obj, const json& comp, LoadContext& ct
       break;
     }
   if (!c) c = obj.AddComponent(*type);
+  auto readField = [&](const std::string& key, const json& value) {
+    const FieldInfo* f = type->FindField(key);
+    if (!f) {
+      ctx.Error("unknown field \"" + key + "\"");
+      return;
+    }
+    auto fw = ctx.Where("." + key);
+    ctx.DropReferences(c, f);
+    ctx.SetField(c, f);
+    f->read(c, value, ctx);
+    ctx.SetField(nullptr, nullptr);
+  };
   for (auto it = comp.begin(); it != comp.end(); ++it) {
     const std::string& key = it.key();
     const json& value = it.value();
@@ -234,17 +261,18 @@ void Content::ApplyComponent(SceneObject& obj, const json& comp, LoadContext& ct
       c->enabled_ = e;
       continue;
     }
-    const FieldInfo* f = type->FindField(key);
-    if (!f) {
-      ctx.Error("unknown field \"" + key + "\"");
+    // Fields whose names the entry itself uses ("type", "enabled", "comment") are written in here.
+    if (key == "fields") {
+      if (!value.is_object()) {
+        ctx.Error("\"fields\" must be an object of field name -> value");
+        continue;
+      }
+      for (auto f = value.begin(); f != value.end(); ++f) readField(f.key(), f.value());
       continue;
     }
-    auto fw = ctx.Where("." + key);
-    ctx.DropReferences(c, f);
-    ctx.SetField(c, f);
-    f->read(c, value, ctx);
-    ctx.SetField(nullptr, nullptr);
+    readField(key, value);
   }
+  if (type->HasChecks()) ctx.DeferCheck(c, type);
 }
 
 }  // namespace botyard

@@ -17,7 +17,7 @@ class SceneObject;
 
 class Content {
  public:
-  // Reads build.json and indexes templates/ and levels/. Problems are logged; the object stays usable.
+  // Reads build.json and indexes templates/, levels/ and data/. Problems are logged; the object stays usable.
   explicit Content(std::string folder);
 
   const std::string& Folder() const { return folder_; }
@@ -29,6 +29,10 @@ class Content {
   Template FindTemplate(const std::string& name);
   bool HasTemplate(const std::string& name) const { return templateFiles_.count(name) != 0; }
   const std::map<std::string, std::string>& TemplateFiles() const { return templateFiles_; }
+  // A data asset (data/**/<name>.json, one JSON object) by name, parsed and cached; null when there is none
+  // or it is not valid (reported). `file` receives its path relative to the folder.
+  const nlohmann::json* FindData(const std::string& name, std::string* file = nullptr);
+  const std::map<std::string, std::string>& DataFiles() const { return dataFiles_; }
 
   // Builds one object (and its subtree) from a node, detached from any scene: nothing is called on its
   // components yet. References are deferred into `ctx`.
@@ -49,6 +53,7 @@ class Content {
   std::string folder_;
   std::vector<std::string> buildOrder_;
   std::map<std::string, std::string> templateFiles_;  // name → relative path
+  std::map<std::string, std::string> dataFiles_;      // name → relative path
   std::map<std::string, std::unique_ptr<TemplateAsset>> templates_;
   std::map<std::string, std::unique_ptr<nlohmann::json>> files_;
   int instanceDepth_ = 0;

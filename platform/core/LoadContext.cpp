@@ -1,5 +1,6 @@
 #include "platform/core/LoadContext.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -33,9 +34,26 @@ void LoadContext::DropReferences(const void* owner, const void* field) {
   std::erase_if(deferred_, [&](const Deferred& d) { return d.fieldOwner == owner && d.field == field; });
 }
 
+void LoadContext::DeferCheck(Component* component, const ComponentType* type) {
+  // The last read names the file to blame: an instance's override, not its template.
+  for (auto& c : checks_)
+    if (c.component == component) {
+      c.file = file_;
+      c.where = where_;
+      return;
+    }
+  checks_.push_back({component, type, file_, where_});
+}
+
 void LoadContext::MoveReferencesTo(LoadContext& outer) {
   for (auto& d : deferred_) outer.deferred_.push_back(std::move(d));
   deferred_.clear();
+  for (auto& c : checks_) {
+    bool known = false;
+    for (auto& o : outer.checks_) known = known || o.component == c.component;
+    if (!known) outer.checks_.push_back(std::move(c));
+  }
+  checks_.clear();
 }
 
 SceneObject* LoadContext::Resolve(const std::string& pathIn, SceneObject* scopeRoot) const {
@@ -78,6 +96,15 @@ void LoadContext::ResolveReferences() {
     }
     d.resolver(o, *this);
   }
+  auto checks = std::move(checks_);
+  checks_.clear();
+  for (auto& c : checks) {
+    where_ = c.where;
+    file_ = c.file;
+    for (const ComponentType* t = c.type; t; t = t->base)
+      for (auto& check : t->checks)
+        if (std::string what = check(c.component); !what.empty()) Error(what);
+  }
   where_ = savedWhere;
   file_ = savedFile;
 }
@@ -89,6 +116,10 @@ Template LoadContext::FindTemplate(const std::string& name) {
     return Template();
   }
   return content_->FindTemplate(name);
+}
+
+const nlohmann::json* LoadContext::FindData(const std::string& name, std::string* file) {
+  return content_ ? content_->FindData(name, file) : nullptr;
 }
 
 }  // namespace botyard

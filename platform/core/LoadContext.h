@@ -11,6 +11,8 @@ namespace botyard {
 
 class SceneObject;
 class Content;
+class Component;
+struct ComponentType;
 
 class LoadContext {
  public:
@@ -46,7 +48,10 @@ class LoadContext {
   void SetSceneRoots(const std::vector<SceneObject*>* roots) { sceneRoots_ = roots; }
   const std::vector<SceneObject*>* SceneRoots() const { return sceneRoots_; }
   void DeferReference(const std::string& path, Resolver resolver);
-  // Runs every deferred reference; unresolved ones are reported and left null.
+  // The checks of a component's type run after the references, once per component however often its
+  // fields are read (an instance overriding its template's component).
+  void DeferCheck(Component* component, const ComponentType* type);
+  // Runs every deferred reference (unresolved ones are reported and left null), then every deferred check.
   void ResolveReferences();
   // Hands the deferred references over to `outer`, to be resolved with the rest of the load (a template
   // instance inside a scene file may point at scene objects that are built after it).
@@ -60,6 +65,8 @@ class LoadContext {
   void DropReferences(const void* owner, const void* field);
 
   Template FindTemplate(const std::string& name);
+  // A data asset's JSON object by name (data/ of the content folder), or null; `file` gets its path.
+  const nlohmann::json* FindData(const std::string& name, std::string* file);
   Content* GetContent() const { return content_; }
 
  private:
@@ -72,6 +79,12 @@ class LoadContext {
     const void* fieldOwner;
     const void* field;
   };
+  struct DeferredCheck {
+    Component* component;
+    const ComponentType* type;
+    std::string file;
+    std::string where;
+  };
   SceneObject* Resolve(const std::string& path, SceneObject* scopeRoot) const;
 
   Content* content_ = nullptr;
@@ -80,6 +93,7 @@ class LoadContext {
   SceneObject* scopeRoot_ = nullptr;
   const std::vector<SceneObject*>* sceneRoots_ = nullptr;
   std::vector<Deferred> deferred_;
+  std::vector<DeferredCheck> checks_;
   const void* fieldOwner_ = nullptr;
   const void* field_ = nullptr;
   int errors_ = 0;

@@ -6,8 +6,11 @@
 //     t.Field("totalhealth", &TowerController::totalhealth);
 //     t.Action("Replay", &TowerController::Replay);
 //   }
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -278,6 +281,132 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// A value record authored as a JSON object of its fields, declared next to the record's type:
+//
+//   BOTYARD_RECORD(PrizePiece) {
+//     r.Field("type", &PrizePiece::type);
+//     r.Field("prizeTemplate", &PrizePiece::prizeTemplate);
+//   }
+template <class T>
+struct RecordFields {
+  static constexpr bool kDefined = false;
+};
+
+template <class T>
+class RecordBuilder {
+ public:
+  struct Entry {
+    std::string name;
+    std::function<void(T&, const json&, LoadContext&)> read;
+    std::function<json(const T&)> write;
+  };
+  template <class M>
+  RecordBuilder& Field(const char* name, M T::*member) {
+    entries.push_back(Entry{name, [member](T& r, const json& j, LoadContext& ctx) { FieldCodec<M>::Read(r.*member, j, ctx); },
+                            [member](const T& r) { return FieldCodec<M>::Write(r.*member); }});
+    return *this;
+  }
+  std::vector<Entry> entries;
+};
+
+template <class T>
+const std::vector<typename RecordBuilder<T>::Entry>& RecordEntries() {
+  static const auto entries = [] {
+    RecordBuilder<T> r;
+    RecordFields<T>::Describe(r);
+    return r.entries;
+  }();
+  return entries;
+}
+
+#define BOTYARD_RECORD(T)                                            \
+  template <>                                                        \
+  struct RecordFields<T> {                                           \
+    static constexpr bool kDefined = true;                           \
+    static constexpr const char* kName = #T;                         \
+    static void Describe(RecordBuilder<T>& r);                       \
+  };                                                                 \
+  inline void RecordFields<T>::Describe([[maybe_unused]] RecordBuilder<T>& r)
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<RecordFields<T>::kDefined>> {
+  static void Read(T& out, const json& j, LoadContext& ctx) {
+    if (!j.is_object()) {
+      ctx.Error(std::string("expected an object of ") + RecordFields<T>::kName + " fields");
+      return;
+    }
+    const auto& entries = RecordEntries<T>();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "comment") continue;
+      auto e = std::find_if(entries.begin(), entries.end(), [&](auto& x) { return x.name == it.key(); });
+      if (e == entries.end()) {
+        ctx.Error("unknown field \"" + it.key() + "\"");
+        continue;
+      }
+      auto scope = ctx.Where("." + it.key());
+      e->read(out, it.value(), ctx);
+    }
+  }
+  static json Write(const T& v) {
+    json o = json::object();
+    for (auto& e : RecordEntries<T>()) o[e.name] = e.write(v);
+    return o;
+  }
+};
+
+// A data asset of the content's data/ folder, by name: a file data/**/<name>.json holding one object,
+// {"asset": "SkinData", ...the record's fields}. Each reference reads its own copy, shared by the copies of
+// the component that holds it.
+template <class T>
+class Asset {
+ public:
+  Asset() = default;
+  Asset(std::string name, std::shared_ptr<const T> data) : name_(std::move(name)), data_(std::move(data)) {}
+  explicit operator bool() const { return data_ != nullptr; }
+  const T* Get() const { return data_.get(); }
+  const T* operator->() const { return data_.get(); }
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::shared_ptr<const T> data_;
+};
+
+template <class T>
+struct FieldCodec<Asset<T>> {
+  static void Read(Asset<T>& out, const json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      out = Asset<T>();
+      return;
+    }
+    if (!j.is_string()) {
+      ctx.Error("expected the name of a data asset");
+      return;
+    }
+    const std::string name = j.get<std::string>();
+    std::string file;
+    const json* data = ctx.FindData(name, &file);
+    if (!data) {
+      ctx.Error("no data asset named \"" + name + "\"");
+      out = Asset<T>();
+      return;
+    }
+    const auto kind = data->find("asset");
+    if (kind == data->end() || !kind->is_string() || kind->template get<std::string>() != RecordFields<T>::kName) {
+      ctx.Error("data asset \"" + name + "\" is not a " + RecordFields<T>::kName + " (its \"asset\" says otherwise)");
+      out = Asset<T>();
+      return;
+    }
+    json fields = *data;
+    fields.erase("asset");
+    auto value = std::make_shared<T>();
+    LoadContext inner(ctx.GetContent(), file);
+    FieldCodec<T>::Read(*value, fields, inner);
+    out = Asset<T>(name, std::move(value));
+  }
+  static json Write(const Asset<T>& a) { return a ? json(a.Name()) : json(nullptr); }
+};
+
 template <class T>
 class TypeBuilder {
  public:
@@ -310,6 +439,13 @@ class TypeBuilder {
                                          if (!j.is_null()) FieldCodec<Arg>::Read(a, j, quiet);
                                          (static_cast<T*>(c)->*method)(a);
                                        }});
+    return *this;
+  }
+
+  // A check of the authored values, run once the load has resolved its references: a non-empty text is
+  // reported as a content error of this component. The component still has to behave safely with them.
+  TypeBuilder& Check(std::function<std::string(const T&)> check) {
+    type_.checks.push_back([check](const Component* c) { return check(*static_cast<const T*>(c)); });
     return *this;
   }
 
