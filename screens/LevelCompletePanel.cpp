@@ -8,6 +8,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/services/Publisher.h"
 #include "platform/ui/UiButton.h"
+#include "screens/PanelManager.h"
 #include "screens/SpreadCollectable.h"
 
 namespace botyard {
@@ -72,7 +73,7 @@ void LevelCompletePanel::Earn() {
     if (UiButton* b = o->GetComponent<UiButton>()) b->interactable = false;
   CoinManager* cm = Coins();
   if (!cm || cm->LevelCoin() < 1) {
-    Replay();
+    Leave();
     return;
   }
   StartRoutine(SpreadCoins());
@@ -104,6 +105,19 @@ Routine LevelCompletePanel::UpdateCoinText(int coin) {
     co_await Wait(kCountStep);
   }
   co_await Wait(kReloadDelay);
+  Leave();
+}
+
+void LevelCompletePanel::Leave() {
+  GameManager* gm = GameManager::Instance();
+  LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  PanelManager* pm = gm ? gm->panelManager.Get() : nullptr;
+  // A won bonus level opens the chest room; it reloads the scene for the next level when it is left.
+  if (lm && lm->IsBonusLevel() && pm && pm->FindPanel(Panels::ChestPanel)) {
+    pm->ChangeState(Panels::LevelCompletePanel, false, 0.0f);
+    pm->ChangeState(Panels::ChestPanel, true, 0.0f);
+    return;
+  }
   Replay();
 }
 

@@ -28,6 +28,8 @@ class LevelCompletePanel : public Component {
   // The count-up of the total by `coin`, then the reload.
   Routine UpdateCoinText(int coin);
   void Replay();
+  // After the payout: the chest room after a bonus level, else the next level.
+  void Leave();
 
  private:
   bool earned = false;  // one payout per level

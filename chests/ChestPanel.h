@@ -1,0 +1,50 @@
+#pragma once
+// The chest room. Three keys, a row of chests: each tap on a closed chest spends a key and opens it. When
+// the keys run out and chests are still closed, the key row fades and two controls appear (three more keys,
+// or leave); opening the last chest with the last key closes the room by itself 2.5 s later. Leaving stores
+// "Key" = 0 and reloads the game scene.
+#include <cstdint>
+#include <vector>
+
+#include "chests/ChestUI.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiText.h"
+
+namespace botyard {
+
+class ChestPanel : public Component {
+ public:
+  static constexpr int kKeysPerGrant = 3;
+
+  std::vector<Ref<ChestUI>> chests;  // a chest's place in the list is its index for ChooseChest
+  std::vector<Ref<SceneObject>> keys;  // key icons with a "state" parameter (0 available, 1 spent)
+  Ref<SceneObject> keysContainer;      // holds the key icons; carries the canvas group that fades
+  Ref<SceneObject> noThanksButton;
+  Ref<SceneObject> additionalKeyButton;
+  Ref<SceneObject> spreadTarget;  // the room's coin counter
+  Ref<UiText> coinText;
+  int32_t bestPrizeCount = 1;  // counted down as best prizes are handed out
+  std::vector<int32_t> positions;  // per chest after set-up: 1 best prize, 0 normal
+  bool runIdle = true;
+  int32_t keyCount = kKeysPerGrant;
+
+  void Start() override;
+  void PreparePosition();
+  void SetPrize();
+  // Refreshes the coin text and starts one more pass of the idle shimmer while keys are left.
+  void SetDefault();
+  Routine RunAnimation();
+
+  void ChooseChest(int index);
+  void NoThanks();
+  void CallbackHandler();
+
+  Routine ChangeInteractable(bool _value, float time);
+  Routine ChangeActive(float _time, Ref<SceneObject> _object, bool _value);
+  Routine KeysFade(float targetValue, float duration);
+  Routine SetKeysScaleDefault(float time);
+  Routine Replay(float time);
+  bool AllChestsUnlocked() const;
+};
+
+}  // namespace botyard

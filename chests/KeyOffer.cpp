@@ -1,0 +1,60 @@
+#include "chests/KeyOffer.h"
+
+#include <string>
+
+#include "chests/ChestPanel.h"
+#include "flow/CoinManager.h"
+#include "flow/GameManager.h"
+#include "platform/core/Reflect.h"
+#include "platform/ui/UiButton.h"
+
+namespace botyard {
+
+namespace {
+CoinManager* Coins() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->coinManager.Get() : nullptr;
+}
+}  // namespace
+
+BOTYARD_COMPONENT(KeyOffer) {
+  t.Field("chestPanel", &KeyOffer::chestPanel);
+  t.Field("label", &KeyOffer::label);
+  t.Field("price", &KeyOffer::price);
+  t.Field("freeGrants", &KeyOffer::freeGrants);
+  t.Action("Buy", &KeyOffer::Buy);
+  t.Check([](const KeyOffer& k) { return k.chestPanel ? std::string() : "chestPanel must be set"; });
+}
+
+void KeyOffer::OnEnable() {
+  coins = CoinManager::UpdateCoinText.Subscribe([this] { Refresh(); });
+  Refresh();
+}
+
+void KeyOffer::OnDisable() { coins.Reset(); }
+
+bool KeyOffer::CanGrant() const {
+  if (freeGrants > 0) return true;
+  CoinManager* cm = Coins();
+  return cm && price >= 0 && cm->GetTotalCoin() >= price;
+}
+
+void KeyOffer::Refresh() {
+  if (UiText* t = label.Get())
+    t->text = freeGrants > 0 ? std::string("+3 KEYS  FREE") : "+3 KEYS  " + std::to_string(price);
+  if (UiButton* b = GetComponent<UiButton>()) b->interactable = CanGrant();
+}
+
+void KeyOffer::Buy() {
+  ChestPanel* room = chestPanel.Get();
+  if (!room || !CanGrant()) return;
+  if (freeGrants > 0) {
+    --freeGrants;
+  } else if (CoinManager* cm = Coins()) {
+    cm->UpdateCoin(-price, false, true);
+  }
+  room->CallbackHandler();
+  Refresh();
+}
+
+}  // namespace botyard

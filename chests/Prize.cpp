@@ -1,0 +1,45 @@
+#include "chests/Prize.h"
+
+#include <string>
+
+#include "flow/CoinManager.h"
+#include "flow/GameManager.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflect.h"
+#include "screens/SpreadCollectable.h"
+
+namespace botyard {
+
+BOTYARD_COMPONENT(Prize) {
+  t.Field("type", &Prize::type);
+  t.Field("spreadCollectable", &Prize::spreadCollectable);
+  t.Field("coinText", &Prize::coinText);
+  t.Field("minRange", &Prize::minRange);
+  t.Field("maxRange", &Prize::maxRange);
+  t.Field("coin", &Prize::coin);
+}
+
+void Prize::Start() {
+  if (type != ChestUI::PrizeType::Normal) return;
+  SetCoin();
+  if (SpreadCollectable* s = spreadCollectable.Get()) s->Spawn();
+  Bank();
+}
+
+void Prize::SetCoin() {
+  coin = Random::Range(minRange, maxRange);
+  if (UiText* t = coinText.Get()) t->text = std::to_string(coin);
+}
+
+void Prize::SetSpreadTarget(Ref<SceneObject> spreadTarget) {
+  if (SpreadCollectable* s = spreadCollectable.Get()) s->targetObject = spreadTarget;
+}
+
+void Prize::Bank() {
+  if (banked) return;
+  banked = true;
+  GameManager* gm = GameManager::Instance();
+  if (CoinManager* cm = gm ? gm->coinManager.Get() : nullptr) cm->UpdateCoin(coin, false, true);
+}
+
+}  // namespace botyard

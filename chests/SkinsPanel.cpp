@@ -1,0 +1,38 @@
+#include "chests/SkinsPanel.h"
+
+#include <string>
+
+#include "flow/CoinManager.h"
+#include "flow/GameManager.h"
+#include "platform/core/Reflect.h"
+
+namespace botyard {
+
+BOTYARD_COMPONENT(SkinsPanel) {
+  t.Field("coinText", &SkinsPanel::coinText);
+  t.Action("Open", &SkinsPanel::Open);
+  t.Action("Close", &SkinsPanel::Close);
+}
+
+void SkinsPanel::OnEnable() {
+  coins = CoinManager::UpdateCoinText.Subscribe([this] { Refresh(); });
+  Refresh();
+}
+
+void SkinsPanel::OnDisable() { coins.Reset(); }
+
+void SkinsPanel::Open() {
+  if (SceneObject* o = gameObject()) o->SetActive(true);
+}
+
+void SkinsPanel::Close() {
+  if (SceneObject* o = gameObject()) o->SetActive(false);
+}
+
+void SkinsPanel::Refresh() {
+  GameManager* gm = GameManager::Instance();
+  CoinManager* cm = gm ? gm->coinManager.Get() : nullptr;
+  if (UiText* t = coinText.Get()) t->text = std::to_string(cm ? cm->GetTotalCoin() : 0);
+}
+
+}  // namespace botyard
