@@ -1,0 +1,54 @@
+#include "movement/CameraShake.h"
+
+#include <cmath>
+
+#include "platform/core/Random.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+
+namespace botyard {
+
+BOTYARD_COMPONENT(CameraShake) {
+  t.Field("shakeDuration", &CameraShake::shakeDuration);
+  t.Field("shakeAmount", &CameraShake::shakeAmount);
+  t.Field("decreaseFactor", &CameraShake::decreaseFactor);
+  t.Field("shaketrue", &CameraShake::shaketrue);
+  t.Field("originalPos", &CameraShake::originalPos);
+}
+
+namespace {
+bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
+void CameraShake::OnEnable() { originalPos = transform().localPosition; }
+
+// Switched off in the middle of a shake (its object deactivated), the camera would keep its last jitter, and
+// the next enable would take that for the rest position: it goes back first.
+void CameraShake::OnDisable() {
+  if (shaketrue) transform().localPosition = originalPos;
+}
+
+void CameraShake::ShakeCamera(float duration, float amount) {
+  SetEnabled(true);
+  shakeDuration = duration;
+  shakeAmount = amount;
+  shaketrue = true;
+}
+
+void CameraShake::Update() {
+  if (!shaketrue) return;
+  if (shakeDuration > 0.0f) {
+    const glm::vec3 jittered = originalPos + Random::InsideUnitSphere() * shakeAmount;
+    // An amount that is not a finite number (or one so large that the sum overflows) would put the camera,
+    // and everything that reads its pose, at NaN or infinity for the whole shake: such a shake holds the
+    // camera at rest for its time instead, and still ends as any other.
+    transform().localPosition = IsFinite(jittered) ? jittered : originalPos;
+    shakeDuration -= Time::deltaTime * decreaseFactor;
+  } else {
+    transform().localPosition = originalPos;
+    shaketrue = false;
+    SetEnabled(false);
+  }
+}
+
+}  // namespace botyard

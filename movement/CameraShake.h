@@ -1,0 +1,27 @@
+#pragma once
+// Jitters its object (the camera) about its rest position for a while when asked, then puts it back exactly
+// where it stood and switches itself off.
+#include <glm/glm.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace botyard {
+
+class CameraShake : public Component {
+ public:
+  // Left unauthored these read 0, as every number of a fresh component does.
+  float shakeDuration = 0;   // remaining shake time
+  float shakeAmount = 0;     // radius of the jitter, local units
+  float decreaseFactor = 0;  // seconds of shake used per second of frame time
+  bool shaketrue = false;    // a shake is running
+  glm::vec3 originalPos{0.0f};  // the local rest position
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  // Switches the component on (which re-reads the rest position when it was off) and starts a shake.
+  void ShakeCamera(float duration, float amount);
+};
+
+}  // namespace botyard
