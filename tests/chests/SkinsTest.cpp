@@ -1,0 +1,190 @@
+// Skins on the shipped game scene: the selection kept across reloads and restarts, every skinned element
+// restyled, a second manager refused, a bad stored index, and the ways a player gets a skin (the best
+// prize, buying one, the key offer's price).
+#include <gmock/gmock.h>
+
+#include "chests/ChestPanel.h"
+#include "chests/KeyOffer.h"
+#include "chests/Prize.h"
+#include "chests/Skin.h"
+#include "chests/SkinCard.h"
+#include "chests/SkinManager.h"
+#include "chests/SkinPrize.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/SpriteLibrary.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "tests/screens/ScreensFixture.h"
+
+namespace botyard::test {
+namespace {
+
+class SkinsTest : public ScreensTest {
+ protected:
+  // The game scene with the home panel's play control and the HUD's coin counter shown.
+  void LoadGame() {
+    Load("game");
+    Frames(1);
+    PanelMgr()->ChangeState(Panels::HUDPanel, true, 0.0f);
+    RunFor(1.0);
+    ASSERT_NE(Skins(), nullptr);
+  }
+  static SkinManager* Skins() { return SkinManager::Instance(); }
+  static UiImage* Image(const std::string& path) {
+    SceneObject* o = At(path);
+    return o ? o->GetComponent<UiImage>() : nullptr;
+  }
+  // Every skinned coin icon on screen shows the coin of the selected skin at its native size.
+  static void ExpectCoinsOf(const std::string& sprite) {
+    int coins = 0;
+    for (Skin* s : Engine::FindObjectsOfType<Skin>(true)) {
+      if (s->uiType != UIType::Sprite || s->spriteType != SpriteType::Coin) continue;
+      if (!s->gameObject()->activeInHierarchy()) continue;
+      UiImage* image = s->GetComponent<UiImage>();
+      EXPECT_EQ(image->sprite, sprite) << s->gameObject()->Path();
+      EXPECT_EQ(s->GetComponent<UiRect>()->Size(), glm::vec2(UiImage::Sprites().NativeSize(sprite)));
+      ++coins;
+    }
+    EXPECT_GT(coins, 0);
+  }
+};
+
+TEST_F(SkinsTest, ASelectionRestylesEveryElementAndSurvivesReloadsAndRestarts) {
+  LoadGame();
+  EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 0);
+  ExpectCoinsOf("coinClassic");
+  EXPECT_EQ(Image("Canvas/HomePanel/PlayButton/Body/Face")->sprite, "playClassic");
+
+  Skins()->ChangeSkin(1);
+  EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 1);
+  ExpectCoinsOf("coinNeon");
+  EXPECT_EQ(Image("Canvas/HomePanel/PlayButton/Body/Face")->sprite, "playNeon");
+  const UiText* label = At("Canvas/HomePanel/PlayButton/Body/Label")->GetComponent<UiText>();
+  EXPECT_EQ(label->color, Skins()->At(1)->playButtonColor);
+
+  Game()->Replay();
+  Frames(2);
+  PanelMgr()->ChangeState(Panels::HUDPanel, true, 0.0f);
+  RunFor(1.0);
+  EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 1) << "a reload keeps the pick";
+  ExpectCoinsOf("coinNeon");
+  StartEngine();
+  LoadGame();
+  ExpectCoinsOf("coinNeon");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SkinsTest, ASecondManagerRemovesItselfAndLeavesTheSelection) {
+  LoadGame();
+  Skins()->ChangeSkin(2);
+  SkinManager* first = Skins();
+  SceneObject* other = Engine::CreateObject("OtherSkins");
+  other->SetActive(false);
+  SkinManager* second = other->AddComponent<SkinManager>();
+  second->skins = first->skins;
+  other->SetActive(true);
+  Ref<SceneObject> otherRef(other);
+  Frames(1);
+  EXPECT_FALSE(otherRef);
+  EXPECT_EQ(Skins(), first);
+  EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 2);
+}
+
+TEST_F(SkinsTest, AStoredIndexOutsideTheListIsReportedAndTheFirstSkinServes) {
+  for (int stored : {4, -1}) {
+    StartEngine();
+    Settings::SetInt("SkinIndex", stored);
+    errors.clear();
+    LoadGame();
+    EXPECT_THAT(errors, ::testing::Contains(::testing::HasSubstr("is not one of the 4 skins")));
+    EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 0);
+    ExpectCoinsOf("coinClassic");
+  }
+}
+
+TEST_F(SkinsTest, TheBestPrizeUnlocksTheNextSkinThenPaysAJackpot) {
+  LoadGame();
+  ChestPanel* room = Engine::FindObjectsOfType<ChestPanel>(true).front();
+  PanelMgr()->ChangeState(Panels::ChestPanel, true, 0.0f);
+  Frames(2);
+  // Every chest gets a best prize: the first three unlock the three locked skins in order, the fourth pays.
+  for (auto& c : room->chests) {
+    ChestUI* chest = c.Get();
+    Engine::Destroy(chest->prize.Get());
+    chest->SetPrize(1, room);
+  }
+  Frames(1);
+  for (int i = 0; i < 4; ++i) {
+    ChestUI* chest = room->chests[size_t(i)].Get();
+    const int coinsBefore = Coins()->GetTotalCoin();
+    chest->Chose();
+    RunFor(1.0);
+    Frames(1);
+    SkinPrize* won = chest->prize.Get()->GetComponent<SkinPrize>();
+    if (i < 3) {
+      EXPECT_EQ(won->wonSkin, i + 1);
+      EXPECT_TRUE(Skins()->IsOwned(i + 1));
+      EXPECT_EQ(won->caption.Get()->text, Skins()->At(i + 1)->skinName);
+      EXPECT_EQ(Coins()->GetTotalCoin(), coinsBefore);
+    } else {
+      EXPECT_EQ(won->wonSkin, -1);
+      EXPECT_EQ(won->title.Get()->text, "JACKPOT!");
+      EXPECT_EQ(Coins()->GetTotalCoin(), coinsBefore + won->jackpot);
+    }
+  }
+  EXPECT_EQ(Settings::GetInt("SkinOwned", 0), 0b1111);
+  EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 0) << "winning a skin does not pick it";
+}
+
+TEST_F(SkinsTest, ALockedSkinIsBoughtWithCoinsOnlyWhenThePlayerCanPay) {
+  LoadGame();
+  At("Canvas/SkinsPanel")->SetActive(true);
+  Frames(2);
+  SkinCard* neon = nullptr;
+  for (SkinCard* c : Engine::FindObjectsOfType<SkinCard>(true))
+    if (c->index == 1) neon = c;
+  ASSERT_NE(neon, nullptr);
+  EXPECT_EQ(neon->statusText.Get()->text, "BUY 250");
+
+  Coins()->UpdateCoin(200, false, true);
+  neon->Choose();
+  EXPECT_FALSE(Skins()->IsOwned(1));
+  EXPECT_EQ(Coins()->GetTotalCoin(), 200);
+  EXPECT_EQ(neon->statusText.Get()->text, "NEED 250");
+
+  Coins()->UpdateCoin(60, false, true);
+  neon->Choose();
+  EXPECT_TRUE(Skins()->IsOwned(1));
+  EXPECT_EQ(Coins()->GetTotalCoin(), 10);
+  EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 1);
+  EXPECT_EQ(neon->statusText.Get()->text, "IN USE");
+  neon->Choose();  // owned: choosing again costs nothing
+  EXPECT_EQ(Coins()->GetTotalCoin(), 10);
+}
+
+TEST_F(SkinsTest, TheKeyOfferIsFreeOncePerVisitThenCostsCoinsAndLocksWhenThePlayerCannotPay) {
+  LoadGame();
+  ChestPanel* room = Engine::FindObjectsOfType<ChestPanel>(true).front();
+  KeyOffer* offer = Engine::FindObjectsOfType<KeyOffer>(true).front();
+  PanelMgr()->ChangeState(Panels::ChestPanel, true, 0.0f);
+  Frames(2);
+  room->keyCount = 0;
+  offer->gameObject()->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(offer->label.Get()->text, "+3 KEYS  FREE");
+  offer->Buy();
+  EXPECT_EQ(room->keyCount, 3);
+  EXPECT_EQ(offer->label.Get()->text, "+3 KEYS  100");
+  EXPECT_FALSE(offer->GetComponent<UiButton>()->interactable);
+  room->keyCount = 0;
+  offer->Buy();
+  EXPECT_EQ(room->keyCount, 0) << "no coins, no keys";
+  Coins()->UpdateCoin(130, false, true);
+  EXPECT_TRUE(offer->GetComponent<UiButton>()->interactable);
+  offer->Buy();
+  EXPECT_EQ(room->keyCount, 3);
+  EXPECT_EQ(Coins()->GetTotalCoin(), 30);
+}
+
+}  // namespace
+}  // namespace botyard::test
