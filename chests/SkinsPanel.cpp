@@ -10,8 +10,6 @@ namespace botyard {
 
 BOTYARD_COMPONENT(SkinsPanel) {
   t.Field("coinText", &SkinsPanel::coinText);
-  t.Action("Open", &SkinsPanel::Open);
-  t.Action("Close", &SkinsPanel::Close);
 }
 
 void SkinsPanel::OnEnable() {
@@ -20,14 +18,6 @@ void SkinsPanel::OnEnable() {
 }
 
 void SkinsPanel::OnDisable() { coins.Reset(); }
-
-void SkinsPanel::Open() {
-  if (SceneObject* o = gameObject()) o->SetActive(true);
-}
-
-void SkinsPanel::Close() {
-  if (SceneObject* o = gameObject()) o->SetActive(false);
-}
 
 void SkinsPanel::Refresh() {
   GameManager* gm = GameManager::Instance();

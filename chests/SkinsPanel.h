@@ -1,6 +1,6 @@
 #pragma once
-// A small overlay where the player picks among their skins and buys the others (one SkinCard each). Opened
-// from the home, level-complete and chest-room screens; it shows the stored coin total.
+// The skins overlay, where the player picks among their skins and buys the others (one SkinCard each). It
+// shows the stored coin total; its object's Overlay opens and closes it.
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
@@ -13,8 +13,6 @@ class SkinsPanel : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void Open();
-  void Close();
 
  private:
   void Refresh();

@@ -1,0 +1,31 @@
+#include "grid/HookTrigger.h"
+
+#include "flow/GameManager.h"
+#include "grid/H_hook.h"
+#include "movement/ControlScheme.h"
+#include "platform/core/Input.h"
+#include "platform/core/Reflect.h"
+
+namespace botyard {
+
+BOTYARD_COMPONENT(HookTrigger) {}
+
+void HookTrigger::Update() {
+  GameManager* gm = GameManager::Instance();
+  const ControlSchemeType scheme = ControlScheme::Current();
+  bool thrown = false;
+  if (scheme == ControlSchemeType::Joystick) {
+    if (!stick) stick = Engine::FindObjectOfType<OnScreenJoystick>();
+    const OnScreenJoystick* s = stick.Get();
+    const bool held = s && s->IsDragging();
+    thrown = stickHeld && !held;
+    stickHeld = held;
+  } else {
+    stickHeld = false;
+    thrown = scheme == ControlSchemeType::FingerRotate && Input::PointerWentUp();
+  }
+  if (!thrown || !gm || gm->gameState != GameState::Play) return;
+  if (H_hook* hook = gameObject()->GetComponentInChildren<H_hook>()) hook->Shidelt();
+}
+
+}  // namespace botyard

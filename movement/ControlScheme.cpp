@@ -1,0 +1,57 @@
+#include "movement/ControlScheme.h"
+
+#include "movement/ControllerFollowFinger.h"
+#include "movement/ControllerFollowFingerRotate.h"
+#include "movement/ControllerJoystickSmooth.h"
+#include "movement/RotateAim.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/OnScreenJoystick.h"
+
+namespace botyard {
+
+BOTYARD_COMPONENT(ControlScheme) {
+  t.Field("follow", &ControlScheme::follow);
+  t.Field("rotate", &ControlScheme::rotate);
+  t.Field("rotateAim", &ControlScheme::rotateAim);
+  t.Field("joystick", &ControlScheme::joystick);
+  t.Field("rig", &ControlScheme::rig);
+}
+
+ControlSchemeType ControlScheme::Current() {
+  const int stored = Settings::GetInt(kKey, 0);
+  if (stored < 0 || stored >= EnumCount<ControlSchemeType>()) return ControlSchemeType::FingerFollow;
+  return ControlSchemeType(stored);
+}
+
+void ControlScheme::Choose(ControlSchemeType scheme) {
+  Settings::SetInt(kKey, int32_t(scheme));
+  if (ControlScheme* live = instance.Get()) live->Apply();
+  OnChange.Raise();
+}
+
+void ControlScheme::OnCreate() { instance = this; }
+
+// Before the first frame, once every controller of the rig exists.
+void ControlScheme::Start() { Apply(); }
+
+void ControlScheme::Apply() {
+  const ControlSchemeType scheme = Current();
+  if (ControllerFollowFinger* f = follow.Get()) {
+    f->SetEnabled(scheme == ControlSchemeType::FingerFollow);
+    // The marker the launcher follows means nothing to the other schemes.
+    if (SceneObject* marker = f->indicatorChild.Get()) marker->SetActive(scheme == ControlSchemeType::FingerFollow);
+  }
+  if (ControllerFollowFingerRotate* r = rotate.Get()) r->SetEnabled(scheme == ControlSchemeType::FingerRotate);
+  if (RotateAim* a = rotateAim.Get()) a->SetEnabled(scheme == ControlSchemeType::FingerRotate);
+  // The stick is shown only when it steers; it lives on the screen, wherever the scene put it.
+  for (OnScreenJoystick* stick : Engine::FindObjectsOfType<OnScreenJoystick>(true))
+    stick->gameObject()->SetActive(scheme == ControlSchemeType::Joystick);
+  if (ControllerJoystickSmooth* j = joystick.Get()) {
+    j->SetEnabled(scheme == ControlSchemeType::Joystick);
+    if (scheme == ControlSchemeType::Joystick) j->FindJoystick();
+  }
+  // A new scheme starts from a launcher facing straight ahead.
+  if (SceneObject* r = rig.Get()) r->transform.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace botyard
