@@ -20,7 +20,7 @@ BOTYARD_COMPONENT(RotateAim) {
 
 void RotateAim::OnEnable() { configured = false; }
 
-void RotateAim::Update() {
+void RotateAim::LateUpdate() {
   ControllerFollowFingerRotate* r = rotor.Get();
   SceneObject* pivot = r ? r->center.Get() : nullptr;
   if (!r || !pivot) return;

@@ -14,7 +14,7 @@ class RotateAim : public Component {
   float maxAngle = 50.0f;  // degrees either side of straight ahead
 
   void OnEnable() override;
-  void Update() override;
+  void LateUpdate() override;  // after the rotor has turned the pivot this frame
 
  private:
   bool configured = false;  // the rotor is set to turn about the vertical axis, clockwise
