@@ -23,6 +23,7 @@ BOTYARD_COMPONENT(LevelManager) {
   t.Field("randomIndex", &LevelManager::randomIndex);
   t.Field("hasBonusLevel", &LevelManager::hasBonusLevel);
   t.Field("bonusLevelStep", &LevelManager::bonusLevelStep);
+  t.Field("checkPlayable", &LevelManager::checkPlayable);
 }
 
 int LevelManager::GetLevel() const { return Settings::GetInt(kLevelKey, 1); }
@@ -90,7 +91,51 @@ int LevelManager::RegularIndex(int index) const {
   return nearest;
 }
 
+SceneObject* LevelManager::ClonePlayable(const Template& level) {
+  const std::string name = level ? level.Name() : std::string("(missing)");
+  SceneObject* clone = level ? Engine::Clone(level, glm::vec3(0.0f), glm::identity<glm::quat>(), nullptr) : nullptr;
+  std::string why = !clone ? "the template could not be built"
+                    : checkPlayable && levelCheck ? levelCheck(*clone)
+                                                  : std::string();
+  if (why.empty()) return clone;
+  const std::string file = level && level.Asset() ? level.Asset()->file : std::string("?");
+  Log::Error("content: [" + file + "] level \"" + name + "\" cannot be played: " + why);
+  if (clone) {
+    // Switched off at once, so nothing of it starts before it is gone at the end of the frame.
+    clone->SetActive(false);
+    Engine::Destroy(clone);
+  }
+  return nullptr;
+}
+
+void LevelManager::SpawnFirstPlayable(const Template& first, int regularIndex) {
+  clonedLevel = ClonePlayable(first);
+  // A level that can never end would hold the player for ever: play the next regular level that can be
+  // played instead.
+  const int count = int(levels.size());
+  for (int step = 1; !clonedLevel && step <= count; ++step) {
+    const int index = ((regularIndex + step) % count + count) % count;
+    if (&levels[size_t(index)] == &first) continue;
+    clonedLevel = ClonePlayable(levels[size_t(index)]);
+    if (clonedLevel) {
+      isBonusLevel = false;
+      Log::Error("LevelManager: playing level index " + std::to_string(index) + " instead");
+    }
+  }
+  if (!clonedLevel) Log::Error("LevelManager: no level in the list can be played");
+}
+
 void LevelManager::SpawnLevel() {
+  if (!forcedLevel.empty()) {
+    for (const auto* list : {&levels, &bonusLevels})
+      for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].Name() == forcedLevel) {
+          isBonusLevel = list == &bonusLevels;
+          SpawnFirstPlayable((*list)[i], isBonusLevel ? -1 : int(i));
+          return;
+        }
+    Log::Error("LevelManager: no level named \"" + forcedLevel + "\"; the progression picks one");
+  }
   if (levels.empty()) return;
   const Template* chosen = nullptr;
   if (hasBonusLevel && CheckBonusLevel()) {
@@ -103,8 +148,12 @@ void LevelManager::SpawnLevel() {
   } else {
     isBonusLevel = false;
   }
-  if (!chosen) chosen = &levels[size_t(RegularIndex(FindLevelIndex()))];
-  clonedLevel = Engine::Clone(*chosen, glm::vec3(0.0f), glm::identity<glm::quat>(), nullptr);
+  if (chosen) {
+    SpawnFirstPlayable(*chosen, RegularIndex(GetLevelIndex()) - 1);
+    return;
+  }
+  const int index = RegularIndex(FindLevelIndex());
+  SpawnFirstPlayable(levels[size_t(index)], index);
 }
 
 void LevelManager::SpawnLevelNext() {
@@ -114,8 +163,8 @@ void LevelManager::SpawnLevelNext() {
   // The shortcut always brings a regular level: after a bonus level that is the regular level that was
   // waiting, so the flag follows what is now in the scene instead of drawing a bonus index for `levels`.
   isBonusLevel = false;
-  const Template& next = levels[size_t(RegularIndex(FindLevelIndex()))];
-  clonedLevel = Engine::Clone(next, glm::vec3(0.0f), glm::identity<glm::quat>(), nullptr);
+  const int index = RegularIndex(FindLevelIndex());
+  SpawnFirstPlayable(levels[size_t(index)], index);
 }
 
 void LevelManager::Start() { SpawnLevel(); }

@@ -1,6 +1,7 @@
 #pragma once
 // Which level the player plays, the clone of it in the scene, and the progress kept in the settings store.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -9,11 +10,22 @@ namespace botyard {
 
 class LevelManager : public Component {
  public:
+  // Tells why a freshly cloned level could never be finished (no level instance, no tower, no spawner), or
+  // "" when it can be played. The grid, which knows what a level holds, installs it.
+  using LevelCheck = std::string (*)(SceneObject& level);
+  static inline LevelCheck levelCheck = nullptr;
+  // Plays this level template (regular or bonus) instead of the progression's pick: the autoplay report
+  // plays every level in turn this way. Empty: the progression decides.
+  static inline std::string forcedLevel;
+
   std::vector<Template> levels;       // regular levels in playing order
   std::vector<Template> bonusLevels;  // each bonus level is a fresh random pick
   int32_t randomIndex = 0;            // lowest index the random pick may choose past the end of `levels`
   bool hasBonusLevel = false;
   int32_t bonusLevelStep = 3;         // "Session" a multiple of this: a bonus level
+  // A level that cannot be played is reported and another one played. Off only in scenes whose stand-in
+  // levels are not meant to be played to their end (fixtures that test the screens or the progression).
+  bool checkPlayable = true;
   Ref<SceneObject> clonedLevel;
 
   int GetLevel() const;
@@ -35,6 +47,10 @@ class LevelManager : public Component {
  private:
   // `index` when it lies inside `levels`, else the nearest index that does (reported as bad content).
   int RegularIndex(int index) const;
+  // Clones the template when it is a level that can be played; a bad one is reported, not kept.
+  SceneObject* ClonePlayable(const Template& level);
+  // `first`, or the regular levels after it in turn when it cannot be played.
+  void SpawnFirstPlayable(const Template& first, int regularIndex);
   bool isBonusLevel = false;
 };
 

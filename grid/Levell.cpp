@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "grid/TowerController.h"
+#include "movement/BallSpawner.h"
 #include "platform/core/Reflect.h"
 #include "screens/PanelManager.h"
 
@@ -11,6 +14,28 @@ namespace botyard {
 namespace {
 constexpr float kWinDelay = 2.0f;
 constexpr float kPanelDelay = 1.0f;
+
+// A level a player can finish: a level instance at its root that counts the robots and declares the win, a
+// tower to defend, and spawners that release robots along a road.
+std::string CheckPlayable(SceneObject& level) {
+  if (!level.GetComponent<Levell>()) return "no Levell at its root";
+  std::vector<TowerController*> towers;
+  level.GetComponentsInChildren(towers, true);
+  if (towers.empty()) return "no tower (TowerController)";
+  std::vector<BallSpawner*> spawners;
+  level.GetComponentsInChildren(spawners, true);
+  if (spawners.empty()) return "no robot spawner (BallSpawner)";
+  for (BallSpawner* s : spawners) {
+    const std::string where = "spawner \"" + s->gameObject()->name + "\"";
+    if (!s->track) return where + " has no track";
+    if (s->robotTemplates.empty()) return where + " has no robot templates";
+    for (const Template& t : s->robotTemplates)
+      if (!t) return where + " lists a robot template that does not exist";
+  }
+  return "";
+}
+
+[[maybe_unused]] const bool kLevelCheckInstalled = (LevelManager::levelCheck = &CheckPlayable, true);
 }  // namespace
 
 BOTYARD_COMPONENT(Levell) {

@@ -32,6 +32,7 @@ class LevelManagerTest : public GameTest {
     lm->randomIndex = randomIndex;
     lm->hasBonusLevel = hasBonus;
     lm->bonusLevelStep = step;
+    lm->checkPlayable = false;  // the stand-in levels are empty objects
     return lm;
   }
   static std::string Spawned(LevelManager* lm) {
@@ -266,6 +267,55 @@ TEST_F(LevelManagerTest, KeyNDuringABonusLevelBringsTheRegularLevelThatWaits) {
   EXPECT_EQ(lm->GetLevel(), 3);
   EXPECT_EQ(lm->GetSession(), 4);
   EXPECT_TRUE(Errors().empty());
+}
+
+// A level that cannot be played (the grid's check says why) is reported and the next regular level that can
+// be played is spawned instead, also for the N key; the stored progress is left alone.
+TEST_F(LevelManagerTest, ALevelThatCannotBePlayedIsReportedAndTheNextPlayableOneServes) {
+  const LevelManager::LevelCheck saved = LevelManager::levelCheck;
+  LevelManager::levelCheck = [](SceneObject& level) -> std::string {
+    return level.name == "L1" || level.name == "L2" ? "no tower" : "";
+  };
+  Settings::SetInt("LevelIndex", 1);
+  LevelManager* lm = Manager(4, 1, true);
+  lm->checkPlayable = true;
+  Frames(2);
+  EXPECT_EQ(Spawned(lm), "L3");
+  EXPECT_TRUE(ErrorMentions("level \"L1\" cannot be played: no tower"));
+  EXPECT_TRUE(ErrorMentions("level \"L2\" cannot be played: no tower"));
+  EXPECT_EQ(Settings::GetInt("LevelIndex", -1), 1);
+  EXPECT_EQ(Engine::Find("L1"), nullptr) << "the unplayable clones are gone";
+
+  Input::QueueKey(Key::N);
+  Frames(2);
+  EXPECT_EQ(Spawned(lm), "L3") << "N: index 2 is next, and cannot be played";
+  LevelManager::levelCheck = saved;
+}
+
+TEST_F(LevelManagerTest, ALevelWhoseFileIsEmptyOrBrokenIsReplacedByTheNext) {
+  const LevelManager::LevelCheck saved = LevelManager::levelCheck;
+  LevelManager::levelCheck = [](SceneObject&) { return std::string(); };
+  LevelManager* lm = Manager(3, 1, false);
+  lm->levels[0] = Template();  // what a missing, empty or malformed level file reads as
+  lm->checkPlayable = true;
+  Frames(2);
+  EXPECT_EQ(Spawned(lm), "L1");
+  EXPECT_TRUE(ErrorMentions("level \"(missing)\" cannot be played: the template could not be built"));
+  LevelManager::levelCheck = saved;
+}
+
+TEST_F(LevelManagerTest, AForcedLevelIsPlayedWhateverTheProgressionSays) {
+  LevelManager::forcedLevel = "B1";
+  LevelManager* lm = Manager(4, 1, true);
+  Frames(2);
+  EXPECT_EQ(Spawned(lm), "B1");
+  EXPECT_TRUE(lm->IsBonusLevel());
+  LevelManager::forcedLevel = "Nowhere";
+  LevelManager* other = Manager(4, 1, false);
+  Frames(2);
+  EXPECT_EQ(Spawned(other), "L0");
+  EXPECT_TRUE(ErrorMentions("no level named \"Nowhere\""));
+  LevelManager::forcedLevel.clear();
 }
 
 }  // namespace
