@@ -77,8 +77,7 @@ void ChestPanel::SetPrize() {
 }
 
 void ChestPanel::SetDefault() {
-  GameManager* gm = GameManager::Instance();
-  CoinManager* cm = gm ? gm->coinManager.Get() : nullptr;
+  CoinManager* cm = GameManager::Coins();
   if (UiText* t = coinText.Get()) t->text = std::to_string(cm ? cm->GetTotalCoin() : Settings::GetInt("Coin", 0));
   if (keyCount > 0) runIdle = true;
   StartRoutine(RunAnimation());

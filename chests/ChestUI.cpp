@@ -89,8 +89,7 @@ Routine ChestUI::ShowPrize() {
 
 Routine ChestUI::UpdateCoinText() {
   co_await Wait(kPayoutDelay);
-  GameManager* gm = GameManager::Instance();
-  CoinManager* cm = gm ? gm->coinManager.Get() : nullptr;
+  CoinManager* cm = GameManager::Coins();
   SceneObject* p = prize.Get();
   Prize* won = p ? p->GetComponent<Prize>() : nullptr;
   // The stored total already holds the prize (banked at the reveal); this counts it in the attempt's coins

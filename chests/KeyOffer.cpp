@@ -10,13 +10,6 @@
 
 namespace botyard {
 
-namespace {
-CoinManager* Coins() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->coinManager.Get() : nullptr;
-}
-}  // namespace
-
 BOTYARD_COMPONENT(KeyOffer) {
   t.Field("chestPanel", &KeyOffer::chestPanel);
   t.Field("label", &KeyOffer::label);
@@ -35,7 +28,7 @@ void KeyOffer::OnDisable() { coins.Reset(); }
 
 bool KeyOffer::CanGrant() const {
   if (freeGrants > 0) return true;
-  CoinManager* cm = Coins();
+  CoinManager* cm = GameManager::Coins();
   return cm && price >= 0 && cm->GetTotalCoin() >= price;
 }
 
@@ -50,7 +43,7 @@ void KeyOffer::Buy() {
   if (!room || !CanGrant()) return;
   if (freeGrants > 0) {
     --freeGrants;
-  } else if (CoinManager* cm = Coins()) {
+  } else if (CoinManager* cm = GameManager::Coins()) {
     cm->UpdateCoin(-price, false, true);
   }
   room->CallbackHandler();

@@ -38,8 +38,7 @@ void Prize::SetSpreadTarget(Ref<SceneObject> spreadTarget) {
 void Prize::Bank() {
   if (banked) return;
   banked = true;
-  GameManager* gm = GameManager::Instance();
-  if (CoinManager* cm = gm ? gm->coinManager.Get() : nullptr) cm->UpdateCoin(coin, false, true);
+  if (CoinManager* cm = GameManager::Coins()) cm->UpdateCoin(coin, false, true);
 }
 
 }  // namespace botyard

@@ -14,10 +14,6 @@ constexpr glm::vec4 kInUse{1.0f, 0.78f, 0.2f, 1.0f};
 constexpr glm::vec4 kOwned{0.55f, 0.85f, 1.0f, 1.0f};
 constexpr glm::vec4 kLocked{0.45f, 0.47f, 0.55f, 1.0f};
 
-CoinManager* Coins() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->coinManager.Get() : nullptr;
-}
 }  // namespace
 
 BOTYARD_COMPONENT(SkinCard) {
@@ -71,7 +67,7 @@ void SkinCard::Choose() {
   SkinManager* skins = SkinManager::Instance();
   if (!skins || !skins->At(index)) return;
   if (!skins->IsOwned(index)) {
-    CoinManager* cm = Coins();
+    CoinManager* cm = GameManager::Coins();
     if (!cm || price < 0 || cm->GetTotalCoin() < price) {
       short_ = true;
       Refresh();

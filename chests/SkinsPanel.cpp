@@ -20,8 +20,7 @@ void SkinsPanel::OnEnable() {
 void SkinsPanel::OnDisable() { coins.Reset(); }
 
 void SkinsPanel::Refresh() {
-  GameManager* gm = GameManager::Instance();
-  CoinManager* cm = gm ? gm->coinManager.Get() : nullptr;
+  CoinManager* cm = GameManager::Coins();
   if (UiText* t = coinText.Get()) t->text = std::to_string(cm ? cm->GetTotalCoin() : 0);
 }
 

@@ -48,6 +48,11 @@ void GameManager::OnCreate() {
   }
 }
 
+CoinManager* GameManager::Coins() {
+  GameManager* gm = Instance();
+  return gm ? gm->coinManager.Get() : nullptr;
+}
+
 void GameManager::Start() { Time::targetFrameRate = kTargetFrameRate; }
 
 void GameManager::SetState(GameState state) {

@@ -16,6 +16,8 @@ class GameManager : public Component {
   // The registered manager; a second live one refuses to register and removes its own object.
   static inline Ref<GameManager> instance;
   static GameManager* Instance() { return instance.Get(); }
+  // The live game's coin manager, or null when there is no game.
+  static CoinManager* Coins();
 
   GameState gameState = GameState::Start;
   // Siblings on this manager's own object, looked up on creation (never authored).

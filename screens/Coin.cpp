@@ -13,17 +13,10 @@ BOTYARD_COMPONENT(Coin) {
   t.Field("uiGem", &Coin::uiGem);
 }
 
-namespace {
-CoinManager* Coins() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->coinManager.Get() : nullptr;
-}
-}  // namespace
-
 void Coin::OnEnable() { SpawnCoin(transform().Position()); }
 
 void Coin::SpawnCoin(const glm::vec3& p) {
-  CoinManager* cm = Coins();
+  CoinManager* cm = GameManager::Coins();
   UiRect* gui = cm ? cm->GUI.Get() : nullptr;
   if (!gui || !uiGem) return;  // no wallet in this scene: nothing to fly to
   SceneObject* gem = Engine::Clone(uiGem);
@@ -38,7 +31,7 @@ void Coin::SpawnCoin(const glm::vec3& p) {
 }
 
 glm::vec3 Coin::ScreenPos(const glm::vec3& worldPos) {
-  CoinManager* cm = Coins();
+  CoinManager* cm = GameManager::Coins();
   UiRect* canvas = cm ? cm->canvas.Get() : nullptr;
   Camera* camera = Camera::Main();
   if (!canvas || !camera) return glm::vec3(0.0f);

@@ -21,8 +21,7 @@ BOTYARD_COMPONENT(Gem) {
 void Gem::Start() { StartRoutine(MoveUI()); }
 
 Routine Gem::MoveUI() {
-  GameManager* gm = GameManager::Instance();
-  CoinManager* cm = gm ? gm->coinManager.Get() : nullptr;
+  CoinManager* cm = GameManager::Coins();
   const float d = kFlightTime;
   const glm::vec3 from = transform().Position();
   // The target is read once: a counter that moves meanwhile does not bend the flight.
@@ -35,8 +34,7 @@ Routine Gem::MoveUI() {
     co_await NextFrame();
   }
   transform().SetPosition(to);
-  gm = GameManager::Instance();
-  if (CoinManager* coins = gm ? gm->coinManager.Get() : nullptr) coins->UpdateCoin(1, true, true);
+  if (CoinManager* coins = GameManager::Coins()) coins->UpdateCoin(1, true, true);
   if (AnimationController* anim = GetComponent<AnimationController>()) anim->SetEnabled(true);
   if (lifeAfterArrival >= 0.0f) Engine::Destroy(gameObject(), lifeAfterArrival);
 }

@@ -34,8 +34,7 @@ void HUDPanel::OnEnable() {
 void HUDPanel::OnDisable() { coinSubscription.Reset(); }
 
 void HUDPanel::UpdateCoinText() {
-  GameManager* gm = GameManager::Instance();
-  CoinManager* cm = gm ? gm->coinManager.Get() : nullptr;
+  CoinManager* cm = GameManager::Coins();
   if (UiText* t = coinText.Get(); t && cm) t->text = std::to_string(cm->GetTotalCoin());
 }
 

@@ -23,10 +23,6 @@ constexpr int kMaxCountSteps = 25;
 constexpr float kCountStep = 0.01f;
 constexpr float kReloadDelay = 0.4f;
 
-CoinManager* Coins() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->coinManager.Get() : nullptr;
-}
 
 void SetNumber(const Ref<UiText>& text, int value) {
   if (UiText* t = text.Get()) t->text = std::to_string(value);
@@ -46,7 +42,7 @@ BOTYARD_COMPONENT(LevelCompletePanel) {
 
 void LevelCompletePanel::OnEnable() {
   GameManager* gm = GameManager::Instance();
-  CoinManager* cm = Coins();
+  CoinManager* cm = GameManager::Coins();
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
   if (cm) {
     SetNumber(totalCoinText, cm->GetTotalCoin());
@@ -71,7 +67,7 @@ void LevelCompletePanel::Earn() {
   earned = true;
   if (SceneObject* o = replayButton.Get())
     if (UiButton* b = o->GetComponent<UiButton>()) b->interactable = false;
-  CoinManager* cm = Coins();
+  CoinManager* cm = GameManager::Coins();
   if (!cm || cm->LevelCoin() < 1) {
     Leave();
     return;
@@ -81,7 +77,7 @@ void LevelCompletePanel::Earn() {
 
 Routine LevelCompletePanel::SpreadCoins() {
   co_await Wait(kBurstDelay);
-  CoinManager* cm = Coins();
+  CoinManager* cm = GameManager::Coins();
   const int payout = cm ? cm->LevelCoin() * cm->Multiplier() : 0;
   if (SpreadCollectable* s = spreadCollectable.Get()) s->Spawn();
   StartRoutine(UpdateCoinText(payout));
@@ -89,7 +85,7 @@ Routine LevelCompletePanel::SpreadCoins() {
 
 Routine LevelCompletePanel::UpdateCoinText(int coin) {
   co_await Wait(kCountUpDelay);
-  CoinManager* cm = Coins();
+  CoinManager* cm = GameManager::Coins();
   const int totalBefore = cm ? cm->GetTotalCoin() : 0;
   // The total is stored in one write here; the steps below only animate the text.
   if (cm) cm->UpdateCoin(coin, false, true);
