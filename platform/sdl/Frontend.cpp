@@ -12,12 +12,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/sdl/GamepadHaptics.h"
+#include "platform/sdl/MixerSound.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/SceneBridge.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/Sound.h"
 
 namespace botyard {
 
@@ -81,6 +83,8 @@ int RunWindow(Engine& engine, const WindowRun& run) {
   }
   GamepadHaptics rumble;
   Haptics::SetBackend(&rumble);
+  MixerSound mixer(engine.GetContent().Folder());
+  if (mixer.Open()) Sound::SetBackend(&mixer);
   SdlInput input;
   DrawList list;
 
@@ -140,6 +144,7 @@ int RunWindow(Engine& engine, const WindowRun& run) {
     if (run.seconds > 0 && Time::time >= run.seconds) break;
   }
   Haptics::SetBackend(nullptr);
+  Sound::SetBackend(nullptr);
   context->MakeCurrent();
   renderer.reset();
   context.reset();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Trace.h"
 
 namespace botyard {
@@ -59,7 +60,7 @@ bool Haptics::IsSupported() { return Backend()->Supported(); }
 
 void Haptics::Play(HapticPreset preset) {
   HapticsBackend* backend = Backend();
-  if (!backend->Supported()) return;
+  if (!backend->Supported() || Settings::GetInt(kVibrationKey, 1) == 0) return;
   backend->Play(preset);
   Trace::Write("haptic", {{"preset", HapticPresetName(preset)}});
 }

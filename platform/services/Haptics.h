@@ -32,8 +32,11 @@ class RecordingHaptics : public HapticsBackend {
 
 class Haptics {
  public:
+  // The player's vibration switch in the settings store (default on).
+  static constexpr const char* kVibrationKey = "VibrationOn";
+
   static bool IsSupported();
-  // Plays one preset (nothing when unsupported); every impulse is also written to the trace.
+  // Plays one preset (nothing when unsupported or switched off); every impulse is also written to the trace.
   static void Play(HapticPreset preset);
   // The backend in use; the default is an unsupported device. Not owned.
   static void SetBackend(HapticsBackend* backend);

@@ -1,0 +1,129 @@
+// Sound: effects and music recorded and traced in a run without a window, the channels' switches, and the
+// shipped sound files being exactly what our synthesiser writes.
+#include "platform/services/Sound.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <gmock/gmock.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Settings.h"
+#include "platform/services/Haptics.h"
+#include "tests/platform/services/ServicesFixture.h"
+
+namespace botyard::test {
+namespace {
+
+class SoundTest : public ::testing::Test {
+ protected:
+  SoundTest() {
+    std::filesystem::remove_all(data);
+    std::string error;
+    EXPECT_TRUE(Trace::Open(trace, &error)) << error;
+    Restart();
+  }
+  ~SoundTest() override {
+    engine.reset();
+    Trace::Close();
+    std::filesystem::remove_all(data);
+  }
+  void Restart() {
+    engine.reset();
+    engine = std::make_unique<Engine>(EngineOptions{.dataFolder = data.string()});
+  }
+  std::vector<std::string> Traced(const std::string& kind) const {
+    std::vector<std::string> out;
+    for (auto& j : TraceLines(trace, kind)) out.push_back(j["name"].is_null() ? "-" : j["name"].get<std::string>());
+    return out;
+  }
+
+  const std::string unique = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                             std::to_string(::getpid());
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("botyard-sound-" + unique);
+  const std::string trace = ::testing::TempDir() + "botyard-sound-trace-" + unique + ".jsonl";
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(SoundTest, EffectsAndMusicAreRecordedAndTraced) {
+  Sound::Play("catch");
+  Sound::Play("coin", 2.0f, 1.5f);
+  Sound::Play("coin", -1.0f, 100.0f);
+  Sound::PlayMusic("music_play");
+  Sound::PlayMusic("music_play");  // already playing: nothing new
+  Sound::PlayMusic("music_menu");
+  Sound::StopMusic();
+  RecordingSound* rec = Sound::Recorder();
+  ASSERT_EQ(rec->effects.size(), 3u);
+  EXPECT_EQ(rec->effects[1].volume, 1.0f);
+  EXPECT_EQ(rec->effects[1].pitch, 1.5f);
+  EXPECT_EQ(rec->effects[2].volume, 0.0f);
+  EXPECT_EQ(rec->effects[2].pitch, 4.0f);
+  EXPECT_EQ(rec->music, "");
+  EXPECT_THAT(Traced("sound"), ::testing::ElementsAre("catch", "coin", "coin"));
+  EXPECT_EQ(TraceLines(trace, "sound")[1]["pitch"], 1.5);
+  EXPECT_THAT(Traced("music"), ::testing::ElementsAre("music_play", "music_menu", "-"));
+}
+
+TEST_F(SoundTest, EachSwitchSilencesItsChannelAndSurvivesARestart) {
+  Sound::PlayMusic("music_play");
+  Sound::SetOn(SoundChannel::Effects, false);
+  Sound::SetOn(SoundChannel::Music, false);
+  Settings::SetInt(Haptics::kVibrationKey, 0);
+  Sound::Play("catch");
+  EXPECT_TRUE(Sound::Recorder()->effects.empty());
+  EXPECT_EQ(Sound::Recorder()->music, "") << "switching music off stops the track";
+  RecordingHaptics rumble;
+  Haptics::SetBackend(&rumble);
+  Haptics::Play(HapticPreset::HeavyImpact);
+  EXPECT_TRUE(rumble.played.empty());
+  Haptics::SetBackend(nullptr);
+
+  Restart();
+  EXPECT_FALSE(Sound::IsOn(SoundChannel::Effects));
+  EXPECT_FALSE(Sound::IsOn(SoundChannel::Music));
+  Sound::PlayMusic("music_menu");
+  EXPECT_EQ(Sound::Recorder()->music, "") << "remembered, not played";
+  Sound::SetOn(SoundChannel::Music, true);
+  EXPECT_EQ(Sound::Recorder()->music, "music_menu");
+  Sound::SetOn(SoundChannel::Effects, true);
+  Sound::Play("pop");
+  EXPECT_EQ(Sound::Recorder()->effects.size(), 1u);
+}
+
+// 16-bit samples of a mono WAV written by the synthesiser (a 44-byte header, then the samples).
+std::vector<int16_t> Samples(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> out;
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+    out.push_back(int16_t(uint8_t(bytes[i]) | (uint16_t(uint8_t(bytes[i + 1])) << 8)));
+  return out;
+}
+
+TEST(SoundFilesTest, TheShippedSoundsAreWhatTheSynthesiserWrites) {
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / ("botyard-synth-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(out);
+  ASSERT_EQ(std::system((std::string(BOTYARD_SYNTH) + " " + out.string()).c_str()), 0);
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(out)) {
+    SCOPED_TRACE(e.path().filename().string());
+    const std::filesystem::path shipped = std::filesystem::path(BOTYARD_CONTENT_DIR) / "sounds" / e.path().filename();
+    ASSERT_TRUE(std::filesystem::exists(shipped)) << "a sound the synthesiser writes is not shipped";
+    const std::vector<int16_t> fresh = Samples(e.path());
+    const std::vector<int16_t> kept = Samples(shipped);
+    ASSERT_EQ(fresh.size(), kept.size());
+    // Another maths library may round a sine a hair differently; a recipe change moves far more.
+    int worst = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) worst = std::max(worst, std::abs(int(fresh[i]) - int(kept[i])));
+    EXPECT_LE(worst, 2);
+    ++files;
+  }
+  EXPECT_GE(files, 15);
+  std::filesystem::remove_all(out);
+}
+
+}  // namespace
+}  // namespace botyard::test
