@@ -3,6 +3,7 @@
 #include "chests/ChestPanel.h"
 #include "chests/Prize.h"
 #include "flow/CoinManager.h"
+#include "flow/Feedback.h"
 #include "flow/GameManager.h"
 #include "screens/SpreadCollectable.h"
 
@@ -61,6 +62,7 @@ void ChestUI::RunAnimation(AnimationState _animationState) {
   AnimationController* anim = animator.Get();
   switch (_animationState) {
     case AnimationState::Open:
+      if (!isOpenned) Feedback::Play(Moment::ChestOpen);
       isOpenned = true;
       if (anim) anim->SetInteger(kState, int(AnimationState::Open));
       break;

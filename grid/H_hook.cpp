@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "flow/Feedback.h"
 #include "flow/GameManager.h"
 #include "grid/R_Robot.h"
 #include "grid/RobotFactory.h"
@@ -48,7 +49,11 @@ void H_hook::Update() {
   if (gm && gm->gameState == GameState::Play) HandleRopeMovement();
 }
 
-void H_hook::Shidelt() { isthrow = true; }
+void H_hook::Shidelt() {
+  // A lifted finger while the hook is out changes nothing a player hears.
+  if (!isthrow && !pulling) Feedback::Play(Moment::Throw);
+  isthrow = true;
+}
 
 void H_hook::HandleRopeMovement() {
   ShowGuides();
@@ -135,6 +140,8 @@ void H_hook::OnTriggerEnter(Collider* other) {
     }
   }
   Catch(*robot, caught);
+  // Each robot on the hook rings a little higher than the one before.
+  Feedback::Play(Moment::Catch, 1.0f + 0.12f * float(caught));
   if (caught + 1 == size_t(kMaxCaught)) pulling = true;
 }
 

@@ -1,5 +1,6 @@
 #include "grid/R_Robot.h"
 
+#include "flow/Feedback.h"
 #include "flow/GameManager.h"
 #include "grid/Levell.h"
 #include "grid/TowerController.h"
@@ -43,6 +44,7 @@ void R_Robot::Update() {
 }
 
 void R_Robot::Ustga() {
+  Feedback::Play(Moment::Pop);
   if (Levell* level = Levell::instance.Get()) level->RemoveRobot(gameObject());
   if (Body* body = GetComponent<Body>()) body->SetKinematic(false);
   const glm::vec3 at = transform().Position();

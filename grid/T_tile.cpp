@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "flow/Feedback.h"
 #include "flow/GameManager.h"
 #include "grid/H_hook.h"
 #include "platform/core/Input.h"
@@ -81,12 +82,16 @@ void T_tile::BringRobotHome(SceneObject& robot) {
   const glm::vec3 from = robot.transform.Position();
   const glm::vec3 gap = home - from;
   const float distance = glm::length(gap);
+  const bool wasHome = distance < kArrivedDistance;
   const float step = kSlideSpeed * Time::deltaTime;
   robot.transform.SetPosition(distance <= step || distance == 0.0f ? home : from + gap * (step / distance));
 
   // Walking while it travels; standing once it is home (both in the same frame for a robot already there).
   SetRobotState(robot, 1);
-  if (glm::length(home - robot.transform.Position()) < kArrivedDistance) SetRobotState(robot, 0);
+  if (glm::length(home - robot.transform.Position()) < kArrivedDistance) {
+    SetRobotState(robot, 0);
+    if (!wasHome) Feedback::Play(Moment::Park);
+  }
   robot.SetParent(nullptr, true);
 }
 

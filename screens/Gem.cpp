@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/CoinManager.h"
+#include "flow/Feedback.h"
 #include "flow/GameManager.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Reflect.h"
@@ -35,6 +36,7 @@ Routine Gem::MoveUI() {
   }
   transform().SetPosition(to);
   if (CoinManager* coins = GameManager::Coins()) coins->UpdateCoin(1, true, true);
+  Feedback::Play(Moment::Coin);
   if (AnimationController* anim = GetComponent<AnimationController>()) anim->SetEnabled(true);
   if (lifeAfterArrival >= 0.0f) Engine::Destroy(gameObject(), lifeAfterArrival);
 }

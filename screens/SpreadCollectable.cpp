@@ -1,5 +1,9 @@
 #include "screens/SpreadCollectable.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "flow/Feedback.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 
@@ -22,8 +26,16 @@ void SpreadCollectable::OnCreate() {
   spreadSpeed = Random::Range(2, 4);
 }
 
+void SpreadCollectable::Landed() {
+  // A rising run of chimes, an octave at the most, however long the burst.
+  const int steps = spawnCount > 0 ? spawnCount : 1;
+  Feedback::Play(Moment::Coin, std::pow(2.0f, std::min(landed, steps) / float(steps)));
+  ++landed;
+}
+
 void SpreadCollectable::Spawn() {
   if (!spawnObject) return;
+  landed = 0;
   const glm::vec3 at = transform().Position();
   for (int i = 0; i <= spawnCount; ++i) {
     // Built outside the UI tree and then moved under the spreader, so each coin starts exactly here rather

@@ -22,6 +22,11 @@ class SpreadCollectable : public Component {
   void OnCreate() override;
   // One burst of spawnCount + 1 coins.
   void Spawn();
+  // A coin of the burst has landed: its chime, a step higher than the one before.
+  void Landed();
+
+ private:
+  int landed = 0;  // coins of the present burst that have landed
 };
 
 }  // namespace botyard

@@ -49,6 +49,7 @@ Routine UICoin::WaitForSend() {
 
   co_await Wait(randomDelay);
   if (AnimationController* anim = animator.Get()) anim->Play(kArrivalState);
+  if (SpreadCollectable* s = spreadCollectable.Get()) s->Landed();
   GameManager* gm = GameManager::Instance();
   if (TapticManager* taptic = gm ? gm->tapticManager.Get() : nullptr) taptic->Impact(HapticTypes::LightImpact, 0.0f, 1);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/UiButton.h"
 
+#include "platform/services/Sound.h"
+
 #include "platform/core/ComponentType.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -9,6 +11,7 @@ namespace botyard {
 BOTYARD_COMPONENT(UiButton) {
   t.Field("interactable", &UiButton::interactable);
   t.Field("onClick", &UiButton::onClick);
+  t.Field("sound", &UiButton::sound);
   t.Field("pressedScale", &UiButton::pressedScale);
 }
 
@@ -61,6 +64,7 @@ Component* UiButton::FindBoundComponent(SceneObject* object, const ComponentType
 
 void UiButton::Click() {
   const std::string where = gameObject() ? gameObject()->Path() : std::string("?");
+  Sound::Play(sound);
   // An action may rewrite this button's bindings (or clone a panel that does); run the list as it was.
   const std::vector<ButtonBinding> bindings = onClick;
   for (const ButtonBinding& b : bindings) {

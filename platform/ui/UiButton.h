@@ -38,6 +38,7 @@ class UiButton : public Component {
  public:
   bool interactable = true;
   std::vector<ButtonBinding> onClick;
+  std::string sound = "button";  // played on a click (content/sounds); "" for none
   // Scale while pressed, for feedback.
   float pressedScale = 0.94f;
 
