@@ -15,7 +15,8 @@ void HookTrigger::Update() {
   const ControlSchemeType scheme = ControlScheme::Current();
   bool thrown = false;
   if (scheme == ControlSchemeType::Joystick) {
-    if (!stick) stick = Engine::FindObjectOfType<OnScreenJoystick>();
+    if (!stick)
+      if (auto sticks = Engine::FindObjectsOfType<OnScreenJoystick>(true); !sticks.empty()) stick = sticks.front();
     const OnScreenJoystick* s = stick.Get();
     const bool held = s && s->IsDragging();
     thrown = stickHeld && !held;

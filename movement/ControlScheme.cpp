@@ -44,11 +44,12 @@ void ControlScheme::Apply() {
   if (ControllerFollowFingerRotate* r = rotate.Get()) r->SetEnabled(scheme == ControlSchemeType::FingerRotate);
   if (RotateAim* a = rotateAim.Get()) a->SetEnabled(scheme == ControlSchemeType::FingerRotate);
   // The stick is shown only when it steers; it lives on the screen, wherever the scene put it.
-  for (OnScreenJoystick* stick : Engine::FindObjectsOfType<OnScreenJoystick>(true))
-    stick->gameObject()->SetActive(scheme == ControlSchemeType::Joystick);
+  // The stick is shown only when it steers (and only with the screen it sits on, the HUD).
+  const std::vector<OnScreenJoystick*> sticks = Engine::FindObjectsOfType<OnScreenJoystick>(true);
+  for (OnScreenJoystick* stick : sticks) stick->gameObject()->SetActive(scheme == ControlSchemeType::Joystick);
   if (ControllerJoystickSmooth* j = joystick.Get()) {
     j->SetEnabled(scheme == ControlSchemeType::Joystick);
-    if (scheme == ControlSchemeType::Joystick) j->FindJoystick();
+    if (!sticks.empty()) j->joystick = sticks.front();
   }
   // A new scheme starts from a launcher facing straight ahead.
   if (SceneObject* r = rig.Get()) r->transform.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);

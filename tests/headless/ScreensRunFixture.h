@@ -2,6 +2,7 @@
 // Runs the botyard binary headless on the shipped content with a private data folder and reads its trace
 // back: scene loads, publisher-SDK calls, settings writes, log errors and watched fields.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,8 @@ class ScreensRunTest : public ::testing::Test {
  protected:
   ScreensRunTest() {
     dir = fs::temp_directory_path() /
-          ("botyard-screens-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("botyard-screens-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
   }

@@ -66,7 +66,7 @@ TEST_P(ControlSchemeRig, OnlyTheChosenSchemesControllersRun) {
   EXPECT_EQ(At("HolderPlayer/AimPivot/Aimer")->GetComponent<ControllerFollowFingerRotate>()->enabled(), s.rotate);
   EXPECT_EQ(rig->GetComponent<RotateAim>()->enabled(), s.rotate);
   EXPECT_EQ(rig->GetComponent<ControllerJoystickSmooth>()->enabled(), s.joystick);
-  EXPECT_EQ(Shown("Canvas/JoystickPad"), s.joystick);
+  EXPECT_EQ(Shown("Canvas/HUD/JoystickPad"), s.joystick);
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -80,7 +80,7 @@ TEST_F(ControlSchemeTest, AChoiceIsAppliedAtOnceAndKeptAcrossARestart) {
   Play(ControlSchemeType::FingerFollow);
   ControlScheme::Choose(ControlSchemeType::Joystick);
   EXPECT_EQ(Settings::GetInt(ControlScheme::kKey, -1), 2);
-  EXPECT_TRUE(Shown("Canvas/JoystickPad"));
+  EXPECT_TRUE(Shown("Canvas/HUD/JoystickPad"));
   EXPECT_FALSE(rig->GetComponent<ControllerFollowFinger>()->enabled());
   StartEngine();
   EXPECT_EQ(ControlScheme::Current(), ControlSchemeType::Joystick);

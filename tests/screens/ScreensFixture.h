@@ -2,6 +2,8 @@
 // An engine on the shipped content with a private data folder, the screens' test scene, log errors
 // captured, the publisher SDK's calls read back from its analytics file, and taps on UI objects through
 // the real pointer path (canvas hit test, press and release).
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,7 +39,8 @@ class ScreensTest : public ::testing::Test {
     Log::SetStderr(false);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     data = std::filesystem::temp_directory_path() /
-           ("botyard-screens-" + std::string(info->test_suite_name()) + "-" + info->name());
+           ("botyard-screens-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::string error;
     DataFolder::Set(data.string(), &error);

@@ -1,0 +1,53 @@
+#include "screens/SettingToggle.h"
+
+#include "platform/core/Settings.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Sound.h"
+
+namespace botyard {
+
+namespace {
+constexpr glm::vec4 kOn{0.32f, 0.8f, 0.36f, 1.0f};
+constexpr glm::vec4 kOff{0.45f, 0.47f, 0.55f, 1.0f};
+}  // namespace
+
+BOTYARD_COMPONENT(SettingToggle) {
+  t.Field("setting", &SettingToggle::setting);
+  t.Field("title", &SettingToggle::title);
+  t.Field("label", &SettingToggle::label);
+  t.Field("face", &SettingToggle::face);
+  t.Action("Toggle", &SettingToggle::Toggle);
+}
+
+void SettingToggle::OnEnable() { Refresh(); }
+
+bool SettingToggle::IsOn() const {
+  switch (setting) {
+    case PlayerSetting::Sound: return Sound::IsOn(SoundChannel::Effects);
+    case PlayerSetting::Music: return Sound::IsOn(SoundChannel::Music);
+    case PlayerSetting::Vibration: return Settings::GetInt(Haptics::kVibrationKey, 1) != 0;
+  }
+  return false;
+}
+
+void SettingToggle::Toggle() {
+  const bool on = !IsOn();
+  switch (setting) {
+    case PlayerSetting::Sound: Sound::SetOn(SoundChannel::Effects, on); break;
+    case PlayerSetting::Music: Sound::SetOn(SoundChannel::Music, on); break;
+    case PlayerSetting::Vibration:
+      Settings::SetInt(Haptics::kVibrationKey, on ? 1 : 0);
+      // A switch turned on says so the way it will be felt.
+      if (on) Haptics::Play(HapticPreset::LightImpact);
+      break;
+  }
+  Refresh();
+}
+
+void SettingToggle::Refresh() {
+  const bool on = IsOn();
+  if (UiText* t = label.Get()) t->text = title + (on ? " ON" : " OFF");
+  if (UiImage* f = face.Get()) f->color = on ? kOn : kOff;
+}
+
+}  // namespace botyard

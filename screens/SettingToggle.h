@@ -1,0 +1,32 @@
+#pragma once
+// One of the player's switches in the settings (sound effects, music, vibration): a tap flips it, and its
+// label and colour say how it stands. Kept in the settings store by the service it switches.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace botyard {
+
+enum class PlayerSetting : int32_t { Sound = 0, Music = 1, Vibration = 2 };
+BOTYARD_ENUM_NAMES(PlayerSetting, "Sound", "Music", "Vibration");
+
+class SettingToggle : public Component {
+ public:
+  PlayerSetting setting = PlayerSetting::Sound;
+  std::string title = "SOUND";  // the label reads "SOUND ON" or "SOUND OFF"
+  Ref<UiText> label;
+  Ref<UiImage> face;  // coloured by the switch
+
+  void OnEnable() override;
+  void Toggle();
+  bool IsOn() const;
+
+ private:
+  void Refresh();
+};
+
+}  // namespace botyard

@@ -1,0 +1,44 @@
+// The player's switches in the settings panel: a tap flips the switch, its label follows, music stops at
+// once, and the switches are kept for the next start.
+#include "screens/SettingToggle.h"
+
+#include "platform/services/Haptics.h"
+#include "platform/services/Sound.h"
+#include "tests/screens/ScreensFixture.h"
+
+namespace botyard::test {
+namespace {
+
+using SettingToggleTest = ScreensTest;
+
+TEST_F(SettingToggleTest, ATapFlipsTheSwitchAndItIsKept) {
+  Load("game");
+  Frames(2);
+  At("Canvas/SettingsPanel")->SetActive(true);
+  Frames(1);
+  const std::string sheet = "Canvas/SettingsPanel/Sheet/Sound/";
+  EXPECT_EQ(Text(sheet + "Music/Body/Label"), "MUSIC ON");
+  EXPECT_EQ(Sound::Music(), "music_menu");
+  Tap(sheet + "Music");
+  EXPECT_EQ(Text(sheet + "Music/Body/Label"), "MUSIC OFF");
+  EXPECT_EQ(Sound::Recorder()->music, "") << "the music stops at once";
+  Tap(sheet + "Vibration");
+  EXPECT_EQ(Settings::GetInt(Haptics::kVibrationKey, 1), 0);
+  Tap(sheet + "Sound");
+  const size_t heard = Sound::Recorder()->effects.size();
+  Tap(sheet + "Vibration");  // a button's click is an effect: silent now
+  EXPECT_EQ(Sound::Recorder()->effects.size(), heard);
+
+  StartEngine();
+  Load("game");
+  Frames(2);
+  At("Canvas/SettingsPanel")->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(Text(sheet + "Music/Body/Label"), "MUSIC OFF");
+  EXPECT_EQ(Text(sheet + "Sound/Body/Label"), "SOUND OFF");
+  EXPECT_EQ(Text(sheet + "Vibration/Body/Label"), "VIBRATE ON");
+  EXPECT_FALSE(Sound::IsOn(SoundChannel::Music));
+}
+
+}  // namespace
+}  // namespace botyard::test
