@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "flow/Feedback.h"
 #include "flow/GameManager.h"
 #include "grid/H_hook.h"
 #include "grid/R_Robot.h"
 #include "grid/T_tile.h"
+#include "movement/CameraShake.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -37,6 +39,11 @@ constexpr float kBetweenDestroys = 0.2f;
 constexpr float kBeforeClosingGaps = 0.3f;
 constexpr float kPanelDelay = 1.0f;
 constexpr int kMatchLength = 3;
+// A match is a small reward: a flick of the camera. A full grid loses the level: a jolt, as a fallen tower.
+constexpr float kMatchShakeTime = 0.12f;
+constexpr float kMatchShakeAmount = 0.05f;
+constexpr float kLossShakeTime = 0.45f;
+constexpr float kLossShakeAmount = 0.3f;
 
 GameManager* Manager() { return GameManager::Instance(); }
 }  // namespace
@@ -123,6 +130,10 @@ void RobotFactory::PlaceRobotNextToBlockType() {
     if (same.size() >= 2 && !std::count(setAside_.begin(), setAside_.end(), ref))
       CheckForMatchingTiles(same.front().x, 0, colour);
   }
+  // One free tile left and no match coming to make room: tell the player, once each time it comes to that.
+  const bool nearlyFull = ReturnEmptyTilesCount() == 1 && !destingMatch;
+  if (nearlyFull && !warnedNearlyFull) Feedback::Play(Moment::Warn);
+  warnedNearlyFull = nearlyFull;
 }
 
 void RobotFactory::PlaceNextToColour(SceneObject& robot, PlaceableObjectType colour, const std::vector<glm::ivec2>& same) {
@@ -173,6 +184,8 @@ void RobotFactory::CheckForMatchingTiles(int x, int y, PlaceableObjectType objec
     if (matchCount >= kMatchLength) {
       destingMatch = true;
       Log::Info(kMatchLog);
+      CameraShake::ShakeMain(kMatchShakeTime, kMatchShakeAmount);
+      Feedback::Play(Moment::Match);
       StartRoutine(DeleteMatchedShapes(i - matchCount + 1, y, matchCount));
       matchCount = 0;
       return;
@@ -231,7 +244,10 @@ void RobotFactory::MoveRemainingShapes() {
 void RobotFactory::GameOverCheck() {
   GameManager* gm = Manager();
   if (!gm || gm->gameState != GameState::Play) return;
-  if (CheckingAllFilled() && !destingMatch) StartRoutine(ShowPanel());
+  if (CheckingAllFilled() && !destingMatch) {
+    CameraShake::ShakeMain(kLossShakeTime, kLossShakeAmount);
+    StartRoutine(ShowPanel());
+  }
 }
 
 bool RobotFactory::CheckingAllFilled() {

@@ -65,6 +65,7 @@ class RobotFactory : public Component {
   void DropPushedOffRobot(T_tile& insertion, const SceneObject& arriving);
 
   std::vector<Ref<SceneObject>> setAside_;
+  bool warnedNearlyFull = false;  // the one-free-tile warning has sounded for this time
 };
 
 }  // namespace botyard

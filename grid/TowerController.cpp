@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "flow/Feedback.h"
 #include "flow/GameManager.h"
 #include "grid/Levell.h"
+#include "movement/CameraShake.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/MeshRenderer.h"
 #include "screens/PanelManager.h"
@@ -15,6 +17,12 @@ namespace botyard {
 namespace {
 constexpr float kPanelDelay = 1.0f;
 constexpr float kDamageFlash = 0.2f;
+// The camera stands 24 units above the field: a tenth of a unit reads as a knock without blurring the
+// robots still walking; losing the level is a harder jolt.
+constexpr float kHitShakeTime = 0.2f;
+constexpr float kHitShakeAmount = 0.12f;
+constexpr float kLossShakeTime = 0.45f;
+constexpr float kLossShakeAmount = 0.3f;
 
 glm::vec4 Blend(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
 }  // namespace
@@ -62,6 +70,8 @@ void TowerController::UpdateHealthBar() {
 }
 
 void TowerController::GetDamage(float damage) {
+  CameraShake::ShakeMain(kHitShakeTime, kHitShakeAmount);
+  Feedback::Play(Moment::TowerHit);
   if (AnimationController* a = animator.Get()) a->Play("");
   if (SceneObject* bar = healthbar.Get()) bar->SetActive(true);
   health -= damage;
@@ -81,6 +91,8 @@ void TowerController::GetDamage(float damage) {
 }
 
 void TowerController::Die(bool fromBomb) {
+  CameraShake::ShakeMain(kLossShakeTime, kLossShakeAmount);
+  Feedback::Play(Moment::TowerBreak);
   if (destroyvfx) Engine::Clone(destroyvfx, transform().Position(), transform().Rotation());
   gameObject()->SetActive(false);
   Lose();

@@ -1,10 +1,13 @@
 #include "movement/CameraShake.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 
 namespace botyard {
 
@@ -35,10 +38,31 @@ void CameraShake::ShakeCamera(float duration, float amount) {
   shaketrue = true;
 }
 
+CameraShake* CameraShake::Main() {
+  if (!Engine::Current()) return nullptr;
+  if (Camera* camera = Camera::Main())
+    if (auto* shake = camera->gameObject()->GetComponent<CameraShake>()) return shake;
+  // An idle shake is disabled, which the plain search by type would skip.
+  const std::vector<CameraShake*> all = Engine::FindObjectsOfType<CameraShake>();
+  return all.empty() ? nullptr : all.front();
+}
+
+// Moments come close together (a match found while a hit on the tower still shakes the camera, robots at the
+// tower one after another): a shake already running is never cut shorter or weaker by a lighter one.
+void CameraShake::ShakeMain(float duration, float amount) {
+  CameraShake* shake = Main();
+  if (!shake) return;
+  if (shake->shaketrue && shake->enabled()) {
+    duration = std::max(duration, shake->shakeDuration);
+    amount = std::max(amount, shake->shakeAmount);
+  }
+  shake->ShakeCamera(duration, amount);
+}
+
 void CameraShake::Update() {
   if (!shaketrue) return;
   if (shakeDuration > 0.0f) {
-    const glm::vec3 jittered = originalPos + Random::InsideUnitSphere() * shakeAmount;
+    const glm::vec3 jittered = originalPos + Random::Looks().InsideUnitSphere() * shakeAmount;
     // An amount that is not a finite number (or one so large that the sum overflows) would put the camera,
     // and everything that reads its pose, at NaN or infinity for the whole shake: such a shake holds the
     // camera at rest for its time instead, and still ends as any other.

@@ -22,6 +22,11 @@ class CameraShake : public Component {
 
   // Switches the component on (which re-reads the rest position when it was off) and starts a shake.
   void ShakeCamera(float duration, float amount);
+
+  // Shakes the scene's camera: the shake on the main camera, else the first one on an active object, idle
+  // (disabled) or not. A scene without one (a test scene, a menu) is left still.
+  static void ShakeMain(float duration, float amount);
+  static CameraShake* Main();
 };
 
 }  // namespace botyard
