@@ -40,7 +40,7 @@ void RandomColor::OnCreate() {
   MeshRenderer* renderer = GetComponent<MeshRenderer>();
   if (!renderer) return;
   renderer->material().color =
-      Random::ColorHSV(ToUnitRange(hueMin), ToUnitRange(hueMax), ToUnitRange(saturationMin),
+      Random::Looks().ColorHSV(ToUnitRange(hueMin), ToUnitRange(hueMax), ToUnitRange(saturationMin),
                        ToUnitRange(saturationMax), ToUnitRange(valueMin), ToUnitRange(valueMax));
 }
 

@@ -5,8 +5,6 @@
 
 namespace botyard {
 
-uint64_t Random::state_[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1};
-
 namespace {
 uint64_t SplitMix(uint64_t& x) {
   uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -17,12 +15,18 @@ uint64_t SplitMix(uint64_t& x) {
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
-void Random::Seed(uint64_t seed) {
+void RandomStream::Seed(uint64_t seed) {
   uint64_t x = seed;
   for (auto& s : state_) s = SplitMix(x);
 }
 
-uint64_t Random::Next() {
+void Random::Seed(uint64_t seed) {
+  game_.Seed(seed);
+  // Its own numbers, but from the same seed: a run stays the same run, looks included.
+  looks_.Seed(seed ^ 0x6c6f6f6b73ull);
+}
+
+uint64_t RandomStream::Next() {
   uint64_t* s = state_;
   uint64_t result = Rotl(s[1] * 5, 7) * 9;
   uint64_t t = s[1] << 17;
@@ -35,7 +39,7 @@ uint64_t Random::Next() {
   return result;
 }
 
-int Random::Range(int a, int b) {
+int RandomStream::Range(int a, int b) {
   if (b <= a) return a;
   uint64_t span = uint64_t(int64_t(b) - int64_t(a));
   // Rejection sampling keeps the draw uniform.
@@ -46,21 +50,21 @@ int Random::Range(int a, int b) {
   return int(int64_t(a) + int64_t(r % span));
 }
 
-float Random::Range(float a, float b) {
+float RandomStream::Range(float a, float b) {
   // 24 random bits over [0, 2^24], both ends reachable.
   double u = double(Next() >> 40) / double((1ull << 24) - 1);
   if (u > 1.0) u = 1.0;
   return float(a + (double(b) - a) * u);
 }
 
-glm::vec3 Random::InsideUnitSphere() {
+glm::vec3 RandomStream::InsideUnitSphere() {
   for (;;) {
     glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }
 
-glm::vec4 Random::ColorHSV(float hMin, float hMax, float sMin, float sMax, float vMin, float vMax) {
+glm::vec4 RandomStream::ColorHSV(float hMin, float hMax, float sMin, float sMax, float vMin, float vMax) {
   float h = Range(hMin, hMax), s = Range(sMin, sMax), v = Range(vMin, vMax);
   h = h - std::floor(h);
   float c = v * s;
@@ -77,7 +81,7 @@ glm::vec4 Random::ColorHSV(float hMin, float hMax, float sMin, float sMax, float
   return {rgb + glm::vec3(m), 1.0f};
 }
 
-std::string Random::UniqueId() {
+std::string RandomStream::UniqueId() {
   uint64_t hi = Next(), lo = Next();
   char buf[40];
   std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", unsigned(hi >> 32), unsigned((hi >> 16) & 0xffff),

@@ -1,5 +1,8 @@
 #pragma once
-// The one seeded random generator (xoshiro256**, so a seed gives the same numbers on every platform).
+// The seeded random generators (xoshiro256**, so a seed gives the same numbers on every platform). `Random`
+// is the game's own stream: everything that changes how a level plays draws from it. Looks (camera shake,
+// tints, particles) draw from a second stream seeded alongside, so dressing a scene up never changes the
+// robots that come.
 #include <cstdint>
 #include <string>
 
@@ -7,24 +10,49 @@
 
 namespace botyard {
 
-class Random {
+class RandomStream {
  public:
-  static void Seed(uint64_t seed);
-  static uint64_t Next();
+  // Unseeded: a fixed start of its own.
+  RandomStream() : state_{0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1} {}
+  explicit RandomStream(uint64_t seed) { Seed(seed); }
+  void Seed(uint64_t seed);
+  uint64_t Next();
   // Integer in [a, b); a when b <= a.
-  static int Range(int a, int b);
+  int Range(int a, int b);
   // Float in [a, b] (both bounds included).
-  static float Range(float a, float b);
-  static float Value() { return Range(0.0f, 1.0f); }
-  static glm::vec3 InsideUnitSphere();
+  float Range(float a, float b);
+  float Value() { return Range(0.0f, 1.0f); }
+  glm::vec3 InsideUnitSphere();
   // Colour from hue, saturation and value ranges, each 0..1, alpha 1.
-  static glm::vec4 ColorHSV(float hueMin = 0, float hueMax = 1, float satMin = 0, float satMax = 1,
-                            float valMin = 0, float valMax = 1);
+  glm::vec4 ColorHSV(float hueMin = 0, float hueMax = 1, float satMin = 0, float satMax = 1, float valMin = 0,
+                     float valMax = 1);
   // 32 hexadecimal digits, in the 8-4-4-4-12 layout.
-  static std::string UniqueId();
+  std::string UniqueId();
 
  private:
-  static uint64_t state_[4];
+  uint64_t state_[4];
+};
+
+class Random {
+ public:
+  // Seeds the game's stream and the looks' stream.
+  static void Seed(uint64_t seed);
+  static uint64_t Next() { return game_.Next(); }
+  static int Range(int a, int b) { return game_.Range(a, b); }
+  static float Range(float a, float b) { return game_.Range(a, b); }
+  static float Value() { return game_.Value(); }
+  static glm::vec3 InsideUnitSphere() { return game_.InsideUnitSphere(); }
+  static glm::vec4 ColorHSV(float hueMin = 0, float hueMax = 1, float satMin = 0, float satMax = 1,
+                            float valMin = 0, float valMax = 1) {
+    return game_.ColorHSV(hueMin, hueMax, satMin, satMax, valMin, valMax);
+  }
+  static std::string UniqueId() { return game_.UniqueId(); }
+  // The stream for what only changes how things look.
+  static RandomStream& Looks() { return looks_; }
+
+ private:
+  static inline RandomStream game_;
+  static inline RandomStream looks_{0x6c6f6f6b73ull};
 };
 
 }  // namespace botyard

@@ -16,7 +16,7 @@ constexpr float kFadeShare = 1.0f / 3.0f;
 
 glm::vec3 RandomDirection() {
   for (;;) {
-    const glm::vec3 p = Random::InsideUnitSphere();
+    const glm::vec3 p = Random::Looks().InsideUnitSphere();
     const float length = glm::length(p);
     if (length > 1e-3f) return p / length;
   }
@@ -59,11 +59,11 @@ void ParticleBurst::Fire() {
     glm::vec3 dir = bias * (1.0f - share) + RandomDirection() * share;
     const float length = glm::length(dir);
     dir = length > 1e-4f ? dir / length : bias;
-    p.velocity = dir * Random::Range(speedMin, speedMax);
-    p.baseColor = colors.empty() ? glm::vec4(1.0f) : colors[size_t(Random::Range(0, int(colors.size())))];
+    p.velocity = dir * Random::Looks().Range(speedMin, speedMax);
+    p.baseColor = colors.empty() ? glm::vec4(1.0f) : colors[size_t(Random::Looks().Range(0, int(colors.size())))];
     p.color = p.baseColor;
-    p.size = std::max(Random::Range(sizeMin, sizeMax), 0.0f);
-    p.lifetime = std::max(Random::Range(lifetimeMin, lifetimeMax), 0.0f);
+    p.size = std::max(Random::Looks().Range(sizeMin, sizeMax), 0.0f);
+    p.lifetime = std::max(Random::Looks().Range(lifetimeMin, lifetimeMax), 0.0f);
     particles_.push_back(p);
   }
 }

@@ -39,9 +39,11 @@ TEST_F(GameOverPanelTest, ReplayReloadsTheSameLevelAndWritesNoProgress) {
   LoseLevel();
   RunFor(2.5);
   const auto before = Settings::All();
-  GameManager* lost = Game();
+  Ref<GameManager> lost(Game());
   Tap("Canvas/GameOverPanel/Card/ReplayButton");
-  EXPECT_NE(Game(), lost);  // a new scene, a new manager
+  // A new scene, a new manager (which may well sit where the old one was freed: compare handles).
+  EXPECT_FALSE(lost);
+  EXPECT_NE(Game(), nullptr);
   EXPECT_EQ(Game()->gameState, GameState::Start);  // no level completed yet: the home panel again
   EXPECT_TRUE(Shown("Canvas/HomePanel"));
   EXPECT_EQ(Settings::All(), before);

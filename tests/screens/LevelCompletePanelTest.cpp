@@ -62,9 +62,9 @@ TEST_F(LevelCompletePanelTest, WithNoCoinsTheControlReloadsAtOnceAndPaysNothing)
   Load();
   WinLevel();
   RunFor(1.1);
-  GameManager* won = Game();
+  Ref<GameManager> won(Game());
   Tap("Canvas/LevelCompletePanel/ClaimButton");
-  EXPECT_NE(Game(), won);
+  EXPECT_FALSE(won) << "the scene was reloaded";
   EXPECT_EQ(Settings::GetInt("Coin"), 9);
   EXPECT_EQ(FlyingCoins(), 0u);
   // The progress was saved: the next scene goes straight into play with the HUD.
