@@ -59,5 +59,25 @@ TEST(RandomTest, SpheresColoursAndIdsStayInTheirRanges) {
   EXPECT_NE(id, Random::UniqueId());
 }
 
+// Looks have their own stream: however many numbers a shake or a tint draws, the game's numbers stay the
+// same, and the looks' numbers too follow the seed.
+TEST(RandomTest, LooksNeverChangeTheGamesNumbers) {
+  auto run = [](int looksDrawn) {
+    Random::Seed(11);
+    std::vector<uint64_t> out;
+    for (int i = 0; i < 8; ++i) {
+      for (int k = 0; k < looksDrawn; ++k) Random::Looks().InsideUnitSphere();
+      out.push_back(Random::Next());
+    }
+    out.push_back(Random::Looks().Next());
+    return out;
+  };
+  const std::vector<uint64_t> quiet = run(0);
+  const std::vector<uint64_t> busy = run(5);
+  EXPECT_TRUE(std::equal(quiet.begin(), quiet.end() - 1, busy.begin()));
+  EXPECT_EQ(run(5).back(), busy.back());
+  EXPECT_NE(quiet.front(), quiet.back()) << "two streams, not one";
+}
+
 }  // namespace
 }  // namespace botyard::test
