@@ -39,12 +39,12 @@ Cue CueOf(Moment m) {
 void Feedback::Play(Moment moment, float pitch) {
   const Cue cue = CueOf(moment);
   Sound::Play(cue.sound, 1.0f, pitch);
-  if (!cue.haptic) return;
   GameManager* gm = GameManager::Instance();
-  if (TapticManager* taptic = gm ? gm->tapticManager.Get() : nullptr) {
+  if (TapticManager* taptic = cue.haptic && gm ? gm->tapticManager.Get() : nullptr) {
     if (*cue.haptic == HapticTypes::Success) taptic->ImpactPattern(HapticTypes::Success);
     else taptic->Impact(*cue.haptic, 0.0f, 1);
   }
+  OnMoment.Raise(moment);
 }
 
 }  // namespace botyard

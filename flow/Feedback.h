@@ -3,6 +3,8 @@
 // haptic impulse, so every caller says only which moment it is.
 #include <cstdint>
 
+#include "platform/core/Event.h"
+
 namespace botyard {
 
 enum class Moment : int32_t {
@@ -24,6 +26,12 @@ class Feedback {
  public:
   // The moment's sound (at `pitch`, a playback-rate factor) and its haptic impulse, if it has one.
   static void Play(Moment moment, float pitch = 1.0f);
+
+  // Raised after every moment, for whatever answers one (the first-time tutorial waits for a catch).
+  static inline Event<Moment> OnMoment;
+
+ private:
+  static inline Subscription emptyHandler = OnMoment.Subscribe([](Moment) {});
 };
 
 }  // namespace botyard

@@ -5,6 +5,7 @@
 #include "movement/ControlScheme.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/Canvas.h"
 
 namespace botyard {
 
@@ -23,7 +24,9 @@ void HookTrigger::Update() {
     stickHeld = held;
   } else {
     stickHeld = false;
-    thrown = scheme == ControlSchemeType::FingerRotate && Input::PointerWentUp();
+    // A press on a UI control (the pause button) is the control's, not a throw.
+    if (Input::PointerWentDown()) pressOnUi = Canvas::AnyTakesPointerAt(Input::PointerPosition());
+    thrown = scheme == ControlSchemeType::FingerRotate && Input::PointerWentUp() && !pressOnUi;
   }
   if (!thrown || !gm || gm->gameState != GameState::Play) return;
   if (H_hook* hook = gameObject()->GetComponentInChildren<H_hook>()) hook->Shidelt();

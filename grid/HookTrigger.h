@@ -14,6 +14,7 @@ class HookTrigger : public Component {
  private:
   Ref<OnScreenJoystick> stick;
   bool stickHeld = false;
+  bool pressOnUi = false;
 };
 
 }  // namespace botyard

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
 
 namespace botyard {
 
@@ -60,6 +61,11 @@ void ControllerFollowFinger::Update() {
   ShowStop = oneAxisBox;
   if (!oneAxisBox) unStop = false;
 
+  if (Input::PointerWentDown()) pressOnUi = Canvas::AnyTakesPointerAt(Input::PointerPosition());
+  if (pressOnUi) {
+    if (Input::PointerWentUp()) pressOnUi = false;
+    return;
+  }
   if (Input::PointerWentDown()) GetDistanceMove();
   if (Input::PointerHeld()) Movement();
   if (isReset) {

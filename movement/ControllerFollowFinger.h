@@ -46,6 +46,8 @@ class ControllerFollowFinger : public Component {
 
   void Start() override;
   void Update() override;
+  // A press that lands on a UI control (the pause button) is the control's: it neither aims nor throws.
+  bool PressOnUi() const { return pressOnUi; }
 
   void GetDistanceMove();
   void Movement();
@@ -56,6 +58,8 @@ class ControllerFollowFinger : public Component {
   // "HolderPlayer" object so their local positions share a space. The running game never calls these.
   bool CreateHolder(bool _holder, const std::string& label);
   void CreateIndicator();
+ private:
+  bool pressOnUi = false;
 };
 
 BOTYARD_ENUM_NAMES(ControllerFollowFinger::RangeType, "RECTANGLE", "ROUND");

@@ -389,7 +389,7 @@ void AnimationController::Start() {
 void AnimationController::Update() {
   Impl& m = *impl_;
   if (!m.started) return;
-  if (!m.entered) m.time += Time::deltaTime;
+  if (!m.entered) m.time += unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
   m.EvaluateTransitions();
   m.Apply();
   m.entered = false;
@@ -432,6 +432,7 @@ BOTYARD_COMPONENT(AnimationController) {
                            return static_cast<const AnimationController*>(c)->transitions;
                          }});
   t.Field("initial", &AnimationController::initial);
+  t.Field("unscaledTime", &AnimationController::unscaledTime);
 }
 
 }  // namespace botyard

@@ -56,6 +56,8 @@ class AnimationController : public Component {
   nlohmann::json states = nlohmann::json::array();
   nlohmann::json transitions = nlohmann::json::array();
   std::string initial;
+  // Runs on real time instead of game time: the screens of a pause keep moving while the game stands still.
+  bool unscaledTime = false;
 
   // Reads the authored fields from content (defined beside the type table entry).
   struct ContentFields;

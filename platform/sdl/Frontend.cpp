@@ -7,14 +7,15 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/sdl/GamepadHaptics.h"
-#include "platform/sdl/MixerSound.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/MixerSound.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/SceneBridge.h"
 #include "platform/sdl/SdlInput.h"
@@ -96,7 +97,14 @@ int RunWindow(Engine& engine, const WindowRun& run) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(context->Window(), &ww, &wh);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input.Handle(e, {ww, wh}, drawable);
+    while (SDL_PollEvent(&e)) {
+      input.Handle(e, {ww, wh}, drawable);
+      if (e.type != SDL_WINDOWEVENT) continue;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+          e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        Application::OnFocusChanged.Raise(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::OnFocusChanged.Raise(true);
+    }
     if (input.ControllersChanged()) rumble.Rescan();
     // A minimised window has no pixels: the game keeps its last screen size and nothing is drawn.
     const bool visible = drawable.x > 0 && drawable.y > 0;

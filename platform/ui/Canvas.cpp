@@ -110,6 +110,12 @@ UiButton* Canvas::ButtonAt(const glm::vec2& pixels) const { return HitTest(Scree
 
 bool Canvas::TakesPointerAt(const glm::vec2& pixels) const { return HitTest(ScreenToCanvas(pixels)).taken; }
 
+bool Canvas::AnyTakesPointerAt(const glm::vec2& pixels) {
+  for (Canvas* c : InDrawOrder())
+    if (c->TakesPointerAt(pixels)) return true;
+  return false;
+}
+
 void Canvas::Update() {
   Layout();
   const glm::vec2 pointer(Input::PointerPosition());

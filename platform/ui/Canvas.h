@@ -42,6 +42,8 @@ class Canvas : public Component {
 
   // The first live canvas of the scene.
   static Canvas* Main();
+  // Whether any live canvas takes the pointer at a screen point: a press there is the UI's, not the game's.
+  static bool AnyTakesPointerAt(const glm::vec2& pixels);
   // Every live canvas, lowest sortOrder first (scene order among equals): the order they are drawn in.
   static std::vector<Canvas*> InDrawOrder();
 

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/animation/AnimationController.h"
+#include "platform/core/Time.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
@@ -412,4 +413,19 @@ TEST_F(AnimationControllerTest, ContentSetInCodeAndUnknownStatesAreReportedOnce)
 }
 
 }  // namespace
+// With the game's time stopped (a pause), a controller on real time still plays; one on game time waits.
+TEST_F(AnimationControllerTest, UnscaledTimeKeepsPlayingWhileGameTimeStands) {
+  constexpr const char* kGrow = R"({"states": [{"name": "Grow", "tracks": [{"property": "localScale", "keys": [[0, 1], [1, 2]]}]}],
+                                    "initial": "Grow"})";
+  SceneObject* real = Engine::CreateObject("Real");
+  SceneObject* game = Engine::CreateObject("Game");
+  Add(real, kGrow)->unscaledTime = true;
+  Add(game, kGrow);
+  Time::timeScale = 0.0f;
+  Frames(1 + 32);
+  Time::timeScale = 1.0f;
+  EXPECT_FLOAT_EQ(real->transform.localScale.x, 1.5f);
+  EXPECT_FLOAT_EQ(game->transform.localScale.x, 1.0f);
+}
+
 }  // namespace botyard
