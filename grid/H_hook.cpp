@@ -1,5 +1,7 @@
 #include "grid/H_hook.h"
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "flow/Feedback.h"
@@ -11,6 +13,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/WorldText.h"
 
 namespace botyard {
 
@@ -29,6 +32,8 @@ BOTYARD_COMPONENT(H_hook) {
   t.Field("olsHasahHurd", &H_hook::olsHasahHurd);
   t.Field("isthrow", &H_hook::isthrow);
   t.Field("pulling", &H_hook::pulling);
+  t.Field("catchCount", &H_hook::catchCount);
+  t.Field("catchSpark", &H_hook::catchSpark);
   t.Action("Shidelt", &H_hook::Shidelt);
 }
 
@@ -142,6 +147,7 @@ void H_hook::OnTriggerEnter(Collider* other) {
   Catch(*robot, caught);
   // Each robot on the hook rings a little higher than the one before.
   Feedback::Play(Moment::Catch, 1.0f + 0.12f * float(caught));
+  ShowCatch(*robot, caught + 1);
   if (caught + 1 == size_t(kMaxCaught)) pulling = true;
 }
 
@@ -175,6 +181,15 @@ void H_hook::Catch(SceneObject& robot, size_t alreadyCaught) {
   if (alreadyCaught > 0)
     for (size_t i = 0; i < count; ++i)
       if (SceneObject* r = hookableObjects[i].Get()) place(*r, i);
+}
+
+void H_hook::ShowCatch(SceneObject& robot, size_t holding) {
+  const glm::vec3 at = robot.transform.Position();
+  if (catchSpark) Engine::Clone(catchSpark, at);
+  if (!catchCount) return;
+  SceneObject* label = Engine::Clone(catchCount, transform().Position() + glm::vec3(0.0f, 1.6f, 0.0f));
+  if (WorldText* text = label ? label->GetComponent<WorldText>() : nullptr)
+    text->text = std::to_string(holding) + "/" + std::to_string(kMaxCaught);
 }
 
 float H_hook::RopeLength() const {

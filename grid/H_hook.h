@@ -3,6 +3,8 @@
 // three robots of one colour, is pulled back to its rest point and hands its robots to the factory.
 #include <vector>
 
+#include "platform/core/Template.h"
+
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
 #include "platform/rope/Rope.h"
@@ -37,6 +39,10 @@ class H_hook : public Component {
   float olsHasahHurd = 0.0f;  // rope shrinkage per second on the way back
   bool isthrow = false;
   bool pulling = false;
+  // What a catch shows: a world text above the hook saying how many it holds ("2/3"), and a spark on the
+  // robot. Optional.
+  Template catchCount;
+  Template catchSpark;
 
   void OnCreate() override;
   void Update() override;
@@ -51,6 +57,7 @@ class H_hook : public Component {
   void PullBack();
   void HandOver();
   void Catch(SceneObject& robot, size_t alreadyCaught);
+  void ShowCatch(SceneObject& robot, size_t holding);
   void SetRopeLength(float length);
   float RopeLength() const;
 };
