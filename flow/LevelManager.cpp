@@ -1,5 +1,6 @@
 #include "flow/LevelManager.h"
 
+#include <limits>
 #include <string>
 
 #include "platform/core/Input.h"
@@ -26,9 +27,25 @@ BOTYARD_COMPONENT(LevelManager) {
   t.Field("checkPlayable", &LevelManager::checkPlayable);
 }
 
-int LevelManager::GetLevel() const { return Settings::GetInt(kLevelKey, 1); }
-int LevelManager::GetLevelIndex() const { return Settings::GetInt(kLevelIndexKey, 0); }
-int LevelManager::GetSession() const { return Settings::GetInt(kSessionKey, 1); }
+namespace {
+// A stored count below its first value (a level 0, a session -5) is not progress anyone made: it is reported
+// and the first value stored in its place, so the SDK and the screens never hear of it.
+int AtLeast(const char* key, int def, int lowest) {
+  const int v = Settings::GetInt(key, def);
+  if (v >= lowest) return v;
+  Log::Error("LevelManager: stored \"" + std::string(key) + "\" " + std::to_string(v) + " makes no sense; using " +
+             std::to_string(lowest));
+  Settings::SetInt(key, lowest);
+  return lowest;
+}
+
+// One more, staying at the end of the 32-bit range instead of wrapping.
+int32_t Next(int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; }
+}  // namespace
+
+int LevelManager::GetLevel() const { return AtLeast(kLevelKey, 1, 1); }
+int LevelManager::GetLevelIndex() const { return AtLeast(kLevelIndexKey, 0, 0); }
+int LevelManager::GetSession() const { return AtLeast(kSessionKey, 1, 1); }
 bool LevelManager::IsLevelUp() const { return Settings::GetInt(kLevelUpKey, 0) == 1; }
 void LevelManager::LevelUp(bool state) { Settings::SetInt(kLevelUpKey, state ? 1 : 0); }
 
@@ -70,13 +87,13 @@ int LevelManager::GenerateRandomIndex() {
 
 void LevelManager::SaveLevel() {
   if (!isBonusLevel) {
-    Settings::SetInt(kLevelKey, GetLevel() + 1);
+    Settings::SetInt(kLevelKey, Next(GetLevel()));
     if (GetLevel() > int(levels.size()))
       Settings::SetInt(kLevelIndexKey, GenerateRandomIndex());
     else
-      Settings::SetInt(kLevelIndexKey, GetLevelIndex() + 1);
+      Settings::SetInt(kLevelIndexKey, Next(GetLevelIndex()));
   }
-  Settings::SetInt(kSessionKey, GetSession() + 1);
+  Settings::SetInt(kSessionKey, Next(GetSession()));
   Settings::SetInt(kLevelUpKey, 1);
 }
 

@@ -27,7 +27,7 @@ void HUDPanel::OnEnable() {
   if (!lm) return;  // a scene without a level manager is a set-up error
   const int level = lm->GetLevel();
   if (UiText* t = currentLevelText.Get()) t->text = std::to_string(level);
-  if (UiText* t = nextLevelText.Get()) t->text = std::to_string(level + 1);
+  if (UiText* t = nextLevelText.Get()) t->text = std::to_string(int64_t(level) + 1);  // no wrap at the end
   Publisher::Get().LevelStarted(LevelType::Regular, int64_t(level), {}, "");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace botyard {
 
@@ -23,10 +24,20 @@ const char* KeyName(Key key) {
 
 bool Input::KeyWentDown(Key k) { return std::find(keys_.begin(), keys_.end(), k) != keys_.end(); }
 
-void Input::QueuePointerDown(glm::vec2 p) { queue_.push_back({Pending::Down, p, true}); }
-void Input::QueuePointerMove(glm::vec2 p) { queue_.push_back({Pending::Move, p, true}); }
+namespace {
+// A position far off the screen is kept at the edge of the sane range, and one that is not a number at the
+// corner: nothing downstream (a drag's travel, an aim) can turn a finite press into infinity or NaN.
+glm::vec2 Sane(glm::vec2 p) {
+  for (int i = 0; i < 2; ++i)
+    p[i] = std::isfinite(p[i]) ? std::clamp(p[i], -Input::kMaxCoordinate, Input::kMaxCoordinate) : 0.0f;
+  return p;
+}
+}  // namespace
+
+void Input::QueuePointerDown(glm::vec2 p) { queue_.push_back({Pending::Down, Sane(p), true}); }
+void Input::QueuePointerMove(glm::vec2 p) { queue_.push_back({Pending::Move, Sane(p), true}); }
 void Input::QueuePointerUp() { queue_.push_back({Pending::Up}); }
-void Input::QueuePointerUp(glm::vec2 p) { queue_.push_back({Pending::Up, p, true}); }
+void Input::QueuePointerUp(glm::vec2 p) { queue_.push_back({Pending::Up, Sane(p), true}); }
 void Input::QueueKey(Key k) { queue_.push_back({Pending::KeyPress, {}, false, k}); }
 
 void Input::Latch(double time) {

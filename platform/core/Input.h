@@ -21,6 +21,9 @@ struct Screen {
 
 class Input {
  public:
+  // Pointer positions are kept within this many pixels of the screen's corner (a screen is far smaller).
+  static constexpr float kMaxCoordinate = 100000.0f;
+
   // This frame's state of the primary pointer.
   static bool PointerWentDown() { return down_; }
   static bool PointerHeld() { return held_; }

@@ -1,5 +1,7 @@
 #include "platform/core/InputScript.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -37,7 +39,11 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
       bool hx = j.contains("x"), hy = j.contains("y");
       if (hx != hy || (hx && (!j["x"].is_number() || !j["y"].is_number()))) return fail("needs both numbers \"x\" and \"y\"");
       if (hx) {
-        e.position = {j["x"].get<float>(), j["y"].get<float>()};
+        const double x = j["x"].get<double>(), y = j["y"].get<double>();
+        if (!(std::abs(x) <= Input::kMaxCoordinate && std::abs(y) <= Input::kMaxCoordinate))
+          return fail("\"x\" and \"y\" must be pixels within " + std::to_string(int(Input::kMaxCoordinate)) +
+                      " of the screen's corner");
+        e.position = {float(x), float(y)};
         e.hasPosition = true;
       } else if (e.kind != Event::Up) {
         return fail("pointer " + p + " needs \"x\" and \"y\"");

@@ -1,6 +1,6 @@
 #pragma once
 // The persistent key/value settings store: 32-bit integers by key. Every change is written atomically
-// (temp file, fsync, rename) to <data folder>/settings.json, one JSON object of key → integer.
+// (WriteFileAtomically) to <data folder>/settings.json, one JSON object of key → integer.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,7 +15,9 @@ class Settings {
   static void DeleteKey(const std::string& key);
 
   // Reads <folder>/settings.json. A file that is not a JSON object of integers is reported as an error,
-  // moved aside to settings.json.bad (or .bad-N) and replaced by defaults.
+  // moved aside to settings.json.bad (or .bad-N) and replaced by defaults. One that is not a regular file,
+  // is larger than 1 MiB or cannot be opened or read is reported and left as it is: this run uses the
+  // defaults and writes nothing over it.
   static void Open(const std::string& dataFolder);
   static void Close();
   static const std::map<std::string, int32_t>& All() { return values_; }
@@ -24,6 +26,7 @@ class Settings {
   static void Save();
   static inline std::map<std::string, int32_t> values_;
   static inline std::string path_;
+  static inline bool keepFile_ = false;  // the file could not be read: leave it as it is
 };
 
 }  // namespace botyard

@@ -65,9 +65,14 @@ TEST_F(CoinManagerTest, ATotalAtTheEndOfTheRangeStaysThere) {
   Settings::SetInt("Coin", std::numeric_limits<int>::max());
   coins->UpdateCoin(1, true, true);
   EXPECT_EQ(coins->GetTotalCoin(), std::numeric_limits<int>::max());
+  // Below nothing there is no sound total: a stored debt reads (and is stored) as 0, and a spend larger
+  // than the total stops at 0.
   Settings::SetInt("Coin", std::numeric_limits<int>::min());
+  EXPECT_EQ(coins->GetTotalCoin(), 0);
+  EXPECT_EQ(Settings::GetInt("Coin", -1), 0);
+  Settings::SetInt("Coin", 3);
   coins->UpdateCoin(-5, false, true);
-  EXPECT_EQ(coins->GetTotalCoin(), std::numeric_limits<int>::min());
+  EXPECT_EQ(coins->GetTotalCoin(), 0);
 }
 
 TEST_F(CoinManagerTest, TheEventStartsWithAHandlerThatDoesNothingSoARaiseWithNoSubscriberIsHarmless) {

@@ -1,7 +1,9 @@
 // Level progression: which template is played, what is stored, the bonus rule and the bad-content limits.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -198,7 +200,7 @@ TEST_F(LevelManagerTest, BadContentFallsBackToAnExistingRegularLevel) {
       {"step 0", [](LevelManager* lm) { Settings::SetInt("Session", 3); lm->bonusLevelStep = 0; }, "L0", "below 1"},
       {"step -3", [](LevelManager* lm) { Settings::SetInt("Session", 3); lm->bonusLevelStep = -3; }, "L0", "below 1"},
       {"index past the list", [](LevelManager*) { Settings::SetInt("LevelIndex", 12); }, "L3", "outside"},
-      {"negative index", [](LevelManager*) { Settings::SetInt("LevelIndex", -1); }, "L0", "outside"},
+      {"negative index", [](LevelManager*) { Settings::SetInt("LevelIndex", -1); }, "L0", "makes no sense"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,6 +273,31 @@ TEST_F(LevelManagerTest, KeyNDuringABonusLevelBringsTheRegularLevelThatWaits) {
 
 // A level that cannot be played (the grid's check says why) is reported and the next regular level that can
 // be played is spawned instead, also for the N key; the stored progress is left alone.
+// Stored counts that make no sense are reported and replaced by their first value; counts at the end of the
+// 32-bit range stay there when a level is saved, instead of wrapping round to a negative level.
+TEST_F(LevelManagerTest, NonsenseAndEndOfRangeCountsAreMended) {
+  LevelManager* lm = Manager(4, 1, false);
+  for (const auto& [key, stored, sound] : std::vector<std::tuple<const char*, int, int>>{
+           {"Level", 0, 1}, {"Level", -5, 1}, {"Session", 0, 1}, {"LevelIndex", -3, 0}}) {
+    SCOPED_TRACE(std::string(key) + " " + std::to_string(stored));
+    logged.clear();
+    Settings::SetInt(key, stored);
+    const int read = std::string(key) == "Level" ? lm->GetLevel() : std::string(key) == "Session" ? lm->GetSession()
+                                                                                                  : lm->GetLevelIndex();
+    EXPECT_EQ(read, sound);
+    EXPECT_EQ(Settings::GetInt(key, -99), sound);
+    EXPECT_TRUE(ErrorMentions("makes no sense"));
+  }
+  const int most = std::numeric_limits<int32_t>::max();
+  Settings::SetInt("Level", most);
+  Settings::SetInt("Session", most);
+  Settings::SetInt("LevelIndex", 2);
+  Frames(1);
+  lm->SaveLevel();
+  EXPECT_EQ(Settings::GetInt("Level", 0), most);
+  EXPECT_EQ(Settings::GetInt("Session", 0), most);
+}
+
 TEST_F(LevelManagerTest, ALevelThatCannotBePlayedIsReportedAndTheNextPlayableOneServes) {
   const LevelManager::LevelCheck saved = LevelManager::levelCheck;
   LevelManager::levelCheck = [](SceneObject& level) -> std::string {

@@ -1,4 +1,6 @@
 // The input model's latching and the timed input script.
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "platform/core/InputScript.h"
@@ -78,6 +80,16 @@ TEST_F(InputTest, AScriptFeedsEventsWhenTheGameTimeReachesThem) {
   EXPECT_EQ(upPosition, glm::vec3(700, 700, 0));
 }
 
+// Whatever a front end hands over, the pointer stays a sane, finite position.
+TEST_F(InputTest, PositionsFarOffTheScreenOrNotNumbersAreKeptSane) {
+  Input::QueuePointerDown({3e38f, -std::numeric_limits<float>::infinity()});
+  Frames(1);
+  EXPECT_EQ(glm::vec2(Input::PointerPosition()), glm::vec2(Input::kMaxCoordinate, 0.0f));
+  Input::QueuePointerMove({std::numeric_limits<float>::quiet_NaN(), -3e38f});
+  Frames(1);
+  EXPECT_EQ(glm::vec2(Input::PointerPosition()), glm::vec2(0.0f, -Input::kMaxCoordinate));
+}
+
 TEST(InputScriptTest, MalformedLinesAreRejectedWithFileAndLine) {
   struct Case {
     std::string text;
@@ -93,6 +105,8 @@ TEST(InputScriptTest, MalformedLinesAreRejectedWithFileAndLine) {
       {"{\"t\":1,\"pointer\":\"move\",\"x\":3}", "s.jsonl:1: needs both numbers"},
       {"{\"t\":1,\"key\":\"F13\"}", "s.jsonl:1: unknown key"},
       {"{\"t\":1}", "s.jsonl:1: needs \"pointer\" or \"key\""},
+      {"{\"t\":1,\"pointer\":\"down\",\"x\":3e38,\"y\":2}", "s.jsonl:1: \"x\" and \"y\" must be pixels within"},
+      {"{\"t\":1,\"pointer\":\"move\",\"x\":1,\"y\":-100001}", "s.jsonl:1: \"x\" and \"y\" must be pixels within"},
   };
   for (const Case& c : cases) {
     InputScript script;

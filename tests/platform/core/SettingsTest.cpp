@@ -1,6 +1,11 @@
 // The settings store: integers by key, written atomically, surviving a restart, recovering from bad files.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -71,7 +76,8 @@ TEST_F(SettingsTest, EveryChangeIsOnDiskAtOnceAsOneJsonObjectWithNoTemporaryLeft
   EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"Session", 3}}));
   Settings::SetInt("LevelUp", 1);
   EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"LevelUp", 1}, {"Session", 3}}));
-  EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+  for (auto& e : fs::directory_iterator(folder))
+    EXPECT_EQ(e.path().filename(), "settings.json") << "a temporary file is left";
 }
 
 TEST_F(SettingsTest, AnUnreadableFileIsReportedMovedAsideAndReplacedByDefaults) {
@@ -96,6 +102,66 @@ TEST_F(SettingsTest, AnUnreadableFileIsReportedMovedAsideAndReplacedByDefaults) 
     Settings::SetInt("Level", 2);  // and the store works on
     EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"Level", 2}}));
   }
+}
+
+// Files that are not a plain, sane settings file are not ours to judge: they are reported and left exactly
+// as they are, this run plays with the defaults, and nothing is written over them.
+TEST_F(SettingsTest, AnOddFileIsReportedAndLeftUntouchedAndNothingIsWrittenOverIt) {
+  struct Odd {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* says;
+  };
+  const std::vector<Odd> odd = {
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+      {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "not a regular file"},
+      {"a huge file", [](const fs::path& p) { std::ofstream(p) << "{\"Level\": 3" << std::string(2 << 20, ' ') << "}"; },
+       "too large"},
+      {"a dangling link", [](const fs::path& p) { fs::create_symlink("/nonexistent/settings.json", p); }, "cannot open"},
+  };
+  for (const Odd& o : odd) {
+    SCOPED_TRACE(o.what);
+    errors.clear();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path file = folder / "settings.json";
+    o.make(file);
+    const auto type = fs::symlink_status(file).type();
+    {
+      auto engine = Start();
+      EXPECT_EQ(Settings::GetInt("Level", 1), 1);
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_THAT(errors[0], ::testing::HasSubstr(o.says));
+      EXPECT_THAT(errors[0], ::testing::HasSubstr("left as it is"));
+      Settings::SetInt("Level", 5);  // kept in memory for this run
+      EXPECT_EQ(Settings::GetInt("Level", 1), 5);
+    }
+    EXPECT_EQ(fs::symlink_status(file).type(), type);
+    EXPECT_FALSE(fs::exists(folder / "settings.json.bad"));
+    size_t entries = 0;
+    for (auto& e : fs::directory_iterator(folder)) entries += e.path().filename() != "settings.json";
+    EXPECT_EQ(entries, 0u) << "no temporary or moved-aside file";
+  }
+}
+
+// Two runs writing one folder at once never meet in a shared temporary file: each write is whole.
+TEST_F(SettingsTest, WritesFromTwoProcessesNeverLeaveAPartialFile) {
+  auto engine = Start();
+  Settings::SetInt("Level", 1);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    for (int i = 0; i < 300; ++i) Settings::SetInt("Coin", i);
+    ::_exit(0);
+  }
+  for (int i = 0; i < 300; ++i) {
+    Settings::SetInt("Session", i);
+    const std::string text = FileText();
+    ASSERT_FALSE(nlohmann::json::parse(text, nullptr, false).is_discarded()) << text;
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(nlohmann::json::parse(FileText()).is_object());
 }
 
 TEST_F(SettingsTest, ASecondBadFileDoesNotOverwriteTheFirstOneMovedAside) {

@@ -1,0 +1,14 @@
+#pragma once
+// Writes a whole file so that a reader, a second copy of the game or a power cut sees the old contents or the
+// new ones, never a part: the data goes to a temporary file of this process's own, is flushed to the disk,
+// renamed over the target, and the folder is flushed so the rename itself survives. Every file the project
+// writes whole (settings, screenshots, run results) goes through here.
+#include <string>
+#include <string_view>
+
+namespace botyard {
+
+// False, with `error` filled, when any step fails; the target is then left as it was.
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+}  // namespace botyard
