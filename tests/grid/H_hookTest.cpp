@@ -81,6 +81,15 @@ TEST_F(H_hookTest, GuidePointsAndTautPiecesStayLitOnlyAheadOfTheHook) {
   EXPECT_FALSE(hook->tightenRopes[0]->activeSelf());
   EXPECT_TRUE(hook->points[1]->activeSelf());
   EXPECT_TRUE(hook->tightenRopes[2]->activeSelf());
+  // A guide point at exactly the hook's depth still counts as ahead of it.
+  SceneObject* level = hook->points[1].Get();
+  level->transform.SetPosition({level->transform.Position().x, level->transform.Position().y, HookAt().z});
+  hook->isthrow = false;  // hold the hook where it is for one more look
+  hook->pulling = false;
+  rig->running = true;
+  Frames(1);
+  EXPECT_EQ(level->transform.Position().z, HookAt().z);
+  EXPECT_TRUE(level->activeSelf());
 }
 
 TEST_F(H_hookTest, CatchesThreeOfAColourHangingThemBehindTheTipAndTurnsBackOnTheThird) {

@@ -306,6 +306,21 @@ TEST_F(RobotFactoryTest, ALossAfterAWinWasScheduledStaysALoss) {
   EXPECT_FALSE(pm->levelCompletePanel->activeSelf());
 }
 
+// The full-grid test runs only in play: a grid that fills after a win or a tower loss loses nothing more.
+TEST_F(RobotFactoryTest, AFullGridOutsidePlayLosesNothing) {
+  for (GameState after : {GameState::Completed, GameState::GameOver}) {
+    SCOPED_TRACE(int(after));
+    Load();
+    Play();
+    Game()->gameState = after;
+    Fill("YBRGYB");
+    RunFor(2.5);
+    EXPECT_EQ(State(), after);
+    EXPECT_FALSE(Game()->panelManager->gameOverPanel->activeSelf());
+    EXPECT_FALSE(Factory()->Explosionvfx->activeSelf());
+  }
+}
+
 // A robot pushed off the end of a full row is destroyed as a matched robot is, never left standing.
 TEST_F(RobotFactoryTest, ARobotPushedOffTheLastColumnIsDestroyed) {
   Load("core", 4, 1);

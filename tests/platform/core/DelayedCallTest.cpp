@@ -121,5 +121,22 @@ TEST_F(DelayedCallTest, ACallWithNoDelayMadeInUpdateRunsAfterUpdateInTheSameFram
   EXPECT_THAT(ProbeLog::Lines(), ElementsAre("p.Start", "p.Update", "p.Ping", "p.LateUpdate"));
 }
 
+// A delayed call and a routine that fall due in the same frame: the call runs first.
+Routine WaitThenB(Caller* c, float seconds) {
+  co_await Wait(seconds);
+  c->B();
+}
+
+TEST_F(DelayedCallTest, ADelayedCallRunsBeforeARoutineDueInTheSameFrame) {
+  Caller* c = MakeCaller();
+  Frames(1);
+  c->StartRoutine(WaitThenB(c, 0.5f));
+  c->Invoke(&Caller::A, 0.5f);
+  RunUntil(1.0);
+  EXPECT_THAT(c->Names(), ElementsAre("A", "B"));
+  ASSERT_EQ(c->calls.size(), 2u);
+  EXPECT_EQ(c->calls[0].second, c->calls[1].second) << "the same frame";
+}
+
 }  // namespace
 }  // namespace botyard::test
