@@ -1,6 +1,7 @@
 #pragma once
 // The one game-wide state value and the access point to the five manager components that share its object.
 #include "flow/GameState.h"
+#include "flow/LossCause.h"
 #include "platform/core/Engine.h"
 
 namespace botyard {
@@ -20,6 +21,8 @@ class GameManager : public Component {
   static CoinManager* Coins();
 
   GameState gameState = GameState::Start;
+  // Why this scene's level was lost; None until it is. Each scene load starts anew with its own manager.
+  LossCause lossCause = LossCause::None;
   // Siblings on this manager's own object, looked up on creation (never authored).
   Ref<PanelManager> panelManager;
   Ref<LevelManager> levelManager;
@@ -34,6 +37,11 @@ class GameManager : public Component {
   // Replay is never stored: asking for it reloads the game scene.
   void SetState(GameState state);
   void Replay();
+  // The first cause stands: a robot still reaching the tower after the factory filled up does not rewrite
+  // what the game-over panel already says.
+  void RecordLoss(LossCause cause) {
+    if (lossCause == LossCause::None) lossCause = cause;
+  }
 };
 
 }  // namespace botyard

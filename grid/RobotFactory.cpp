@@ -261,7 +261,10 @@ bool RobotFactory::CheckingAllFilled() {
 void RobotFactory::Lose() { StartRoutine(ShowPanel()); }
 
 Routine RobotFactory::ShowPanel() {
-  if (GameManager* gm = Manager()) gm->SetState(GameState::GameOver);
+  if (GameManager* gm = Manager()) {
+    gm->SetState(GameState::GameOver);
+    gm->RecordLoss(LossCause::FactoryFull);
+  }
   if (SceneObject* fx = Explosionvfx.Get()) fx->SetActive(true);
   if (SceneObject* body = uildver.Get()) body->SetActive(false);
   co_await Wait(kPanelDelay);

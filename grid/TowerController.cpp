@@ -102,6 +102,7 @@ void TowerController::Lose() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   gm->gameState = GameState::GameOver;
+  gm->RecordLoss(LossCause::TowerDestroyed);
   if (PanelManager* pm = gm->panelManager.Get()) {
     pm->StartRoutine(pm->_ChangeState(pm->hudPanel, false, kPanelDelay));
     pm->StartRoutine(pm->_ChangeState(pm->gameOverPanel, true, kPanelDelay));

@@ -14,6 +14,9 @@ constexpr float kButtonDelay = 1.0f;
 BOTYARD_COMPONENT(GameOverPanel) {
   t.Field("tryAgainText", &GameOverPanel::tryAgainText);
   t.Field("replayButton", &GameOverPanel::replayButton);
+  t.Field("causeText", &GameOverPanel::causeText);
+  t.Field("towerDestroyedText", &GameOverPanel::towerDestroyedText);
+  t.Field("factoryFullText", &GameOverPanel::factoryFullText);
   t.Action("Replay", &GameOverPanel::Replay);
 }
 
@@ -21,6 +24,12 @@ void GameOverPanel::OnEnable() {
   StartRoutine(WaitAndEnable(0.0f, tryAgainText));
   StartRoutine(WaitAndEnable(kButtonDelay, replayButton));
   GameManager* gm = GameManager::Instance();
+  if (UiText* cause = causeText.Get()) {
+    const LossCause why = gm ? gm->lossCause : LossCause::None;
+    cause->text = why == LossCause::TowerDestroyed ? towerDestroyedText
+                  : why == LossCause::FactoryFull  ? factoryFullText
+                                                   : std::string();
+  }
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
   if (lm) Publisher::Get().LevelFailed(LevelType::Regular, int64_t(lm->GetLevel()), {}, "");
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The screen of a lost level: its text at once, the replay control a second later; reports the failed level
-// and replays the same level on the control.
+// and replays the same level on the control. It also says why the level was lost, as the grid recorded it
+// on GameManager.
+#include <string>
+
 #include "platform/core/Engine.h"
+#include "platform/ui/UiText.h"
 
 namespace botyard {
 
@@ -9,6 +13,9 @@ class GameOverPanel : public Component {
  public:
   Ref<SceneObject> tryAgainText;  // inactive as authored
   Ref<SceneObject> replayButton;  // inactive as authored, so it cannot be used in the panel's first second
+  Ref<UiText> causeText;          // may be left empty
+  std::string towerDestroyedText = "TOWER DESTROYED";
+  std::string factoryFullText = "FACTORY FULL";
 
   void OnEnable() override;
   Routine WaitAndEnable(float delay, Ref<SceneObject> object);

@@ -1,6 +1,10 @@
 #include "screens/HomePanel.h"
 
+#include <string>
+
+#include "flow/CoinManager.h"
 #include "flow/GameManager.h"
+#include "flow/LevelManager.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Reflect.h"
 #include "screens/PanelManager.h"
@@ -16,12 +20,26 @@ constexpr float kSwapDelay = 1.0f;  // the length of "FadeOut"
 BOTYARD_COMPONENT(HomePanel) {
   t.Field("title", &HomePanel::title);
   t.Field("button", &HomePanel::button);
+  t.Field("levelText", &HomePanel::levelText);
+  t.Field("coinText", &HomePanel::coinText);
   t.Action("Play", &HomePanel::Play);
 }
 
 void HomePanel::OnEnable() {
   StartRoutine(WaitAndEnable(kTitleDelay, title));
   StartRoutine(WaitAndEnable(kButtonDelay, button));
+  coinSubscription_ = CoinManager::UpdateCoinText.Subscribe([this] { ShowNumbers(); });
+  ShowNumbers();
+}
+
+void HomePanel::OnDisable() { coinSubscription_.Reset(); }
+
+void HomePanel::ShowNumbers() {
+  GameManager* gm = GameManager::Instance();
+  LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  CoinManager* cm = GameManager::Coins();
+  if (UiText* t = levelText.Get(); t && lm) t->text = std::to_string(lm->GetLevel());
+  if (UiText* t = coinText.Get(); t && cm) t->text = std::to_string(cm->GetTotalCoin());
 }
 
 Routine HomePanel::WaitAndEnable(float delay, Ref<SceneObject> object) {

@@ -110,10 +110,12 @@ TEST_F(TowerControllerTest, TheTwentiethHitOnATowerOfTenLosesTheLevelAndThePanel
   Frames(1);
   for (int i = 0; i < 19; ++i) tower->GetDamage(0.5f);
   EXPECT_EQ(Game()->gameState, GameState::Play);
+  EXPECT_EQ(Game()->lossCause, LossCause::None);
   EXPECT_TRUE(tower->gameObject()->activeSelf());
   tower->GetDamage(0.5f);
   const double lost = Time::time;
   EXPECT_EQ(Game()->gameState, GameState::GameOver);
+  EXPECT_EQ(Game()->lossCause, LossCause::TowerDestroyed);
   EXPECT_FALSE(tower->gameObject()->activeSelf());
   EXPECT_EQ(tower->health, 0.0f);
   EXPECT_EQ(Breaks(), 2);  // once as the level is lost, once as the tower's own health is gone
@@ -130,6 +132,7 @@ TEST_F(TowerControllerTest, TwoTowersLoseTheLevelOnlyWhenTheirSummedHealthIsUsed
   for (Case c : {Case{"all on the first, then the second", false}, Case{"alternating", true}}) {
     SCOPED_TRACE(c.name);
     Game()->gameState = GameState::Play;
+    Game()->lossCause = LossCause::None;  // the same manager plays both cases
     levelObject = Engine::CreateObject("Level");
     level = levelObject->AddComponent<Levell>();
     TowerController* a = Tower("A", 5.0f);
@@ -142,6 +145,7 @@ TEST_F(TowerControllerTest, TwoTowersLoseTheLevelOnlyWhenTheirSummedHealthIsUsed
       ASSERT_EQ(Game()->gameState, GameState::Play) << hit;
     }
     EXPECT_FALSE(a->gameObject()->activeSelf());  // broke on its own, the level went on
+    EXPECT_EQ(Game()->lossCause, LossCause::None) << "a broken tower alone loses nothing";
     EXPECT_TRUE(b->gameObject()->activeSelf());
     b->GetDamage(0.5f);
     EXPECT_EQ(Game()->gameState, GameState::GameOver);

@@ -1,6 +1,6 @@
 // The game-over panel: its text at once, the replay control after a second, the failed-level notice with
 // the lost level's number, and a replay of the same level.
-#include "tests/screens/ScreensFixture.h"
+#include "tests/screens/PlayFixture.h"
 
 namespace botyard::test {
 namespace {
@@ -49,6 +49,36 @@ TEST_F(GameOverPanelTest, ReplayReloadsTheSameLevelAndWritesNoProgress) {
   EXPECT_EQ(Settings::All(), before);
   Frames(1);  // the level is cloned before the first frame
   ASSERT_NE(At("Level/MarkerB"), nullptr) << "the same level template (index 1) again";
+}
+
+using GameOverCauseTest = PlayTest;
+
+TEST_F(GameOverCauseTest, ThePanelSaysWhyTheLevelWasLostAndTheFirstCauseStands) {
+  struct Case {
+    const char* what;
+    void (*lose)();
+    const char* says;
+  };
+  const Case cases[] = {
+      {"robots broke the tower", [] { Hit(Tower(), 8); }, "TOWER DESTROYED"},
+      {"the grid filled up", [] { RobotFactory::instance->Lose(); }, "FACTORY FULL"},
+      {"the grid filled up, then robots broke the tower",
+       [] {
+         RobotFactory::instance->Lose();
+         Hit(Tower(), 8);
+       },
+       "FACTORY FULL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Play();
+    EXPECT_EQ(Text("Canvas/GameOverPanel/Card/Cause"), "");
+    c.lose();
+    ASSERT_GT(TimeWhen([] { return Shown("Canvas/GameOverPanel"); }), 0.0);
+    EXPECT_EQ(Text("Canvas/GameOverPanel/Card/Cause"), c.says);
+    EXPECT_TRUE(Shown("Canvas/GameOverPanel/Card/Cause"));
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

@@ -68,6 +68,24 @@ TEST_F(HomePanelTest, APlayerWhoCompletedALevelGoesStraightToTheHUDWithoutTheFad
   EXPECT_EQ(LevelCalls(), std::vector<std::string>{"levelStarted 6"});
 }
 
+TEST_F(HomePanelTest, ShowsTheLevelItStartsAndTheCoinTotalKeptCurrentWhileShown) {
+  StartEngine();
+  Settings::SetInt("Coin", 1234567);
+  Settings::SetInt("Level", 12);
+  Load();
+  EXPECT_EQ(Text("Canvas/HomePanel/Title/Level/Number"), "12");
+  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1234567");
+  Coins()->UpdateCoin(-67, false, true);  // a skin bought from the home screen
+  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1234500");
+
+  At("Canvas/HomePanel")->SetActive(false);
+  Coins()->UpdateCoin(-500, false, true);
+  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1234500") << "not listening while hidden";
+  At("Canvas/HomePanel")->SetActive(true);
+  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1234000");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(HUDPanelTest, ShowsTheStoredTotalAndTheCurrentAndNextLevel) {
   StartEngine();
   Settings::SetInt("Coin", 1234567);

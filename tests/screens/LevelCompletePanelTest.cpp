@@ -1,9 +1,14 @@
 // The level-complete panel: its opening (texts, staggered reveal, the completed-level notice before the
 // progress is saved) and the payout (burst, one stored write, a count-up of at most 25 steps, the reload).
-#include "tests/screens/ScreensFixture.h"
+#include "tests/screens/PlayFixture.h"
 
 #include "grid/Levell.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "screens/LevelCompletePanel.h"
+#include "screens/LockedLook.h"
+#include "screens/StarRating.h"
 #include "screens/UICoin.h"
 
 namespace botyard::test {
@@ -153,6 +158,108 @@ TEST_F(LevelCompletePanelTest, ASecondEarnDoesNothingWhetherTappedOrCalled) {
     RunFor(1.0);
     EXPECT_EQ(Settings::GetInt("Coin"), 104);
   }
+}
+
+TEST_F(LevelCompletePanelTest, TheContinueControlLooksLockedOnceEarnLocksIt) {
+  StartEngine();
+  Settings::SetInt("Coin", 100);
+  Load();
+  Coins()->UpdateCoin(4, true, false);
+  WinLevel();
+  RunFor(1.1);
+  SceneObject* control = At("Canvas/LevelCompletePanel/ClaimButton");
+  UiImage* face = At("Canvas/LevelCompletePanel/ClaimButton/Body/Face")->GetComponent<UiImage>();
+  UiText* label = At("Canvas/LevelCompletePanel/ClaimButton/Body/Label")->GetComponent<UiText>();
+  const glm::vec4 green = face->color, white = label->color;
+  EXPECT_GT(green.y, green.x + 0.3f) << "green as authored while it can be used";
+  EXPECT_FALSE(control->GetComponent<LockedLook>()->Locked());
+
+  Tap("Canvas/LevelCompletePanel/ClaimButton");
+  EXPECT_FALSE(control->GetComponent<UiButton>()->interactable);
+  EXPECT_TRUE(control->GetComponent<LockedLook>()->Locked());
+  EXPECT_FLOAT_EQ(face->color.x, face->color.y) << "grey";
+  EXPECT_NEAR(face->color.z, face->color.y, 0.02f) << "grey, a touch cool";
+  EXPECT_LT(face->color.y, green.y);
+  EXPECT_LT(label->color.x, white.x) << "its label dimmed too";
+  EXPECT_FALSE(control->GetComponent<AnimationController>()->enabled()) << "no inviting pulse";
+
+  // Unlocked again (no step of the game does it), it looks as it did.
+  control->GetComponent<UiButton>()->interactable = true;
+  Frames(1);
+  EXPECT_EQ(face->color, green);
+  EXPECT_EQ(label->color, white);
+  EXPECT_TRUE(control->GetComponent<AnimationController>()->enabled());
+}
+
+// The stars come from the towers' health at the win; they are drawn in the game scene's real level.
+using LevelStarsTest = PlayTest;
+
+TEST_F(LevelStarsTest, StarsFollowTheTowersHealthLeftInBandsAndPopInOneAfterAnother) {
+  struct Case {
+    int hits;              // on the first level's tower of 4 (eight hits)
+    float secondTower;     // a second tower of 2 under the level, broken on its own; 0 for none
+    int stars;
+  };
+  const Case cases[] = {
+      {0, 0, 3},  // untouched
+      {1, 0, 2},  // 7 of 8 left
+      {3, 0, 2},  // 5 of 8: above half
+      {4, 0, 1},  // exactly half is not above it
+      {7, 0, 1},  // the last hit left
+      {0, 2, 2},  // a broken tower counts with none left: 4 of 6
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hits) + " hits, second tower " + std::to_string(c.secondTower));
+    Play();
+    if (c.secondTower > 0) {
+      SceneObject* o = Engine::Clone(engine->GetContent().FindTemplate("Tower"), {-4.6f, -3.65f, 0.6f}, At("Level"));
+      o->GetComponent<TowerController>()->totalhealth = c.secondTower;
+      Frames(1);
+      Hit(o->GetComponent<TowerController>(), int(c.secondTower / 0.5f));
+      ASSERT_FALSE(o->activeSelf());
+    }
+    Hit(Tower(), c.hits);
+    Levell::instance->Win();
+    ASSERT_GT(TimeWhen([] { return Shown("Canvas/LevelCompletePanel/Title"); }), 0.0);
+    EXPECT_EQ(At("Canvas/LevelCompletePanel/Title")->GetComponent<StarRating>()->Earned(), c.stars);
+
+    const char* golds[] = {"Canvas/LevelCompletePanel/Title/StarLeft/Gold",
+                           "Canvas/LevelCompletePanel/Title/StarMiddle/Gold",
+                           "Canvas/LevelCompletePanel/Title/StarRight/Gold"};
+    double popped[3] = {-1, -1, -1};
+    const double end = Time::time + 1.5;
+    while (Time::time < end) {
+      Frames(1);
+      for (int i = 0; i < 3; ++i)
+        if (popped[i] < 0 && Shown(golds[i]) && At(golds[i])->transform.localScale.x > 0.5f) popped[i] = Time::time;
+    }
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(Shown(golds[i]), i < c.stars) << golds[i];
+      if (i > 0 && i < c.stars) EXPECT_GT(popped[i], popped[i - 1] + 0.1) << "one after another";
+    }
+    EXPECT_TRUE(Shown("Canvas/LevelCompletePanel/Title/StarRight")) << "an unearned star leaves its socket";
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(LevelStarsTest, TheConfettiFallsInFrontOfThePanelAndLetsItsControlBeTapped) {
+  Play();
+  Coins()->UpdateCoin(3, true, false);
+  Levell::instance->Win();
+  ASSERT_GT(TimeWhen([] { return Shown("Canvas/LevelCompletePanel/ClaimButton"); }), 0.0);
+  ASSERT_TRUE(Shown("Confetti"));
+  const std::vector<Canvas*> order = Canvas::InDrawOrder();
+  EXPECT_EQ(order.back(), At("Confetti")->GetComponent<Canvas>()) << "drawn after the panels' canvas";
+  size_t onScreen = 0;
+  for (auto& piece : At("Confetti")->Children()) {
+    const glm::vec3 p = piece->transform.Position();
+    onScreen += piece->activeSelf() && p.y > 0 && p.y < 1920 && p.x > 0 && p.x < 1080;
+  }
+  EXPECT_GT(onScreen, 20u) << "raining over the screen, not left at the burst";
+
+  Tap("Canvas/LevelCompletePanel/ClaimButton");
+  EXPECT_FALSE(At("Canvas/LevelCompletePanel/ClaimButton")->GetComponent<UiButton>()->interactable)
+      << "the tap went through the confetti to the control";
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// The tower's pips: one per robot it can still take, pinned over its roof, there while the HUD is, gone
+// with the tower; the tower's own bar and number keep being written behind them.
+#include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiImage.h"
+#include "tests/screens/PlayFixture.h"
+
+namespace botyard::test {
+namespace {
+
+using HealthPipsTest = PlayTest;
+
+int LitPips(const HealthPips& pips) {
+  int lit = 0;
+  for (auto& child : pips.Row()->Children()) {
+    const glm::vec4 c = child->GetComponent<UiImage>()->color;
+    lit += c == pips.litColor || c == pips.lastColor;
+  }
+  return lit;
+}
+
+TEST_F(HealthPipsTest, ShowOnePipPerHitLeftWhereTheNumberWouldSayNothingIsLeft) {
+  Play();
+  TowerController* tower = Tower();
+  HealthPips* pips = Pips();
+  ASSERT_NE(tower, nullptr);
+  ASSERT_NE(pips, nullptr);
+  ASSERT_NE(pips->Row(), nullptr);
+  EXPECT_EQ(pips->Row()->Parent(), At("TowerBars")) << "built on the bars' canvas";
+  ASSERT_EQ(pips->Full(), 8) << "a tower of 4 takes eight robots of 0.5";
+  EXPECT_EQ(LitPips(*pips), 8);
+
+  struct Case {
+    int hits;  // in total so far
+    int left;
+    const char* number;  // what the tower's own number says meanwhile
+  };
+  for (Case c : {Case{1, 7, "3"}, Case{2, 6, "3"}, Case{7, 1, "0"}}) {
+    Hit(tower, c.hits - (pips->Full() - pips->Left()));
+    Frames(1);
+    EXPECT_EQ(pips->Left(), c.left) << c.hits << " hits";
+    RunFor(0.4);  // the spent pips' flash is over
+    EXPECT_EQ(LitPips(*pips), c.left) << c.hits << " hits";
+    EXPECT_EQ(Text("TowerBars/Bar1/Number"), c.number) << "still written, as the tower always did";
+  }
+  EXPECT_TRUE(Shown("TowerBars/Bar1")) << "the bar holder is switched on at the first hit as before";
+  EXPECT_EQ(At("TowerBars/Bar1")->GetComponent<CanvasGroup>()->alpha, 0.0f) << "but not drawn";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(HealthPipsTest, StandOverTheRoofOnScreen) {
+  Play();
+  SceneObject* row = Pips()->Row();
+  ASSERT_NE(row, nullptr);
+  Frames(1);
+  const glm::vec3 towerOnScreen = Camera::Main()->WorldToScreenPoint(Tower()->transform().Position());
+  const glm::vec2 tower = Canvas::Main()->ScreenToCanvas(glm::vec2(towerOnScreen));
+  glm::vec3 corners[4];
+  row->GetComponent<UiRect>()->WorldCorners(corners);
+  EXPECT_GT(corners[0].y, tower.y + 100.0f) << "the row's bottom edge is well above the tower's foot";
+  EXPECT_LT(std::abs((corners[0].x + corners[2].x) * 0.5f - tower.x), 120.0f) << "and roughly over it";
+  EXPECT_LE(corners[2].x, Canvas::Main()->Width() + 1e-3f) << "whole on screen";
+}
+
+TEST_F(HealthPipsTest, GoWithTheHUDInTheFrameTheGameOverPanelComesAndWithABrokenTower) {
+  Play();
+  SceneObject* row = Pips()->Row();
+  ASSERT_TRUE(row->activeSelf());
+  Hit(Tower(), 8);
+  EXPECT_FALSE(Tower()->gameObject()->activeSelf());
+  EXPECT_FALSE(row->activeSelf()) << "the tower broke";
+
+  // A second try: the factory fills up while the tower stands; the row goes as the end panel comes.
+  Play();
+  row = Pips()->Row();
+  RobotFactory::instance->Lose();
+  bool together = false;
+  const double shown = TimeWhen([&] {
+    together = together || (row->activeSelf() && Shown("Canvas/GameOverPanel"));
+    return Shown("Canvas/GameOverPanel");
+  });
+  ASSERT_GT(shown, 0.0);
+  EXPECT_FALSE(together);
+  EXPECT_FALSE(row->activeSelf());
+  EXPECT_TRUE(Tower()->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace botyard::test
