@@ -19,6 +19,7 @@ BOTYARD_COMPONENT(RobotFactory) {
   t.Field("gridSizeX", &RobotFactory::gridSizeX);
   t.Field("gridSizeY", &RobotFactory::gridSizeY);
   t.Field("tileTemplate", &RobotFactory::tileTemplate);
+  t.Field("matchLabel", &RobotFactory::matchLabel);
   t.Field("grabber", &RobotFactory::grabber);
   t.Field("tileDistance", &RobotFactory::tileDistance);
   t.Field("tiles", &RobotFactory::tiles);
@@ -186,6 +187,8 @@ void RobotFactory::CheckForMatchingTiles(int x, int y, PlaceableObjectType objec
       Log::Info(kMatchLog);
       CameraShake::ShakeMain(kMatchShakeTime, kMatchShakeAmount);
       Feedback::Play(Moment::Match);
+      if (T_tile* middle = Tile(i - matchCount / 2, y); middle && matchLabel)
+        Engine::Clone(matchLabel, middle->transform().Position() + glm::vec3(0.0f, 1.5f, 0.0f));
       StartRoutine(DeleteMatchedShapes(i - matchCount + 1, y, matchCount));
       matchCount = 0;
       return;

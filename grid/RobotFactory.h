@@ -23,6 +23,7 @@ class RobotFactory : public Component {
   int32_t gridSizeX = 4;
   int32_t gridSizeY = 4;
   Template tileTemplate;
+  Template matchLabel;  // optional: a world text cloned over the middle of each match ("MATCH!")
   // Tile objects by position, column-major: grid[x * gridSizeY + y]. See Tile().
   std::vector<Ref<SceneObject>> grid;
   Ref<SceneObject> grabber;

@@ -99,6 +99,18 @@ TEST_F(AimAndCatchFeedbackTest, EachCatchShowsHowManyTheHookHolds) {
   EXPECT_THAT(shown, ::testing::UnorderedElementsAre("1/3", "2/3"));
 }
 
+TEST_F(AimAndCatchFeedbackTest, AMatchSaysSoOverItsMiddleTile) {
+  RobotFactory* f = RobotFactory::instance.Get();
+  for (int x = 0; x < 3; ++x) f->Tile(x, 0)->placeableObjectType = PlaceableObjectType::yellow_Robot;
+  f->CheckForMatchingTiles(0, 0, PlaceableObjectType::yellow_Robot);
+  WorldText* label = nullptr;
+  for (WorldText* t : Engine::FindObjectsOfType<WorldText>())
+    if (t->text == "MATCH!") label = t;
+  ASSERT_NE(label, nullptr);
+  const glm::vec3 middle = f->Tile(1, 0)->transform().Position();
+  EXPECT_NEAR(label->transform().Position().x, middle.x, 1e-4f);
+}
+
 TEST_F(AimAndCatchFeedbackTest, OneFreeTileLeftRaisesTheWarning) {
   RobotFactory* f = RobotFactory::instance.Get();
   std::vector<T_tile*> empty;
