@@ -1,5 +1,5 @@
 # Thin wrapper over CMake presets.
-.PHONY: all bootstrap build play test bench asan fuzz clean
+.PHONY: all bootstrap build play test bench asan fuzz levels-report clean
 
 all: build
 
@@ -18,6 +18,11 @@ test: build
 
 bench: build
 	bash scripts/bench
+
+# How hard each level is: the autoplayer plays every level of the game scene 20 times per skill, in parallel,
+# and writes docs/levels/report.md and docs/levels/winrates.png.
+levels-report: build
+	build/release/botyard --levels-report --runs 20 --out docs/levels
 
 asan: bootstrap
 	cmake --preset asan >/dev/null

@@ -5,7 +5,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/LevelList.h"
 #include "app/RunOptions.h"
+#include "app/RunOutcome.h"
+#include "autoplay/AutoplayPlayer.h"
+#include "flow/LevelManager.h"
+#include "movement/ControlScheme.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -26,6 +31,9 @@ int Fail(const std::string& message) {
   std::fprintf(stderr, "botyard: %s\n", message.c_str());
   return 2;
 }
+
+constexpr double kAfterEnd = 1.0;         // --until-end: game seconds run on after the level's end
+constexpr double kUntilEndLimit = 600.0;  // --until-end without --seconds
 
 // Screenshots are taken after the first frame whose game time reaches theirs.
 class Screenshots {
@@ -57,9 +65,10 @@ class Screenshots {
 };
 
 // Fixed frame time, no wall clock: the same options, seed and input give the same trace, byte for byte.
-int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch) {
+int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& outcome) {
   Screenshots shots(o);
-  double seconds = o.seconds > 0 ? o.seconds : (o.frames > 0 ? 0 : 10.0);
+  // A run that stops at the level's end still needs a bound: a level can be left with nobody to end it.
+  double seconds = o.seconds > 0 ? o.seconds : (o.frames > 0 ? 0 : (o.untilEnd ? kUntilEndLimit : 10.0));
   // A screenshot later than the run's end extends the run to it.
   if (seconds > 0 || o.screenshots.size()) seconds = std::max(seconds, shots.LastTime() + 1e-6);
   std::string error;
@@ -71,7 +80,9 @@ int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch) {
     engine.Tick(float(o.dt));
     ++frame;
     watch.Check(engine);
+    outcome.Observe(Time::time);
     if (!shots.TakeDue(engine, error)) return Fail("screenshot: " + error);
+    if (o.untilEnd && outcome.Ended() && Time::time >= outcome.EndedAt() + kAfterEnd - 1e-9 && !shots.Pending()) break;
   }
   return 0;
 }
@@ -83,9 +94,24 @@ int RunGame(const RunOptions& o) {
   std::string content = o.contentDir.empty() ? std::string(BOTYARD_CONTENT_DIR) : o.contentDir;
   if (!std::filesystem::is_directory(content)) return Fail("no content folder at " + content);
   if (!DataFolder::Set(o.dataDir.empty() ? DataFolder::DefaultPath() : o.dataDir, &error)) return Fail(error);
+  if (!o.level.empty()) {
+    // The level must be one the game's LevelManager knows, in whichever scene of the run it lives.
+    std::vector<std::string> levels;
+    std::string found;
+    if (!LevelList::Read(content, o.scene, levels, &found))
+      return Fail("--level: no scene in " + content + " has a LevelManager");
+    if (std::find(levels.begin(), levels.end(), o.level) == levels.end())
+      return Fail("--level: no level \"" + o.level + "\" in scene \"" + found + "\" (it has " + LevelList::Joined(levels) + ")");
+  }
 
   InputScript script;
   if (!o.inputScript.empty() && !script.Load(o.inputScript, &error)) return Fail(error);
+  if (!o.resultPath.empty()) {
+    const std::filesystem::path parent = std::filesystem::absolute(o.resultPath).parent_path();
+    if (!std::filesystem::is_directory(parent)) return Fail("--result: no folder " + parent.string());
+  }
+  const AutoplaySkill* skill = o.autoplay.empty() ? nullptr : AutoplaySkill::Find(o.autoplay);
+  if (!o.autoplay.empty() && !skill) return Fail("--autoplay takes one of " + AutoplaySkill::NameList());
   if (!o.tracePath.empty() && !Trace::Open(o.tracePath, &error)) return Fail(error);
 
   if (o.sdkReady == "never") Publisher::SetReadyDelay(std::nullopt);
@@ -110,7 +136,16 @@ int RunGame(const RunOptions& o) {
       Trace::Close();
       return Fail(error);
     }
-  if (!o.inputScript.empty()) script.Install();
+  std::unique_ptr<AutoplayPlayer> player;
+  if (skill) {
+    player = std::make_unique<AutoplayPlayer>(*skill, o.seed);
+    if (!o.inputScript.empty()) player->Install([&script](double t) { script.FeedUntil(t); });
+    else player->Install();
+  } else if (!o.inputScript.empty()) {
+    script.Install();
+  }
+  // Read by the level manager before the first frame, when it clones the level.
+  LevelManager::forcedLevel = o.level;
 
   std::string scene = o.scene;
   if (scene.empty()) {
@@ -120,23 +155,36 @@ int RunGame(const RunOptions& o) {
   if (!std::filesystem::is_regular_file(std::filesystem::path(content) / "scenes" / (scene + ".json")))
     return Fail("no scene \"" + scene + "\" in " + content);
   if (!engine->LoadSceneNow(scene)) return Fail("scene \"" + scene + "\" cannot be read (see the error above)");
+  if (player && ControlScheme::Current() != ControlSchemeType::FingerFollow)
+    Log::Error("autoplay: the autoplayer plays the finger-follow controls, and the stored control scheme is " +
+               std::string(EnumName(ControlScheme::Current())) + ": it will not touch the launcher");
   watch.Check(*engine);
+  RunOutcome outcome;
 
   int code = 0;
   if (o.headless) {
     // Headless runs record haptic impulses into the trace instead of shaking anything.
     RecordingHaptics recorder(true);
     Haptics::SetBackend(&recorder);
-    code = RunHeadless(*engine, o, watch);
+    code = RunHeadless(*engine, o, watch, outcome);
     Haptics::SetBackend(nullptr);
   } else {
     WindowRun run;
     run.size = {o.width, o.height};
     run.seconds = o.seconds;
     for (auto& s : o.screenshots) run.screenshots.push_back({s.file, s.seconds});
-    run.afterFrame = [&] { watch.Check(*engine); };
+    run.afterFrame = [&] {
+      watch.Check(*engine);
+      outcome.Observe(Time::time);
+    };
     code = RunWindow(*engine, run);
   }
+  if (code == 0 && !o.resultPath.empty()) {
+    const nlohmann::json result = outcome.Result(o.autoplay, o.seed, Time::time);
+    if (!RunOutcome::Write(o.resultPath, result, error)) code = Fail("--result: " + error);
+  }
+  player.reset();
+  LevelManager::forcedLevel.clear();
   engine.reset();
   Input::Reset();
   Trace::Close();

@@ -1,5 +1,5 @@
 #pragma once
-// What the command line asks for; shared by the headless runner and the window.
+// What the command line asks for; shared by the headless runner, the window and the levels report.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +27,18 @@ struct RunOptions {
   std::vector<std::string> watches;
   std::vector<Screenshot> screenshots;
   std::string sdkReady;  // "", SECONDS or "never"
+
+  std::string autoplay;    // a skill name: the autoplayer plays; "" nobody but the pointer's owner
+  std::string level;       // play this level template of the game scene ("": the progression's pick)
+  bool untilEnd = false;   // headless: stop shortly after the level is won or lost
+  std::string resultPath;  // one JSON object about the run, written when it ends
+
+  // The levels report: every level of the game scene, `runs` times per skill, in child processes.
+  bool levelsReport = false;
+  int runs = 20;
+  std::string outDir;
+  bool check = false;
+  int jobs = 0;  // 0: one per core
 };
 
 // Runs the game as the options say; returns the process exit code.

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelsReport.h"
 #include "app/RunOptions.h"
+#include "autoplay/AutoplaySkill.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -57,6 +59,15 @@ int main(int argc, char** argv) {
   app.add_option("--watch", o.watches, "trace every change of Type.field");
   app.add_option("--screenshot", screenshots, "FILE@SECONDS: write that frame as a PNG");
   app.add_option("--sdk-ready", o.sdkReady, "publisher SDK reports ready after SECONDS, or never");
+  app.add_option("--autoplay", o.autoplay, "the autoplayer plays at this skill: " + AutoplaySkill::NameList());
+  app.add_option("--level", o.level, "play this level template of the game scene");
+  app.add_flag("--until-end", o.untilEnd, "headless: stop shortly after the level is won or lost");
+  app.add_option("--result", o.resultPath, "write how the run ended to FILE (one JSON object)");
+  app.add_flag("--levels-report", o.levelsReport, "play every level with every skill and write a report");
+  app.add_option("--runs", o.runs, "levels report: runs per level and skill (seeds 1..N)");
+  app.add_option("--out", o.outDir, "levels report: the folder for report.md and winrates.png");
+  app.add_flag("--check", o.check, "levels report: fail when the best skill loses or none wins a level");
+  app.add_option("--jobs", o.jobs, "levels report: runs at once (default: one per core)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -65,6 +76,16 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
 
+  if (!o.autoplay.empty() && !AutoplaySkill::Find(o.autoplay))
+    return Fail("--autoplay takes one of " + AutoplaySkill::NameList() + ", not \"" + o.autoplay + "\"");
+  if (o.level.empty() && app.count("--level")) return Fail("--level needs a level name");
+  if (o.levelsReport) {
+    if (o.runs < 1 || o.runs > 1000) return Fail("--runs must be from 1 to 1000");
+    if (o.jobs < 0) return Fail("--jobs must not be negative");
+    if (o.outDir.empty()) return Fail("--levels-report needs --out DIR");
+    if (!std::isfinite(o.seconds) || o.seconds < 0) return Fail("--seconds must be a finite, non-negative number");
+    return LevelsReport(o, argv[0]).Run();
+  }
   if (!size.empty()) {
     if (!ParseSize(size, o.width, o.height)) return Fail("--size takes WxH, for example 1080x1920");
     o.sizeGiven = true;

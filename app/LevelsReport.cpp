@@ -1,0 +1,315 @@
+#include "app/LevelsReport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "app/LevelList.h"
+#include "app/WinRateChart.h"
+#include "autoplay/AutoplaySkill.h"
+
+extern char** environ;
+
+namespace botyard {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr double kDefaultSeconds = 240;
+constexpr const char* kScene = "game";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "botyard: %s\n", message.c_str());
+  return 2;
+}
+
+std::string FirstLine(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+std::string Percent(double share) { return std::to_string(int(std::lround(share * 100))) + "%"; }
+
+std::string Fixed(double value, int digits) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", digits, value);
+  return text;
+}
+}  // namespace
+
+LevelsReport::LevelsReport(const RunOptions& options, std::string argv0) : o_(options) {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  exe_ = ec ? fs::absolute(argv0).string() : self.string();
+  content_ = o_.contentDir.empty() ? std::string(BOTYARD_CONTENT_DIR) : o_.contentDir;
+  seconds_ = o_.seconds > 0 ? o_.seconds : kDefaultSeconds;
+}
+
+bool LevelsReport::ReadLevels(std::string& error) {
+  if (!fs::is_directory(content_)) {
+    error = "no content folder at " + content_;
+    return false;
+  }
+  if (!LevelList::Read(content_, kScene, levels_) || levels_.empty()) {
+    error = "levels report: no levels in the LevelManager of scene \"" + std::string(kScene) + "\" in " + content_;
+    return false;
+  }
+  return true;
+}
+
+bool LevelsReport::Spawn(Job& job, int& pid, std::string& error) const {
+  fs::create_directories(job.dir);
+  std::ofstream(fs::path(job.dir) / "settings.json") << "{\"LevelUp\": 1}\n";
+  std::vector<std::string> args = {exe_,        "--headless", "--scene",      kScene,
+                                   "--level",   job.level,    "--autoplay",   job.skill,
+                                   "--seed",    std::to_string(job.seed),     "--until-end",
+                                   "--result",  (fs::path(job.dir) / "result.json").string(),
+                                   "--data-dir", job.dir,     "--seconds",    Fixed(seconds_, 3)};
+  if (!o_.contentDir.empty()) args.insert(args.end(), {"--content", o_.contentDir});
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  const std::string err = (fs::path(job.dir) / "stderr.txt").string();
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t child = 0;
+  const int rc = posix_spawn(&child, exe_.c_str(), &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (rc != 0) {
+    error = "levels report: cannot start " + exe_ + ": " + std::strerror(rc);
+    return false;
+  }
+  pid = child;
+  return true;
+}
+
+void LevelsReport::Collect(Job& job, int status) const {
+  const fs::path file = fs::path(job.dir) / "result.json";
+  std::ifstream in(file);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && in) {
+    try {
+      in >> job.result;
+      return;
+    } catch (const nlohmann::json::exception&) {
+    }
+  }
+  const std::string why = FirstLine(fs::path(job.dir) / "stderr.txt");
+  job.result = nullptr;
+  job.error = job.level + " " + job.skill + " seed " + std::to_string(job.seed) + ": " +
+              (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status)) : std::string("killed")) +
+              (why.empty() ? "" : " (" + why + ")");
+}
+
+bool LevelsReport::RunAll(std::string& error) {
+  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  const size_t width = size_t(o_.jobs > 0 ? o_.jobs : cores);
+  std::map<pid_t, size_t> running;
+  size_t next = 0;
+  while (next < jobs_.size() || !running.empty()) {
+    while (running.size() < width && next < jobs_.size()) {
+      int pid = 0;
+      if (!Spawn(jobs_[next], pid, error)) break;
+      running[pid_t(pid)] = next++;
+    }
+    if (running.empty()) return false;  // nothing could be started
+    int status = 0;
+    const pid_t done = waitpid(-1, &status, 0);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      error = std::string("levels report: waiting for a run: ") + std::strerror(errno);
+      return false;
+    }
+    auto it = running.find(done);
+    if (it == running.end()) continue;
+    Collect(jobs_[it->second], status);
+    running.erase(it);
+  }
+  return error.empty();
+}
+
+const LevelsReport::Job* LevelsReport::JobAt(size_t level, size_t skill, int seed) const {
+  const size_t i = (level * skills_.size() + skill) * size_t(o_.runs) + size_t(seed - 1);
+  return i < jobs_.size() ? &jobs_[i] : nullptr;
+}
+
+int LevelsReport::Run() {
+  std::string error;
+  if (!ReadLevels(error)) return Fail(error);
+  for (const AutoplaySkill& s : AutoplaySkill::All()) skills_.push_back(s.name);
+  std::error_code ec;
+  fs::create_directories(o_.outDir, ec);
+  if (ec || !fs::is_directory(o_.outDir)) return Fail("--out: cannot make the folder " + o_.outDir);
+  scratch_ = (fs::temp_directory_path() / ("botyard-levels-" + std::to_string(::getpid()))).string();
+  fs::remove_all(scratch_, ec);
+  for (const std::string& level : levels_)
+    for (const std::string& skill : skills_)
+      for (int seed = 1; seed <= o_.runs; ++seed)
+        jobs_.push_back({level, skill, seed,
+                         (fs::path(scratch_) / (level + "-" + skill + "-" + std::to_string(seed))).string(),
+                         nullptr, ""});
+
+  const auto started = std::chrono::steady_clock::now();
+  const bool ran = RunAll(error);
+  wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  fs::remove_all(scratch_, ec);
+  if (!ran) return Fail(error);
+
+  int code = 0;
+  for (const Job& job : jobs_)
+    if (!job.error.empty()) {
+      std::fprintf(stderr, "botyard: levels report: run failed: %s\n", job.error.c_str());
+      code = 1;
+    }
+  if (!WriteOutputs(error)) {
+    std::fprintf(stderr, "botyard: levels report: %s\n", error.c_str());
+    code = 1;
+  }
+  std::printf("levels report: %zu runs (%zu levels x %zu skills x %d seeds) in %.1f s -> %s\n", jobs_.size(),
+              levels_.size(), skills_.size(), o_.runs, wallSeconds_, (fs::path(o_.outDir) / "report.md").c_str());
+  if (o_.check) {
+    const std::vector<std::string> findings = CheckFindings();
+    for (const std::string& f : findings) std::fprintf(stderr, "botyard: levels report check: %s\n", f.c_str());
+    if (!findings.empty()) code = 1;
+  }
+  return code;
+}
+
+std::vector<std::string> LevelsReport::CheckFindings() const {
+  std::vector<std::string> out;
+  const size_t best = skills_.size() - 1;  // the skills run from the weakest to the best
+  const size_t none = 0;
+  for (size_t l = 0; l < levels_.size(); ++l) {
+    std::vector<std::string> lost, won;
+    for (int seed = 1; seed <= o_.runs; ++seed) {
+      const Job* b = JobAt(l, best, seed);
+      if (b && (b->result.is_null() || b->result.value("outcome", "") != "win"))
+        lost.push_back(std::to_string(seed) + (b->result.is_null() ? " (no result)"
+                                               : " (" + b->result.value("outcome", std::string()) +
+                                                     (b->result["cause"].is_string() ? ", " + b->result["cause"].get<std::string>() : "") + ")"));
+      const Job* n = JobAt(l, none, seed);
+      if (n && !n->result.is_null() && n->result.value("outcome", "") == "win") won.push_back(std::to_string(seed));
+    }
+    auto list = [](const std::vector<std::string>& v) {
+      std::string s;
+      for (auto& x : v) s += (s.empty() ? "" : ", ") + x;
+      return s;
+    };
+    if (!lost.empty()) out.push_back(skills_[best] + " did not win " + levels_[l] + " with seed " + list(lost));
+    if (!won.empty()) out.push_back(skills_[none] + " won " + levels_[l] + " with seed " + list(won));
+  }
+  return out;
+}
+
+std::string LevelsReport::Markdown() const {
+  struct Cell {
+    int runs = 0, wins = 0, tower = 0, factory = 0, timeouts = 0, failed = 0;
+    double seconds = 0, health = 0, throws = 0;
+  };
+  std::vector<std::vector<Cell>> cells(levels_.size(), std::vector<Cell>(skills_.size()));
+  for (size_t l = 0; l < levels_.size(); ++l)
+    for (size_t s = 0; s < skills_.size(); ++s)
+      for (int seed = 1; seed <= o_.runs; ++seed) {
+        const Job* job = JobAt(l, s, seed);
+        Cell& c = cells[l][s];
+        if (!job || job->result.is_null()) {
+          ++c.failed;
+          continue;
+        }
+        const nlohmann::json& r = job->result;
+        ++c.runs;
+        const std::string outcome = r.value("outcome", "");
+        const std::string cause = r["cause"].is_string() ? r["cause"].get<std::string>() : "";
+        c.wins += outcome == "win";
+        c.timeouts += outcome == "timeout";
+        c.tower += outcome == "loss" && cause == "tower";
+        c.factory += outcome == "loss" && cause == "factory";
+        c.seconds += r.value("seconds", 0.0);
+        c.health += r.value("towerHealth", 0.0);
+        c.throws += r.value("throws", 0.0);
+      }
+  std::ostringstream md;
+  md << "# Level difficulty\n\n"
+     << "How the autoplayer fares on each level of the game scene's LevelManager: " << o_.runs
+     << " runs per level and skill (seeds 1.." << o_.runs << "), each stopped after at most " << Fixed(seconds_, 0)
+     << " game seconds. Made with `botyard --levels-report --runs " << o_.runs << " --out DIR` (`make levels-report`);"
+     << " the skills are described in autoplay/README.md.\n\n"
+     << "## Win rate\n\n| Level |";
+  for (auto& s : skills_) md << " " << s << " |";
+  md << "\n|---|";
+  for (size_t s = 0; s < skills_.size(); ++s) md << "---:|";
+  md << "\n";
+  for (size_t l = 0; l < levels_.size(); ++l) {
+    md << "| " << levels_[l] << " |";
+    for (size_t s = 0; s < skills_.size(); ++s) {
+      const Cell& c = cells[l][s];
+      md << " " << (c.runs ? Percent(double(c.wins) / c.runs) : "-") << " |";
+    }
+    md << "\n";
+  }
+  md << "\n## Details\n\n"
+     << "Duration: game seconds from the start of play to the win or the loss (the time limit for a timeout). "
+     << "Tower health: what the towers had left at the end, summed, as a share of their health at the start. "
+     << "Losses: to the tower (its health ran out) or to the factory (its grid filled up).\n\n"
+     << "| Level | Skill | Win rate | Mean duration (s) | Mean tower health left | Mean throws | Lost to the tower | "
+        "Lost to the factory | Timeouts |\n"
+     << "|---|---|---:|---:|---:|---:|---:|---:|---:|\n";
+  for (size_t l = 0; l < levels_.size(); ++l)
+    for (size_t s = 0; s < skills_.size(); ++s) {
+      const Cell& c = cells[l][s];
+      const double n = std::max(1, c.runs);
+      md << "| " << levels_[l] << " | " << skills_[s] << " | " << (c.runs ? Percent(c.wins / n) : "-") << " | "
+         << Fixed(c.seconds / n, 1) << " | " << Percent(c.health / n) << " | " << Fixed(c.throws / n, 1) << " | "
+         << c.tower << " | " << c.factory << " | " << c.timeouts << (c.failed ? " (" + std::to_string(c.failed) + " failed)" : "")
+         << " |\n";
+    }
+  md << "\n![Win rate per level and skill](winrates.png)\n";
+  return md.str();
+}
+
+bool LevelsReport::WriteOutputs(std::string& error) const {
+  const fs::path dir(o_.outDir);
+  {
+    std::ofstream md(dir / "report.md", std::ios::trunc);
+    md << Markdown();
+    std::ofstream runs(dir / "runs.jsonl", std::ios::trunc);
+    for (const Job& job : jobs_)
+      if (!job.result.is_null()) runs << job.result.dump() << "\n";
+    if (!md || !runs) {
+      error = "cannot write into " + dir.string();
+      return false;
+    }
+  }
+  std::vector<std::vector<double>> rates(levels_.size(), std::vector<double>(skills_.size(), 0.0));
+  for (size_t l = 0; l < levels_.size(); ++l)
+    for (size_t s = 0; s < skills_.size(); ++s) {
+      int wins = 0;
+      for (int seed = 1; seed <= o_.runs; ++seed)
+        if (const Job* j = JobAt(l, s, seed); j && !j->result.is_null() && j->result.value("outcome", "") == "win") ++wins;
+      rates[l][s] = double(wins) / o_.runs;
+    }
+  const std::string title = "Win rate per level and skill (" + std::to_string(o_.runs) + " runs each)";
+  if (!WinRateChart::Write((dir / "winrates.png").string(), content_, title, levels_, skills_, rates, error)) {
+    error = "winrates.png: " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace botyard

@@ -1,0 +1,50 @@
+#pragma once
+// How hard each level is: every level of the game scene's LevelManager (its levels and bonus levels, as the
+// content lists them), played by the autoplayer at every skill with seeds 1..N, each run a headless child
+// process of this same binary with its own data folder, as many at once as there are cores. Writes
+// DIR/report.md (the table), DIR/winrates.png (the chart) and DIR/runs.jsonl (every run's result).
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/RunOptions.h"
+
+namespace botyard {
+
+class LevelsReport {
+ public:
+  LevelsReport(const RunOptions& options, std::string argv0);
+  // The process exit code: 0, 1 when a run failed or --check found a level out of line, 2 for bad input.
+  int Run();
+
+ private:
+  struct Job {
+    std::string level, skill;
+    int seed = 0;
+    std::string dir;
+    nlohmann::json result;  // null until the run has reported
+    std::string error;
+  };
+
+  bool ReadLevels(std::string& error);
+  bool RunAll(std::string& error);
+  bool Spawn(Job& job, int& pid, std::string& error) const;
+  void Collect(Job& job, int status) const;
+  std::string Markdown() const;
+  bool WriteOutputs(std::string& error) const;
+  // Lines naming every level that the best skill lost or `none` won.
+  std::vector<std::string> CheckFindings() const;
+  const Job* JobAt(size_t level, size_t skill, int seed) const;
+
+  RunOptions o_;
+  std::string exe_;
+  std::string content_;
+  double seconds_ = 240;
+  std::vector<std::string> levels_, skills_;
+  std::vector<Job> jobs_;
+  std::string scratch_;
+  double wallSeconds_ = 0;
+};
+
+}  // namespace botyard

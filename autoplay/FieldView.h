@@ -1,0 +1,64 @@
+#pragma once
+// What the autoplayer sees of the play field at one moment, read fresh every frame: the robots walking their
+// roads and their colours, the roads and the towers, which tiles of the factory hold which colour, the hook
+// and the launcher. Speeds and the game's own plans are not in it: the player works those out by watching.
+// What a player learns from a throw or two — how far a drag moves the launcher, how fast and how far the
+// hook flies — is read once from the rig's authored values.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "grid/PlaceableObjectType.h"
+#include "platform/core/Ref.h"
+
+namespace botyard {
+
+class Path;
+
+struct SeenRobot {
+  uint64_t id = 0;  // the same for as long as the robot lives
+  glm::vec3 position{0};
+  PlaceableObjectType colour = PlaceableObjectType::yellow_Robot;
+  Ref<Path> road;  // the road it walks on
+  // At a tower and about to burst: it still stands there, and a hook that takes it now brings back nothing.
+  bool dying = false;
+};
+
+struct SeenHook {
+  bool present = false;
+  glm::vec3 position{0};
+  bool out = false;  // flying or being pulled back
+  int carrying = 0;
+  float speed = 0;   // world units per second
+  float reach = 0;   // from its rest point to where a throw turns back
+};
+
+struct SeenLauncher {
+  bool present = false;
+  glm::vec3 position{0};  // world
+  glm::vec3 forward{0, 0, 1};
+  float x = 0;            // across the field, in the space the indicator slides in
+  float indicatorX = 0;
+  float holderX = 0;      // world x of that space's origin
+  float range = 0;        // the indicator stops this far either side
+  float unitsPerPixel = 0;  // indicator travel for one pixel of horizontal drag
+};
+
+struct FieldView {
+  double time = 0;
+  bool playing = false;  // the game is in play (not before it, not after the level ended)
+  std::vector<SeenRobot> robots;  // walking (or bursting at a tower), not caught
+  std::vector<Ref<Path>> roads;
+  std::vector<glm::vec3> towers;  // standing ones
+  float towerHealth = 0;          // summed, as the health bars show it
+  std::vector<PlaceableObjectType> row;  // the factory's receiving row, left to right
+  int emptyTiles = 0;                    // over every row
+  int tiles = 0;
+  SeenHook hook;
+  SeenLauncher launcher;
+
+  static FieldView Look(double time);
+};
+
+}  // namespace botyard

@@ -1,0 +1,27 @@
+#pragma once
+// Between levels the autoplayer goes on as a person would: it reads the screen for a moment, then taps its
+// big button — play on the home screen, claim on the level-complete screen, replay after a loss, in the chest
+// room a chest while keys last and then no thanks. It taps only a button it can see: live, usable and on top at the point it presses.
+#include <string>
+
+#include "autoplay/AutoplayRandom.h"
+#include "autoplay/PointerHand.h"
+
+namespace botyard {
+
+class ScreenTapper {
+ public:
+  static constexpr double kReading = 1.2;  // seconds a screen is looked at before its button is tapped
+  static constexpr double kTap = 0.12;     // seconds the finger rests on the button
+
+  // Taps when it is time; true while a tap is under way.
+  bool Step(double time, PointerHand& hand, AutoplayRandom& random);
+  void Forget() { seen_.clear(); }
+
+ private:
+  std::string seen_;  // the button looked at, by object path
+  double seenAt_ = 0;
+  double liftAt_ = -1;
+};
+
+}  // namespace botyard

@@ -1,0 +1,214 @@
+// `botyard --autoplay` through the binary, headless on the shipped content: the result file, --until-end,
+// a run that repeats for its seed, and the options' bad values.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace botyard::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AutoplayRunTest : public ::testing::Test {
+ protected:
+  AutoplayRunTest() {
+    dir = fs::temp_directory_path() /
+          ("botyard-autoplay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~AutoplayRunTest() override { fs::remove_all(dir); }
+
+  struct Run {
+    int code = -1;
+    std::string err;
+    nlohmann::json result;
+    std::string trace;
+  };
+  // A headless run of the game scene with a fresh data folder in which play starts at once.
+  Run Play(const std::string& args, const std::string& name = "run") {
+    const fs::path data = dir / (name + "-data");
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"LevelUp": 1})";
+    const fs::path result = dir / (name + ".json"), trace = dir / (name + ".jsonl");
+    Run r = Exec("--headless --scene game --data-dir " + data.string() + " --result " + result.string() +
+                 " --trace " + trace.string() + " " + args);
+    std::ifstream in(result);
+    if (in) in >> r.result;
+    r.trace = Read(trace);
+    return r;
+  }
+  Run Exec(const std::string& args) {
+    const fs::path err = dir / "stderr.txt";
+    const int status = std::system((std::string(BOTYARD_BINARY) + " " + args + " > /dev/null 2> " + err.string()).c_str());
+    Run r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = Read(err);
+    return r;
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static std::vector<nlohmann::json> Lines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(AutoplayRunTest, TheResultSaysHowTheLevelEnded) {
+  const Run win = Play("--level Level1 --autoplay expert --seed 1 --until-end --seconds 240", "win");
+  ASSERT_EQ(win.code, 0) << win.err;
+  const Run loss = Play("--level Level1 --autoplay none --seed 1 --until-end --seconds 240", "loss");
+  ASSERT_EQ(loss.code, 0) << loss.err;
+
+  std::vector<std::string> keys;
+  for (auto& [k, v] : win.result.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"cause", "level", "outcome", "seconds", "seed", "skill", "throws",
+                                            "towerHealth"}));
+  EXPECT_EQ(win.result["level"], "Level1");
+  EXPECT_EQ(win.result["skill"], "expert");
+  EXPECT_EQ(win.result["seed"], 1);
+  EXPECT_EQ(win.result["outcome"], "win");
+  EXPECT_TRUE(win.result["cause"].is_null());
+  EXPECT_GT(win.result["seconds"].get<double>(), 20.0);
+  EXPECT_LT(win.result["seconds"].get<double>(), 240.0);
+  EXPECT_GT(win.result["throws"].get<int>(), 3);
+  EXPECT_GT(win.result["towerHealth"].get<double>(), 0.0);
+  EXPECT_LE(win.result["towerHealth"].get<double>(), 1.0);
+
+  // Nobody at the launcher: every robot reaches the tower.
+  EXPECT_EQ(loss.result["outcome"], "loss");
+  EXPECT_EQ(loss.result["cause"], "tower");
+  EXPECT_EQ(loss.result["throws"], 0);
+  EXPECT_EQ(loss.result["towerHealth"], 0.0);
+}
+
+TEST_F(AutoplayRunTest, ALossIsPutOnTheTowerExactlyWhenItsHealthRanOut) {
+  // Careless players lose both ways on the four-colour level.
+  int losses = 0;
+  for (int seed = 1; seed <= 6; ++seed) {
+    const Run r = Play("--level Level3 --autoplay casual --until-end --seconds 240 --seed " + std::to_string(seed),
+                       "seed" + std::to_string(seed));
+    ASSERT_EQ(r.code, 0) << r.err;
+    if (r.result["outcome"] != "loss") continue;
+    ++losses;
+    const bool towerGone = r.result["towerHealth"].get<double>() == 0.0;
+    EXPECT_EQ(r.result["cause"], towerGone ? "tower" : "factory") << "seed " << seed;
+  }
+  EXPECT_GT(losses, 0);
+}
+
+TEST_F(AutoplayRunTest, UntilEndStopsASecondAfterTheEndInsteadOfPlayingOn) {
+  const Run stop = Play("--level Level1 --autoplay expert --seed 2 --until-end --seconds 200", "stop");
+  ASSERT_EQ(stop.code, 0) << stop.err;
+  const double end = stop.result["seconds"];
+  double last = 0;
+  for (auto& j : Lines(stop.trace)) last = std::max(last, j["t"].get<double>());
+  EXPECT_LE(last, end + 1.05);
+
+  // Without it the run goes on: the autoplayer claims the win and the next level is loaded.
+  const Run on = Play("--level Level1 --autoplay expert --seed 2 --seconds " + std::to_string(end + 8.0), "on");
+  ASSERT_EQ(on.code, 0) << on.err;
+  int loads = 0;
+  for (auto& j : Lines(on.trace)) loads += j["kind"] == "scene" && j["name"] == "game" && j["t"].get<double>() > end;
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(on.result["outcome"], "win");
+  EXPECT_EQ(on.result["seconds"], end);
+}
+
+TEST_F(AutoplayRunTest, ARunRepeatsExactlyForItsSeed) {
+  const std::string args = "--level Level3 --autoplay greedy --until-end --seconds 240 --watch H_hook.hookableObjects ";
+  const Run a = Play(args + "--seed 7", "a");
+  const Run b = Play(args + "--seed 7", "b");
+  const Run c = Play(args + "--seed 8", "c");
+  ASSERT_EQ(a.code, 0) << a.err;
+  EXPECT_EQ(a.result, b.result);
+  EXPECT_EQ(a.trace, b.trace);
+  EXPECT_NE(a.trace, c.trace);
+}
+
+TEST_F(AutoplayRunTest, BadValuesGiveOneLineAndExitCode2) {
+  struct Case {
+    std::string args;
+    std::string mentions;
+  };
+  const std::string out = (dir / "report").string();
+  const Case cases[] = {
+      {"--headless --autoplay wizard", "--autoplay"},
+      {"--headless --autoplay", "--autoplay"},
+      {"--headless --level NoSuchLevel", "NoSuchLevel"},
+      {"--headless --level \"\"", "--level"},
+      {"--headless --result " + (dir / "missing" / "r.json").string(), "--result"},
+      {"--levels-report --runs 0 --out " + out, "--runs"},
+      {"--levels-report --runs x --out " + out, "--runs"},
+      {"--levels-report --runs 2", "--out"},
+      {"--levels-report --runs 2 --jobs -1 --out " + out, "--jobs"},
+  };
+  for (const Case& c : cases) {
+    const Run r = Exec(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
+  }
+}
+
+TEST_F(AutoplayRunTest, TheLevelsReportPlaysEveryLevelOfTheGameWithEverySkill) {
+  const fs::path out = dir / "report";
+  const Run r = Exec("--levels-report --runs 1 --out " + out.string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string md = Read(out / "report.md");
+  for (const char* level : {"| Level1 |", "| Level2 |", "| Level3 |", "| Level4 |", "| Bonus1 |"})
+    EXPECT_NE(md.find(level), std::string::npos) << level;
+  EXPECT_NE(md.find("| Level | none | random | casual | greedy | expert |"), std::string::npos) << md;
+  const std::vector<nlohmann::json> runs = Lines(Read(out / "runs.jsonl"));
+  EXPECT_EQ(runs.size(), 25u);
+  const std::string png = Read(out / "winrates.png");
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(AutoplayRunTest, TheCheckNamesALevelTheBestSkillLoses) {
+  // The shipped content with one level left in the game and its towers down to a hit each: even the expert
+  // lets a robot or two through on the two-road level.
+  const fs::path content = dir / "content";
+  fs::copy(BOTYARD_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  nlohmann::json game = nlohmann::json::parse(Read(content / "scenes" / "game.json"));
+  for (auto& object : game["objects"])
+    for (auto& component : object["components"])
+      if (component["type"] == "LevelManager") {
+        component["levels"] = {"Level4"};
+        component["bonusLevels"] = nlohmann::json::array();
+        component["hasBonusLevel"] = false;
+      }
+  std::ofstream(content / "scenes" / "game.json") << game.dump(1);
+  nlohmann::json level = nlohmann::json::parse(Read(content / "levels" / "Level4.json"));
+  for (auto& child : level["children"])
+    for (auto& component : child["components"])
+      if (component["type"] == "TowerController") component["totalhealth"] = 0.5;
+  std::ofstream(content / "levels" / "Level4.json") << level.dump(1);
+
+  const Run r = Exec("--levels-report --runs 3 --check --content " + content.string() + " --out " +
+                     (dir / "report").string());
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("expert did not win Level4 with seed"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("none won"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "report" / "report.md")) << "the report is written all the same";
+}
+
+}  // namespace
+}  // namespace botyard::test
