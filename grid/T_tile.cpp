@@ -4,6 +4,8 @@
 #include <utility>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "flow/Feedback.h"
 #include "flow/GameManager.h"
@@ -39,6 +41,10 @@ void SetRobotState(SceneObject& robot, int state) {
 void T_tile::Exchange(T_tile& a, T_tile& b) {
   std::swap(a.placeableObjectType, b.placeableObjectType);
   std::swap(a.myRobot, b.myRobot);
+}
+
+glm::quat T_tile::ParkedRotation() const {
+  return transform().Rotation() * glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 void T_tile::Start() {
@@ -84,7 +90,14 @@ void T_tile::BringRobotHome(SceneObject& robot) {
   const float distance = glm::length(gap);
   const bool wasHome = distance < kArrivedDistance;
   const float step = kSlideSpeed * Time::deltaTime;
-  robot.transform.SetPosition(distance <= step || distance == 0.0f ? home : from + gap * (step / distance));
+  // The robot turns by the share of the way it slides, so it faces the front the moment it is home.
+  if (distance <= step || distance == 0.0f) {
+    robot.transform.SetPosition(home);
+    robot.transform.SetRotation(ParkedRotation());
+  } else {
+    robot.transform.SetPosition(from + gap * (step / distance));
+    robot.transform.SetRotation(glm::slerp(robot.transform.Rotation(), ParkedRotation(), step / distance));
+  }
 
   // Walking while it travels; standing once it is home (both in the same frame for a robot already there).
   SetRobotState(robot, 1);

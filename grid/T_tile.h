@@ -42,6 +42,9 @@ class T_tile : public Component {
   void Clear() { SetContent(PlaceableObjectType::empty, {}); }
   // The whole contents of two tiles change places.
   static void Exchange(T_tile& a, T_tile& b);
+  // How a robot stands once home: upright on the tile's origin, facing the front of the factory (the tile's
+  // -z, towards the camera), whichever way the road had turned it.
+  glm::quat ParkedRotation() const;
 
  private:
   void SetDoors(int state);

@@ -43,14 +43,18 @@ struct DrawMesh {
   bool unlit = false;      // emissive: drawn in its colour, untouched by the light
 };
 
-// A rope or path: a camera-facing ribbon through the points, depth tested.
+// A rope or path: a ribbon through the points, depth tested, with smooth joins (see Ribbon.h).
 struct DrawLine {
   std::vector<glm::vec3> points;  // world; fewer than 2 draws nothing
   float width = 0.1f;             // world units
   glm::vec4 colour{1.0f};
+  // Zero: the ribbon turns to face the camera at every point (a rope). Otherwise it lies flat across this
+  // normal, as a road on the ground does; a road facing the camera would stand half buried in the ground.
+  glm::vec3 normal{0.0f};
+  bool closed = false;  // the last point joins back to the first
 };
 
-// Billboarded text centred on its position, depth tested (a floating "+1").
+// Billboarded text centred on its position (a floating "+1"), drawn over the whole 3D scene and under the UI.
 struct DrawWorldText {
   std::string text;  // UTF-8; '\n' starts a new line
   glm::vec3 position{0.0f};

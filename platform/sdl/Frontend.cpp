@@ -18,6 +18,7 @@
 #include "platform/sdl/MixerSound.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/SceneBridge.h"
+#include "platform/sdl/SceneLoadWatch.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Sound.h"
@@ -88,6 +89,7 @@ int RunWindow(Engine& engine, const WindowRun& run) {
   if (mixer.Open()) Sound::SetBackend(&mixer);
   SdlInput input;
   DrawList list;
+  SceneLoadWatch loads(engine);
 
   auto shots = run.screenshots;
   bool firstFrameReported = false;
@@ -126,6 +128,9 @@ int RunWindow(Engine& engine, const WindowRun& run) {
       SDL_Delay(16);
       continue;
     }
+    // Not swapping keeps the last finished frame on screen; a screenshot due now waits for the next frame
+    // drawn, so it shows what the window shows.
+    if (loads.TakeLoad()) continue;
     SceneBridge::Build(engine, drawable, list);
     context->BeginFrame();
     renderer->Render(list);

@@ -46,7 +46,8 @@ struct WindowRun {
 };
 
 // Runs the engine in a window until it is closed or Escape is pressed. Returns the process exit code;
-// when no window can be opened, says so in one line and returns 2.
+// when no window can be opened, says so in one line and returns 2. After a tick that ends with a scene load
+// nothing is drawn: the window keeps its last finished frame until the new scene has run a frame.
 int RunWindow(Engine& engine, const WindowRun& run);
 
 }  // namespace botyard

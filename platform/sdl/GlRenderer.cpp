@@ -132,15 +132,22 @@ void GlRenderer::Render(const DrawList& list) {
   quads_->Clear();
   AddLines(list, frame);
   const int lineSection = quads_->EndSection();
-  AddWorldTexts(list, frame);
   AddParticles(list, frame);
-  const int overlaySection = quads_->EndSection();
-  for (const UiItem& item : list.ui) {
-    if (item.kind == UiItem::Kind::Image) {
-      AddUiImage(item.image);
-    } else {
-      AddUiText(item.text);
+  const int particleSection = quads_->EndSection();
+  AddWorldTexts(list, frame);
+  const int worldTextSection = quads_->EndSection();
+  // Painter's order, except that a run of texts lays every outline under every fill: an outline reaching
+  // over a neighbouring text would otherwise cut into the letters drawn before it.
+  for (size_t i = 0; i < list.ui.size();) {
+    if (list.ui[i].kind == UiItem::Kind::Image) {
+      AddUiImage(list.ui[i++].image);
+      continue;
     }
+    size_t end = i;
+    while (end < list.ui.size() && list.ui[end].kind == UiItem::Kind::Text) ++end;
+    for (size_t k = i; k < end; ++k) AddUiText(list.ui[k].text, TextLayer::Outline);
+    for (size_t k = i; k < end; ++k) AddUiText(list.ui[k].text, TextLayer::Fill);
+    i = end;
   }
   const int uiSection = quads_->EndSection();
   quads_->Upload();
@@ -171,9 +178,12 @@ void GlRenderer::Render(const DrawList& list) {
   glEnable(GL_CULL_FACE);
   stats_.drawCalls += meshes_->DrawTransparent(frame, list.light);
   glDisable(GL_CULL_FACE);
-  stats_.drawCalls += quads_->DrawSection(overlaySection, *quadProgram_, *fillProgram_);
+  stats_.drawCalls += quads_->DrawSection(particleSection, *quadProgram_, *fillProgram_);
 
+  // A "+1" rising from a robot would be cut by the robots around it: world texts go over the whole scene.
   glDisable(GL_DEPTH_TEST);
+  stats_.drawCalls += quads_->DrawSection(worldTextSection, *quadProgram_, *fillProgram_);
+
   const glm::mat4 pixels = glm::ortho(0.0f, float(frame.viewport.x), 0.0f, float(frame.viewport.y), -1.0f, 1.0f);
   SetQuadViewProjection(pixels);
   stats_.drawCalls += quads_->DrawSection(uiSection, *quadProgram_, *fillProgram_);
@@ -193,53 +203,44 @@ void GlRenderer::SetQuadViewProjection(const glm::mat4& viewProjection) {
 void GlRenderer::AddLines(const DrawList& list, const FrameView& frame) {
   const glm::vec4 none{0.0f};
   for (const DrawLine& line : list.lines) {
-    const size_t count = line.points.size();
-    if (count < 2 || line.width <= 0.0f || line.colour.w <= 0.0f) continue;
+    if (line.points.size() < 2 || line.width <= 0.0f || line.colour.w <= 0.0f) continue;
     const glm::vec4 colour = Premultiply(line.colour);
-    // Each point's sideways offset faces the camera: across the line and across the view.
-    std::vector<glm::vec3>& sides = lineSides_;
-    sides.resize(count);
-    glm::vec3 previous = frame.right;
-    for (size_t i = 0; i < count; ++i) {
-      const glm::vec3 tangent = line.points[std::min(i + 1, count - 1)] - line.points[i == 0 ? 0 : i - 1];
-      const glm::vec3 toEye = frame.orthographic ? -frame.forward : frame.cameraPosition - line.points[i];
-      glm::vec3 side = glm::cross(tangent, toEye);
-      const float length = glm::length(side);
-      side = length > 1e-6f ? side / length : previous;
-      if (glm::dot(side, previous) < 0.0f) side = -side;  // no half-twists where the line turns
-      previous = side;
-      sides[i] = side * (line.width * 0.5f);
-    }
-    for (size_t i = 0; i + 1 < count; ++i) {
-      const glm::vec3 a = line.points[i], b = line.points[i + 1];
-      quads_->Add(ribbonTexture_, Quad{QuadVertex{a - sides[i], {0, 1}, colour, none},
-                                       QuadVertex{b - sides[i + 1], {1, 1}, colour, none},
-                                       QuadVertex{b + sides[i + 1], {1, 0}, colour, none},
-                                       QuadVertex{a + sides[i], {0, 0}, colour, none}});
+    ribbon_.Build(line.points, line.width, line.normal, line.closed, frame, sections_);
+    for (size_t i = 0; i + 1 < sections_.size(); ++i) {
+      const RibbonSection& a = sections_[i];
+      const RibbonSection& b = sections_[i + 1];
+      // Texture row 0 is the +side's rim, row 1 the -side's.
+      quads_->Add(ribbonTexture_, Quad{QuadVertex{a.minus, {0, 0.5f + 0.5f * a.minusAcross}, colour, none},
+                                       QuadVertex{b.minus, {1, 0.5f + 0.5f * b.minusAcross}, colour, none},
+                                       QuadVertex{b.plus, {1, 0.5f - 0.5f * b.plusAcross}, colour, none},
+                                       QuadVertex{a.plus, {0, 0.5f - 0.5f * a.plusAcross}, colour, none}});
     }
   }
 }
 
 void GlRenderer::AddWorldTexts(const DrawList& list, const FrameView& frame) {
-  for (const DrawWorldText& text : list.worldTexts) {
-    if (text.text.empty() || text.lineHeight <= 0.0f || text.colour.w <= 0.0f) continue;
-    // Rendered near the size it shows at, in steps of powers of two so that a text moving towards the
-    // camera does not make a new texture every frame.
-    const float onScreen = std::min(text.lineHeight * frame.PixelsPerUnit(text.position), 256.0f);
-    if (onScreen < 1.0f) continue;
-    const int pixelSize = std::max(1 << int(std::ceil(std::log2(onScreen))), 16);
-    const TextCache::Entry* fill = texts_->Get(text.text, pixelSize, 0, 0);
-    if (fill == nullptr) continue;
-    const float unitsPerPixel = text.lineHeight / float(fill->lineSkip);
-    if (text.outline) {
-      if (const TextCache::Entry* outline = texts_->Get(text.text, pixelSize, OutlinePixels(pixelSize), 0)) {
+  // Every outline first, then every fill, so that one text's outline never covers another's letters.
+  for (TextLayer layer : {TextLayer::Outline, TextLayer::Fill}) {
+    for (const DrawWorldText& text : list.worldTexts) {
+      if (text.text.empty() || text.lineHeight <= 0.0f || text.colour.w <= 0.0f) continue;
+      if (layer == TextLayer::Outline && !text.outline) continue;
+      // Rendered near the size it shows at, in steps of powers of two so that a text moving towards the
+      // camera does not make a new texture every frame.
+      const float onScreen = std::min(text.lineHeight * frame.PixelsPerUnit(text.position), 256.0f);
+      if (onScreen < 1.0f) continue;
+      const int pixelSize = std::max(1 << int(std::ceil(std::log2(onScreen))), 16);
+      const TextCache::Entry* fill = texts_->Get(text.text, pixelSize, 0, 0);
+      if (fill == nullptr) continue;
+      const float unitsPerPixel = text.lineHeight / float(fill->lineSkip);
+      if (layer == TextLayer::Fill) {
+        quads_->Add(fill->texture, Billboard(frame, text.position, glm::vec2(fill->size) * 0.5f * unitsPerPixel,
+                                             Premultiply(text.colour)));
+      } else if (const TextCache::Entry* outline = texts_->Get(text.text, pixelSize, OutlinePixels(pixelSize), 0)) {
         const glm::vec4 colour = Premultiply(kOutlineColour * glm::vec4(1, 1, 1, text.colour.w));
         quads_->Add(outline->texture,
                     Billboard(frame, text.position, glm::vec2(outline->size) * 0.5f * unitsPerPixel, colour));
       }
     }
-    quads_->Add(fill->texture, Billboard(frame, text.position, glm::vec2(fill->size) * 0.5f * unitsPerPixel,
-                                         Premultiply(text.colour)));
   }
 }
 
@@ -290,8 +291,9 @@ void GlRenderer::AddUiImage(const UiImageItem& image) {
   }
 }
 
-void GlRenderer::AddUiText(const UiTextItem& text) {
+void GlRenderer::AddUiText(const UiTextItem& text, TextLayer layer) {
   if (text.text.empty() || text.colour.w <= 0.0f || text.fontSize < 1.0f) return;
+  if (layer == TextLayer::Outline && !text.outline) return;
   const int pixelSize = int(std::lround(text.fontSize));
   const int align = AlignSign(text.horizontal);
   const TextCache::Entry* fill = texts_->Get(text.text, pixelSize, 0, align);
@@ -323,15 +325,16 @@ void GlRenderer::AddUiText(const UiTextItem& text) {
                                     QuadVertex{glm::vec3(at + w + h, 0), {1, 0}, colour, none},
                                     QuadVertex{glm::vec3(at + h, 0), {0, 0}, colour, none}});
   };
-  if (text.outline) {
-    const int outlinePixels = OutlinePixels(pixelSize);
-    if (const TextCache::Entry* outline = texts_->Get(text.text, pixelSize, outlinePixels, align)) {
-      // SDL2_ttf's outlined glyphs are larger by the outline on every side.
-      const glm::vec2 at = corner - (right + up) * (float(outlinePixels) * scale);
-      add(*outline, at, Premultiply(kOutlineColour * glm::vec4(1, 1, 1, text.colour.w)));
-    }
+  if (layer == TextLayer::Fill) {
+    add(*fill, corner, Premultiply(text.colour));
+    return;
   }
-  add(*fill, corner, Premultiply(text.colour));
+  const int outlinePixels = OutlinePixels(pixelSize);
+  if (const TextCache::Entry* outline = texts_->Get(text.text, pixelSize, outlinePixels, align)) {
+    // SDL2_ttf's outlined glyphs are larger by the outline on every side.
+    const glm::vec2 at = corner - (right + up) * (float(outlinePixels) * scale);
+    add(*outline, at, Premultiply(kOutlineColour * glm::vec4(1, 1, 1, text.colour.w)));
+  }
 }
 
 }  // namespace botyard

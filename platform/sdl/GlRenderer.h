@@ -1,6 +1,7 @@
 #pragma once
-// Draws a DrawList into the current GL context's bound framebuffer: the lit primitives, ropes as ribbons,
-// transparent primitives, world texts and particles, then the UI on top in painter's order.
+// Draws a DrawList into the current GL context's bound framebuffer: the lit primitives, ropes and roads as
+// ribbons, transparent primitives and particles, all depth tested; then world texts over the whole scene;
+// then the UI on top in painter's order (a run of texts with every outline under every fill).
 //
 // Create it once the context is current and destroy it while the context is still current. It reads the
 // font and the sprite definitions from the content folder.
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/sdl/DrawList.h"
+#include "platform/sdl/Ribbon.h"
 #include "platform/ui/SpriteLibrary.h"
 
 namespace botyard {
@@ -51,12 +53,13 @@ class GlRenderer {
   const Stats& LastFrame() const { return stats_; }
 
  private:
+  enum class TextLayer { Outline, Fill };
   explicit GlRenderer(ErrorSink errors);
   void AddLines(const DrawList& list, const FrameView& frame);
   void AddWorldTexts(const DrawList& list, const FrameView& frame);
   void AddParticles(const DrawList& list, const FrameView& frame);
   void AddUiImage(const UiImageItem& image);
-  void AddUiText(const UiTextItem& text);
+  void AddUiText(const UiTextItem& text, TextLayer layer);
   void SetQuadViewProjection(const glm::mat4& viewProjection);
 
   ErrorSink errors_;
@@ -65,11 +68,12 @@ class GlRenderer {
   std::unique_ptr<GlProgram> fillProgram_;
   std::unique_ptr<MeshPass> meshes_;
   std::unique_ptr<QuadBatch> quads_;
+  Ribbon ribbon_;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SpriteTextures> spriteTextures_;
   unsigned ribbonTexture_ = 0;
   unsigned dotTexture_ = 0;
-  std::vector<glm::vec3> lineSides_;  // scratch: kept so that ribbons do not allocate every frame
+  std::vector<RibbonSection> sections_;  // scratch: kept so that ribbons do not allocate every frame
   Stats stats_;
 };
 

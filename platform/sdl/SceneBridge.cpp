@@ -1,5 +1,7 @@
 #include "platform/sdl/SceneBridge.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/path/Path.h"
 #include "platform/render/Camera.h"
@@ -26,6 +28,39 @@ PrimitiveKind KindOf(Primitive p) {
     case Primitive::Plane: return PrimitiveKind::Plane;
   }
   return PrimitiveKind::Box;
+}
+
+const glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+// Turn (radians) and length (world units) allowed between two drawn points of a path.
+constexpr float kMaxTurn = 0.1f;
+constexpr float kMaxSpan = 2.0f;
+
+// The curve's fine samples in world space, keeping only as many as its bends need: a tight bend keeps every
+// one of them, a straight one point every kMaxSpan.
+void ThinCurve(const std::vector<glm::vec3>& samples, const glm::mat4& toWorld, std::vector<glm::vec3>& out) {
+  static thread_local std::vector<glm::vec3> world;
+  world.clear();
+  for (const glm::vec3& s : samples) world.push_back(glm::vec3(toWorld * glm::vec4(s, 1.0f)));
+  out.clear();
+  if (world.size() < 2) return;
+  out.push_back(world.front());
+  // The curve's direction at the last point kept; none yet for a path scaled to nothing, which keeps all.
+  glm::vec3 heading = world[1] - world[0];
+  if (const float length = glm::length(heading); length > 0.0f) heading /= length;
+  float travelled = 0.0f;
+  for (size_t i = 1; i + 1 < world.size(); ++i) {
+    travelled += glm::distance(world[i - 1], world[i]);
+    const glm::vec3 across = world[i + 1] - world[i - 1];
+    const float length = glm::length(across);
+    if (length <= 0.0f) continue;
+    const glm::vec3 direction = across / length;
+    if (glm::dot(direction, heading) < std::cos(kMaxTurn) || travelled >= kMaxSpan) {
+      out.push_back(world[i]);
+      heading = direction;
+      travelled = 0.0f;
+    }
+  }
+  out.push_back(world.back());
 }
 
 template <class T>
@@ -69,7 +104,7 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
   ForEachLive<LineRenderer>(engine, lines, [&](LineRenderer& l) {
     DrawLine d;
     d.points = l.WorldPoints();
-    if (l.loop && d.points.size() > 2) d.points.push_back(d.points.front());
+    d.closed = l.loop;
     d.width = l.width;
     d.colour = l.color;
     out.lines.push_back(std::move(d));
@@ -90,10 +125,11 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
   ForEachLive<Path>(engine, paths, [&](Path& p) {
     if (p.drawWidth <= 0.0f || p.Length() <= 0.0f) return;
     DrawLine d;
-    int n = std::max(2, int(p.Length() * 2.0f));
-    for (int i = 0; i <= n; ++i) d.points.push_back(p.PointAtDistance(p.Length() * float(i) / float(n), EndMode::Stop));
+    ThinCurve(p.Curve().SampledPoints(), p.transform().LocalToWorld(), d.points);
+    d.closed = p.closed;  // its samples end on the first point again, which the ribbon merges
     d.width = p.drawWidth;
     d.colour = p.drawColor;
+    d.normal = kWorldUp;
     out.lines.push_back(std::move(d));
   });
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <glm/gtx/quaternion.hpp>
+
 #include "grid/H_hook.h"
 #include "platform/core/Input.h"
 #include "tests/headless/CoreLoopFixture.h"
@@ -62,6 +66,39 @@ TEST_F(T_tileTest, SlidesItsRobotHomeAtTwentyFiveUnitsPerSecondAndTakesItOffTheH
   }
   EXPECT_EQ(robot->Parent(), nullptr);
   EXPECT_TRUE(hook->hookableObjects.empty());
+}
+
+TEST_F(T_tileTest, ARobotTurnsAsItSlidesAndStandsOnTheTileFacingTheFront) {
+  // Robots arrive turned whichever way their road ran; a tile may itself be turned with its factory.
+  struct Case {
+    float tileYaw;
+    glm::vec3 robotEuler;  // degrees
+  };
+  const Case cases[] = {{0.0f, {0, 90, 0}}, {0.0f, {0, -135, 0}}, {0.0f, {8, 170, -5}}, {30.0f, {0, 90, 0}}};
+  const glm::vec3 up{0, 1, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tile yaw " + std::to_string(c.tileYaw) + ", robot yaw " + std::to_string(c.robotEuler.y));
+    Load();
+    Play();
+    T_tile* tile = Tile(3);
+    tile->transform().SetRotation(glm::angleAxis(glm::radians(c.tileYaw), up));
+    const glm::vec3 home = tile->transform().Position();
+    SceneObject* robot = MakeRobot('B', home + glm::vec3(2, 0, 3));
+    robot->transform.SetRotation(glm::quat(glm::radians(c.robotEuler)));
+    const glm::quat start = robot->transform.Rotation();
+    tile->SetContent(PlaceableObjectType::blue_Robot, robot);
+    // The front is the tile's -z: the way towards the camera in the factory as shipped.
+    const glm::vec3 front = tile->transform().Rotation() * glm::vec3(0, 0, -1);
+
+    engine.Tick(0.02f);  // half a unit of the six to go
+    const float turned = glm::angle(glm::inverse(start) * robot->transform.Rotation());
+    const float wholeTurn = glm::angle(glm::inverse(start) * tile->ParkedRotation());
+    EXPECT_NEAR(turned, wholeTurn * 0.5f / glm::sqrt(13.0f), 0.02f) << "turned by the share of the way slid";
+    Frames(20);
+    EXPECT_LT(glm::distance(robot->transform.Position(), home), 1e-4f);
+    EXPECT_GT(glm::dot(robot->transform.Forward(), front), 0.9999f);
+    EXPECT_GT(glm::dot(robot->transform.Up(), up), 0.9999f) << "standing upright";
+  }
 }
 
 TEST_F(T_tileTest, ARobotStopsWhereItIsWhenPlayEnds) {

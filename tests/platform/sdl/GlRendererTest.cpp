@@ -2,6 +2,7 @@
 // pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/sdl/GlContext.h"
@@ -302,9 +304,12 @@ TEST_F(GlRendererTest, TransparentMeshesBlendFarthestFirst) {
   EXPECT_GT(both.z, 0.02f);  // and so does the background
 }
 
-TEST_F(GlRendererTest, RopesParticlesAndWorldTextsAreDepthTested) {
+TEST_F(GlRendererTest, RopesAndParticlesAreDepthTestedWhileWorldTextsShowOverTheScene) {
   DrawList list = Scene();
   list.meshes.push_back({PrimitiveKind::Box, glm::mat4(1.0f), kRed, true});
+  // A box right in front of the label, as a robot stands in front of the "+1" rising from its neighbour.
+  const glm::mat4 inFront = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.4f, 1.0f));
+  list.meshes.push_back({PrimitiveKind::Box, glm::scale(inFront, glm::vec3(0.8f, 0.4f, 0.2f)), kRed, true});
   DrawLine rope;
   rope.width = 0.1f;
   rope.colour = kGreen;
@@ -330,6 +335,76 @@ TEST_F(GlRendererTest, RopesParticlesAndWorldTextsAreDepthTested) {
     for (int x = label.x - 30; x < label.x + 30; ++x) white += Near(frame.At(x, y), glm::vec4(1), 0.05f) ? 1 : 0;
   }
   EXPECT_GT(white, 40);
+}
+
+TEST_F(GlRendererTest, ARoadLiesOnItsGroundAtItsFullWidthRoundEveryBend) {
+  // Looked at from above at a slant, as the game's camera looks at its field; the road runs across the view
+  // and doubles back in a hairpin tighter than its half-width.
+  DrawList list = Scene();
+  list.camera.view = glm::lookAt(glm::vec3(0, 6, -3), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+  list.meshes.push_back({PrimitiveKind::Plane, glm::mat4(1.0f), kGreen, true});
+  DrawLine road;
+  road.width = 0.6f;
+  road.colour = kRed;
+  road.normal = {0, 1, 0};
+  for (int i = 0; i <= 30; ++i) road.points.push_back({-2.0f + 0.1f * float(i), 0.02f, 0.2f});
+  for (int i = 1; i < 20; ++i) {
+    const float a = glm::pi<float>() * (0.5f - float(i) / 20.0f);
+    road.points.push_back({1.0f + 0.2f * std::cos(a), 0.02f, 0.2f * std::sin(a)});
+  }
+  for (int i = 0; i <= 30; ++i) road.points.push_back({1.0f - 0.1f * float(i), 0.02f, -0.2f});
+  list.lines.push_back(road);
+  Frame frame = Render(list);
+  // Both edges of a straight stretch show, the one nearer the camera too: a ribbon turned to the camera
+  // would sink that half under the ground.
+  for (float z : {0.2f - 0.27f, 0.2f + 0.27f}) {
+    EXPECT_TRUE(OfHue(frame.At(Project(list, {-1.5f, 0.0f, z})), 0)) << "edge at z " << z;
+  }
+  EXPECT_TRUE(OfHue(frame.At(Project(list, {-1.5f, 0.0f, 0.2f + 0.4f})), 1)) << "beyond the road, the ground";
+  // Round the hairpin the road is whole: inside it, where the inner edge gathers at the bend's centre, on
+  // its centre line and out to its outer edge.
+  for (glm::vec3 p : {glm::vec3(1, 0, 0.1f), glm::vec3(0.9f, 0, -0.1f), glm::vec3(1.2f, 0, 0), glm::vec3(1.45f, 0, 0),
+                      glm::vec3(1, 0, 0.45f)}) {
+    EXPECT_TRUE(OfHue(frame.At(Project(list, p)), 0)) << "at " << p.x << ", " << p.z;
+  }
+  EXPECT_TRUE(OfHue(frame.At(Project(list, {1.6f, 0.0f, 0.0f})), 1)) << "the hairpin stays within its width";
+}
+
+TEST_F(GlRendererTest, OutlinesLieUnderTheLettersOfEveryTextBesideThem) {
+  // Two words set close, the second's outline reaching over the first's last letter.
+  DrawList list = Scene();
+  const glm::vec4 fill{1.0f, 0.85f, 0.1f, 1.0f};
+  auto word = [&](const char* text, float left) {
+    UiTextItem item;
+    item.text = text;
+    item.fontSize = 120;
+    item.colour = fill;
+    item.outline = true;
+    item.horizontal = DrawAlign::Start;
+    SetRectCorners(item.corners, {left, 200}, {left + 200, 340});
+    list.ui.push_back(UiItem::Text(item));
+  };
+  word("I", 40);
+  const Frame alone = Render(list);
+  int letter = 0;  // the first "I": the rightmost column of its fill
+  for (int x = 40; x < 240; ++x)
+    if (Near(alone.At(x, 270), fill, 0.05f)) letter = x;
+  ASSERT_GT(letter, 40);
+  word("I", float(letter) - 4.0f);  // the second word's fill starts just right of the first's
+  const Frame both = Render(list);
+  for (int x = letter - 3; x <= letter; ++x) {
+    EXPECT_TRUE(Near(both.At(x, 270), fill, 0.05f)) << "column " << x << " of the first letter";
+  }
+
+  // The same for world texts rising side by side.
+  list = Scene();
+  list.worldTexts.push_back({"I", {-0.3f, 0.0f, 0.0f}, 1.0f, fill, true});
+  const Frame one = Render(list);
+  const glm::ivec2 centre = Project(list, {-0.3f, 0.0f, 0.0f});
+  int edge = centre.x;
+  while (edge < kSize.x - 1 && Near(one.At(edge + 1, centre.y), fill, 0.05f)) ++edge;
+  list.worldTexts.push_back({"I", {-0.3f + 0.12f, 0.0f, 0.0f}, 1.0f, fill, true});
+  EXPECT_TRUE(Near(Render(list).At(edge, centre.y), fill, 0.05f));
 }
 
 TEST_F(GlRendererTest, UnknownSpriteDrawsWhiteAndIsReportedOnce) {

@@ -1,0 +1,90 @@
+// The window loop on SDL's offscreen video driver: what it shows around a scene reload.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/sdl/Frontend.h"
+
+namespace botyard {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the scene's Start paints over the camera's authored red, which is all a scene shows before its first
+// tick.
+const glm::vec4 kStarted{0, 1, 0, 1};
+
+// Paints the camera when it starts, and reloads the scene once, at `reloadAt` seconds of game time.
+class Repaint : public Component {
+ public:
+  static inline double reloadAt = 0.0;
+  static inline bool reloaded = false;
+  void Start() override {
+    if (Camera* camera = Camera::Main()) camera->clearColor = kStarted;
+  }
+  void Update() override {
+    if (reloaded || Time::time < reloadAt) return;
+    reloaded = true;
+    Scenes::ReloadActive();
+  }
+};
+BOTYARD_COMPONENT(Repaint) {}
+
+glm::vec4 CentreOf(const fs::path& file) {
+  SDL_Surface* raw = IMG_Load(file.string().c_str());
+  if (!raw) return glm::vec4(-1.0f);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  const auto* p = static_cast<const Uint8*>(rgba->pixels) + (rgba->h / 2) * rgba->pitch + (rgba->w / 2) * 4;
+  const glm::vec4 colour = glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+  SDL_FreeSurface(rgba);
+  return colour;
+}
+
+TEST(WindowRunTest, AReloadedSceneIsFirstShownOnceItHasRunAFrame) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const fs::path folder = fs::temp_directory_path() / ("botyard-window-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "scenes");
+  std::ofstream(folder / "build.json") << R"({"scenes": ["settle"]})";
+  std::ofstream(folder / "scenes" / "settle.json") << R"({"objects": [
+    {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "clearColor": [1, 0, 0, 1]}]},
+    {"name": "Painter", "components": [{"type": "Repaint"}]}]})";
+  const fs::path shot = folder / "reload.png";
+  {
+    Engine engine(EngineOptions{.contentFolder = folder.string()});
+    ASSERT_TRUE(engine.LoadSceneNow("settle"));
+    Repaint::reloaded = false;
+    Repaint::reloadAt = Time::time + 0.2;
+    WindowRun run;
+    run.size = {48, 64};
+    // Due on the very frame whose tick ends with the reload.
+    run.screenshots.push_back({shot.string(), Repaint::reloadAt});
+    run.seconds = Repaint::reloadAt + 0.2;
+    ASSERT_EQ(RunWindow(engine, run), 0);
+    EXPECT_TRUE(Repaint::reloaded);
+  }
+  const glm::vec4 shown = CentreOf(shot);
+  EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(shown - kStarted), glm::vec4(0.02f))))
+      << "the window showed (" << shown.x << ", " << shown.y << ", " << shown.z << ") at the reload";
+  unsetenv("SDL_VIDEODRIVER");
+  Input::Reset();
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace botyard
