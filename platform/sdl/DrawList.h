@@ -101,6 +101,7 @@ struct UiTextItem {
   DrawAlign horizontal = DrawAlign::Centre;
   DrawAlign vertical = DrawAlign::Centre;  // Start is the top
   bool outline = false;  // dark outline for readability over busy backgrounds
+  glm::vec4 outlineColour{0.05f, 0.04f, 0.1f, 0.9f};  // the text's own, already multiplied by canvas-group alpha
   // Text wider than its rectangle is scaled down to fit it; '\n' is the only line break.
 };
 

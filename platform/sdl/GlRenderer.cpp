@@ -333,7 +333,7 @@ void GlRenderer::AddUiText(const UiTextItem& text, TextLayer layer) {
   if (const TextCache::Entry* outline = texts_->Get(text.text, pixelSize, outlinePixels, align)) {
     // SDL2_ttf's outlined glyphs are larger by the outline on every side.
     const glm::vec2 at = corner - (right + up) * (float(outlinePixels) * scale);
-    add(*outline, at, Premultiply(kOutlineColour * glm::vec4(1, 1, 1, text.colour.w)));
+    add(*outline, at, Premultiply(text.outlineColour));
   }
 }
 

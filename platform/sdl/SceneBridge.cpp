@@ -203,6 +203,7 @@ void SceneBridge::BuildUi(std::vector<UiItem>& out) {
         txt.horizontal = AlignOf(it.horizontal);
         txt.vertical = AlignOf(it.vertical);
         txt.outline = it.outline;
+        txt.outlineColour = it.outlineColour;
         out.push_back(UiItem::Text(std::move(txt)));
       }
     }

@@ -407,6 +407,24 @@ TEST_F(GlRendererTest, OutlinesLieUnderTheLettersOfEveryTextBesideThem) {
   EXPECT_TRUE(Near(Render(list).At(edge, centre.y), fill, 0.05f));
 }
 
+// A text's outline takes the colour authored on it, not one colour for every text.
+TEST_F(GlRendererTest, AnOutlineTakesItsTextsOwnColour) {
+  DrawList list = Scene();
+  UiTextItem item;
+  item.text = "I";
+  item.fontSize = 160;
+  item.colour = glm::vec4(1.0f);
+  item.outline = true;
+  item.outlineColour = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+  SetRectCorners(item.corners, {60, 100}, {260, 300});
+  list.ui.push_back(UiItem::Text(item));
+  const Frame frame = Render(list);
+  int red = 0;
+  for (int x = 60; x < 260; ++x)
+    for (int y = 100; y < 300; y += 4) red += Near(frame.At(x, y), glm::vec4(1, 0, 0, 1), 0.15f);
+  EXPECT_GT(red, 20) << "the outline is drawn in the text's red";
+}
+
 TEST_F(GlRendererTest, UnknownSpriteDrawsWhiteAndIsReportedOnce) {
   DrawList list = Scene();
   AddImage(list, {100, 100}, {200, 200}, "no-such-sprite", glm::vec4(1));
