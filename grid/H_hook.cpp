@@ -100,6 +100,8 @@ void H_hook::FlyOut() {
 void H_hook::PullBack() {
   SceneObject* rest = gol.Get();
   if (!rest) return;
+  // A robot destroyed while it hung here is no longer carried.
+  std::erase_if(hookableObjects, [](const Ref<SceneObject>& h) { return !h; });
   const glm::vec3 here = transform().Position();
   const glm::vec3 there = rest->transform.Position();
   // The robots hang behind the tip, so the hook hands over that many units short of its rest point. An
@@ -116,6 +118,7 @@ void H_hook::PullBack() {
 }
 
 void H_hook::HandOver() {
+  std::erase_if(hookableObjects, [](const Ref<SceneObject>& h) { return !h; });
   // The hook keeps its list: each tile takes its own robot off it once it has the robot.
   if (RobotFactory* factory = RobotFactory::instance.Get()) {
     for (auto& robot : hookableObjects) factory->WaitingRobots.push_back(robot);
@@ -129,6 +132,10 @@ void H_hook::HandOver() {
 void H_hook::OnTriggerEnter(Collider* other) {
   SceneObject* robot = other ? other->gameObject() : nullptr;
   if (!robot || !robot->CompareTag("robot")) return;
+  // A robot that hit the tower stays half a second before it goes: taken now, it would vanish from the hook
+  // and leave a place that counts as caught for the rest of the level.
+  if (const R_Robot* r = robot->GetComponent<R_Robot>(); r && r->IsRemoved()) return;
+  std::erase_if(hookableObjects, [](const Ref<SceneObject>& h) { return !h; });
   const size_t caught = hookableObjects.size();
   if (caught >= size_t(kMaxCaught)) return;
 

@@ -44,6 +44,7 @@ void R_Robot::Update() {
 }
 
 void R_Robot::Ustga() {
+  removed = true;
   Feedback::Play(Moment::Pop);
   if (Levell* level = Levell::instance.Get()) level->RemoveRobot(gameObject());
   if (Body* body = GetComponent<Body>()) body->SetKinematic(false);

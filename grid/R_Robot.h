@@ -21,6 +21,11 @@ class R_Robot : public Component {
   void OnTriggerEnter(Collider* other) override;
   // Counts the robot off, drops it into the physics simulation and removes it half a second later.
   void Ustga();
+  // On its way out (Ustga has run): no longer a robot the hook may take.
+  bool IsRemoved() const { return removed; }
+
+ private:
+  bool removed = false;
 };
 
 }  // namespace botyard

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "grid/R_Robot.h"
 #include "movement/BadFollower.h"
 #include "movement/ControllerFollowFinger.h"
 #include "platform/physics/Collider.h"
@@ -218,6 +219,27 @@ TEST_F(H_hookTest, OutsidePlayTheHookStaysWhereItIsAndResumesLater) {
   Play();
   Frames(1);
   EXPECT_GT(HookAt().z, stopped.z);
+}
+
+// A robot on its way out (it hit the tower) is never taken, and a hanging robot that is destroyed stops
+// counting: the hook then takes as many as before and hands over at its rest point.
+TEST_F(H_hookTest, RobotsOnTheirWayOutAreNeitherTakenNorCounted) {
+  hook->Shidelt();
+  RunFor(0.3);
+  SceneObject* leaving = Robot('Y', 4);
+  leaving->GetComponent<R_Robot>()->Ustga();
+  Touch(leaving);
+  EXPECT_FALSE(Caught(leaving));
+
+  SceneObject* a = Robot('B', 5);
+  Touch(a);
+  ASSERT_TRUE(Caught(a));
+  Engine::Destroy(a);
+  Frames(1);
+  SceneObject* b = Robot('R', 6);
+  Touch(b);
+  EXPECT_TRUE(Caught(b)) << "the gone robot set no colour";
+  EXPECT_EQ(hook->hookableObjects.size(), 1u);
 }
 
 }  // namespace
