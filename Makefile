@@ -1,5 +1,5 @@
 # Thin wrapper over CMake presets.
-.PHONY: all bootstrap build play test bench asan fuzz levels-report clean
+.PHONY: all bootstrap build play test bench asan fuzz levels-report crash-test clean
 
 all: build
 
@@ -23,6 +23,11 @@ bench: build
 # and writes docs/levels/report.md and docs/levels/winrates.png.
 levels-report: build
 	build/release/botyard --levels-report --runs 20 --out docs/levels
+
+# The long crash-consistency run: the game killed with SIGKILL a thousand times while it stores progress (the
+# test suite runs forty).
+crash-test: build
+	BOTYARD_CRASH_KILLS=1000 build/release/botyard_tests --gtest_filter='SettingsCrashTest.*'
 
 asan: bootstrap
 	cmake --preset asan >/dev/null
