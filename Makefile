@@ -39,10 +39,12 @@ asan: bootstrap
 fuzz: bootstrap
 	cmake -S . -B build/replay -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOTYARD_SANITIZE=ON \
 	      -DBOTYARD_BUILD_TESTS=OFF -DBOTYARD_BUILD_BENCH=OFF -DBOTYARD_FUZZ_REPLAY=ON >/dev/null
-	cmake --build build/replay --target content_fuzz content_fuzz_game
+	cmake --build build/replay --target content_fuzz content_fuzz_game input_fuzz settings_fuzz
 	python3 fuzz/make_corpus.py build/replay/corpus
 	build/replay/content_fuzz build/replay/corpus
 	build/replay/content_fuzz_game build/replay/corpus
+	build/replay/input_fuzz fuzz/seeds/input
+	build/replay/settings_fuzz fuzz/seeds/settings
 
 clean:
 	rm -rf build
