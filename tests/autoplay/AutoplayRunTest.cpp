@@ -176,7 +176,14 @@ TEST_F(AutoplayRunTest, TheLevelsReportPlaysEveryLevelOfTheGameWithEverySkill) {
     EXPECT_NE(md.find(level), std::string::npos) << level;
   EXPECT_NE(md.find("| Level | none | random | casual | greedy | expert |"), std::string::npos) << md;
   const std::vector<nlohmann::json> runs = Lines(Read(out / "runs.jsonl"));
-  EXPECT_EQ(runs.size(), 25u);
+  // One run per level and skill: the levels are those the game scene lists.
+  const nlohmann::json scene = nlohmann::json::parse(Read(fs::path(BOTYARD_SOURCE_DIR) / "content/scenes/game.json"));
+  size_t levels = 0;
+  for (auto& o : scene["objects"])
+    for (auto& c : o.value("components", nlohmann::json::array()))
+      if (c.value("type", "") == "LevelManager") levels = c["levels"].size() + c["bonusLevels"].size();
+  EXPECT_GT(levels, 0u);
+  EXPECT_EQ(runs.size(), levels * 5);
   const std::string png = Read(out / "winrates.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
