@@ -1,5 +1,5 @@
 # Thin wrapper over CMake presets.
-.PHONY: all bootstrap build play test bench asan fuzz levels-report crash-test clean
+.PHONY: all bootstrap build play test bench asan fuzz levels-report crash-test monkey clean
 
 all: build
 
@@ -28,6 +28,12 @@ levels-report: build
 # test suite runs forty).
 crash-test: build
 	BOTYARD_CRASH_KILLS=1000 build/release/botyard_tests --gtest_filter='SettingsCrashTest.*'
+
+# Random play over every shipped level under the sanitizers: a million frames (the test suite plays 2×10⁵).
+monkey: bootstrap
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+	BOTYARD_MONKEY_FRAMES=1000000 build/asan/botyard_tests --gtest_filter='MonkeyTest.*'
 
 asan: bootstrap
 	cmake --preset asan >/dev/null

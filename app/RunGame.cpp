@@ -74,11 +74,15 @@ int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& o
   std::string error;
   if (!shots.TakeDue(engine, error)) return Fail("screenshot: " + error);
   int64_t frame = 0;
+  // The run's frames count towards its seconds even while the game's clock stands still (a pause): a
+  // paused game would otherwise never reach the end of the run.
+  double frameSeconds = 0.0;
   while (true) {
     if (o.frames > 0 && frame >= o.frames && !shots.Pending()) break;
-    if (seconds > 0 && Time::time >= seconds - 1e-9) break;
+    if (seconds > 0 && std::max(Time::time, frameSeconds) >= seconds - 1e-9) break;
     engine.Tick(float(o.dt));
     ++frame;
+    frameSeconds += double(float(o.dt));
     watch.Check(engine);
     outcome.Observe(Time::time);
     if (!shots.TakeDue(engine, error)) return Fail("screenshot: " + error);
