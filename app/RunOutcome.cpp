@@ -9,6 +9,7 @@
 #include "flow/LevelManager.h"
 #include "grid/H_hook.h"
 #include "grid/Levell.h"
+#include "platform/core/AtomicFile.h"
 
 namespace botyard {
 
@@ -67,25 +68,9 @@ nlohmann::json RunOutcome::Result(const std::string& skill, uint64_t seed, doubl
 bool RunOutcome::Write(const std::string& file, const nlohmann::json& result, std::string& error) {
   namespace fs = std::filesystem;
   const fs::path target(file);
-  fs::path temp = target;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + temp.string();
-      return false;
-    }
-    out << result.dump() << "\n";
-    if (!out.flush()) {
-      error = "cannot write " + temp.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    error = "cannot write " + file + ": " + ec.message();
-    fs::remove(temp, ec);
+  std::string why;
+  if (!WriteFileAtomically(target.string(), result.dump() + "\n", &why)) {
+    error = "cannot write " + file + ": " + why;
     return false;
   }
   return true;

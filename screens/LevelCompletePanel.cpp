@@ -1,5 +1,7 @@
 #include "screens/LevelCompletePanel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "flow/CoinManager.h"
@@ -24,7 +26,7 @@ constexpr float kCountStep = 0.01f;
 constexpr float kReloadDelay = 0.4f;
 
 
-void SetNumber(const Ref<UiText>& text, int value) {
+void SetNumber(const Ref<UiText>& text, int64_t value) {
   if (UiText* t = text.Get()) t->text = std::to_string(value);
 }
 }  // namespace
@@ -89,15 +91,18 @@ Routine LevelCompletePanel::UpdateCoinText(int coin) {
   const int totalBefore = cm ? cm->GetTotalCoin() : 0;
   // The total is stored in one write here; the steps below only animate the text.
   if (cm) cm->UpdateCoin(coin, false, true);
+  // Counted in 64 bits and shown no further than the stored total: a total at the end of its range stays
+  // there instead of wrapping.
+  const int64_t stored = cm ? cm->GetTotalCoin() : int64_t(totalBefore) + coin;
   int steps = coin;
   int jump = 0;
   if (coin >= kMaxCountSteps) {
     steps = kMaxCountSteps;
     jump = coin - kMaxCountSteps;
-    SetNumber(totalCoinText, totalBefore + jump);
+    SetNumber(totalCoinText, std::min<int64_t>(int64_t(totalBefore) + jump, stored));
   }
   for (int i = 1; i <= steps; ++i) {
-    SetNumber(totalCoinText, totalBefore + jump + i);
+    SetNumber(totalCoinText, std::min<int64_t>(int64_t(totalBefore) + jump + i, stored));
     co_await Wait(kCountStep);
   }
   co_await Wait(kReloadDelay);

@@ -20,24 +20,15 @@ bool Fail(std::string* error, const std::string& what) {
 }
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
+std::string TemporaryPathFor(const std::string& path) {
   // Unique per process and per call: two copies of the game on one folder never share a temporary file.
-  const std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(gSerial++);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(error, "cannot create " + tmp);
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return Fail(error, "cannot write " + tmp);
-    }
-    done += size_t(n);
-  }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(gSerial++);
+}
+
+bool CommitTemporary(const std::string& tmp, const std::string& path, std::string* error) {
+  const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
     return Fail(error, "cannot flush " + tmp);
   }
@@ -55,6 +46,25 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     ::close(dir);
   }
   return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
+  const std::string tmp = TemporaryPathFor(path);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail(error, "cannot create " + tmp);
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return Fail(error, "cannot write " + tmp);
+    }
+    done += size_t(n);
+  }
+  ::close(fd);
+  return CommitTemporary(tmp, path, error);
 }
 
 }  // namespace botyard

@@ -11,4 +11,9 @@ namespace botyard {
 // False, with `error` filled, when any step fails; the target is then left as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
 
+// For a library that writes a file itself (a PNG encoder): write to TemporaryPathFor(path), then
+// CommitTemporary flushes it, renames it over the target and flushes the folder (or removes it on failure).
+std::string TemporaryPathFor(const std::string& path);
+bool CommitTemporary(const std::string& temporary, const std::string& path, std::string* error = nullptr);
+
 }  // namespace botyard

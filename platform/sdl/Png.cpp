@@ -7,6 +7,8 @@
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
+#include "platform/core/AtomicFile.h"
+
 namespace botyard {
 
 bool ReadFramebuffer(glm::ivec2 size, std::vector<std::uint8_t>& rgba, std::string& error) {
@@ -44,20 +46,18 @@ bool WritePng(const std::filesystem::path& file, glm::ivec2 size, const std::vec
     error = "writing " + file.string() + ": " + SDL_GetError();
     return false;
   }
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  const int written = IMG_SavePNG(surface, temporary.string().c_str());
+  const std::string temporary = TemporaryPathFor(file.string());
+  const int written = IMG_SavePNG(surface, temporary.c_str());
   SDL_FreeSurface(surface);
-  std::error_code ec;
   if (written != 0) {
     error = "writing " + file.string() + ": " + IMG_GetError();
+    std::error_code ec;
     std::filesystem::remove(temporary, ec);
     return false;
   }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    error = "writing " + file.string() + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
+  std::string why;
+  if (!CommitTemporary(temporary, file.string(), &why)) {
+    error = "writing " + file.string() + ": " + why;
     return false;
   }
   return true;

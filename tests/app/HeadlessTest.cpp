@@ -1,4 +1,6 @@
 // The headless runner: arguments, exit codes, traces that repeat byte for byte and sit at game times.
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -25,7 +27,8 @@ class HeadlessTest : public ::testing::Test {
  protected:
   HeadlessTest() {
     dir = fs::temp_directory_path() /
-          ("botyard-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("botyard-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

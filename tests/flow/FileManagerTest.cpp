@@ -1,5 +1,7 @@
 // The game's empty file in the data folder: made on the first start, left alone afterwards, and file
 // errors logged without stopping the game.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -20,7 +22,7 @@ class FileManagerTest : public ::testing::Test {
   FileManagerTest() {
     Log::SetStderr(false);
     folder = fs::temp_directory_path() / ("botyard-file-" + std::string(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     std::string error;
     DataFolder::Set(folder.string(), &error);

@@ -1,6 +1,8 @@
 // The start-up loader: the next scene replaces the loading scene once the background load has come to 0.9
 // and the publisher SDK is ready, in either order; an SDK that never answers delays the game by a bounded
 // wait only.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -27,7 +29,8 @@ class SceneLoaderTest : public ::testing::Test {
   SceneLoaderTest() {
     Log::SetStderr(false);
     root = fs::temp_directory_path() /
-           ("botyard-loader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("botyard-loader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "content/scenes");
     fs::create_directories(root / "content/templates");

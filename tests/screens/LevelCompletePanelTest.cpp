@@ -7,6 +7,8 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "screens/LevelCompletePanel.h"
+
+#include <limits>
 #include "screens/LockedLook.h"
 #include "screens/StarRating.h"
 #include "screens/UICoin.h"
@@ -82,7 +84,8 @@ TEST_F(LevelCompletePanelTest, ThePayoutIsStoredOnceThenCountedUpInAtMost25Steps
     int firstShown;  // above the total before the payout (a jump and the first step share a frame)
     int steps;       // visible values after the jump
   };
-  for (Case c : {Case{7, 1, 1, 7}, Case{25, 1, 1, 25}, Case{50, 2, 76, 25}}) {
+  // One coin is a payout too (it does not reload at once as none does).
+  for (Case c : {Case{1, 1, 1, 1}, Case{7, 1, 1, 7}, Case{25, 1, 1, 25}, Case{50, 2, 76, 25}}) {
     const int payout = c.levelCoin * c.multiplier;
     SCOPED_TRACE(payout);
     errors.clear();
@@ -110,7 +113,7 @@ TEST_F(LevelCompletePanelTest, ThePayoutIsStoredOnceThenCountedUpInAtMost25Steps
       coinsInBurst = std::max(coinsInBurst, FlyingCoins());
       if (storedAt < 0 && Settings::GetInt("Coin") == 1000 + payout) {
         storedAt = Time::time;
-        EXPECT_NE(TotalText(), 1000 + payout) << "the total is stored before the count-up reaches it";
+        if (c.steps > 1) EXPECT_NE(TotalText(), 1000 + payout) << "the total is stored before the count-up reaches it";
       }
       const int value = TotalText();
       if (value != 1000 && (shown.empty() || shown.back() != value)) {
@@ -131,6 +134,26 @@ TEST_F(LevelCompletePanelTest, ThePayoutIsStoredOnceThenCountedUpInAtMost25Steps
     EXPECT_NEAR(reloadAt - lastStepAt, 0.41, 2 * kFrame);
     EXPECT_TRUE(errors.empty()) << errors.front();
   }
+}
+
+// A total at the end of its range: the count-up shows it reaching the end and staying there, never a wrap.
+TEST_F(LevelCompletePanelTest, ACountUpAtTheEndOfTheRangeStopsThere) {
+  const int most = std::numeric_limits<int32_t>::max();
+  StartEngine();
+  Settings::SetInt("Coin", most - 3);
+  Load();
+  Coins()->UpdateCoin(7, true, false);
+  WinLevel();
+  RunFor(1.1);
+  Tap("Canvas/LevelCompletePanel/ClaimButton");
+  Ref<GameManager> won(Game());
+  int64_t highest = 0;
+  while (won && Time::time < 8.0) {
+    engine->Tick(kFrame);
+    if (won) highest = std::max<int64_t>(highest, std::stoll(Text("Canvas/LevelCompletePanel/TotalCoins/Text")));
+  }
+  EXPECT_EQ(Settings::GetInt("Coin"), most);
+  EXPECT_EQ(highest, most);
 }
 
 TEST_F(LevelCompletePanelTest, ASecondEarnDoesNothingWhetherTappedOrCalled) {

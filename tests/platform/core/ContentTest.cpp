@@ -1,4 +1,6 @@
 // Content: scenes and templates through the type table, references by path, errors reported and skipped.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -221,7 +223,7 @@ TEST(ShippedContentTest, EveryFileLoadsCleanly) {
   });
   namespace fs = std::filesystem;
   // A data folder of its own: the game scene writes its save file and analytics there.
-  const fs::path data = fs::temp_directory_path() / "botyard-shipped-content";
+  const fs::path data = fs::temp_directory_path() / ("botyard-shipped-content-" + std::to_string(::getpid()));
   fs::remove_all(data);
   const std::string previousData = DataFolder::Path();
   ASSERT_TRUE(DataFolder::Set(data.string(), nullptr));

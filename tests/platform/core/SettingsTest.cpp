@@ -23,7 +23,8 @@ class SettingsTest : public ::testing::Test {
   SettingsTest() {
     Log::SetStderr(false);
     folder = fs::temp_directory_path() /
-             ("botyard-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("botyard-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     base = folder;
   }

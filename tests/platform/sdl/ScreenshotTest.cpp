@@ -1,5 +1,7 @@
 // A whole screenshot, from a scene file to a PNG: the scene's camera, light, a cube, a UI image and a text go
 // through the scene bridge and the offscreen renderer with no display, and the written file is checked.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,7 +47,7 @@ Image Load(const fs::path& file) {
 TEST(ScreenshotTest, ASceneFileBecomesAPngWithItsCubeImageAndText) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  const fs::path file = fs::temp_directory_path() / "botyard-screenshot-test.png";
+  const fs::path file = fs::temp_directory_path() / ("botyard-screenshot-test-" + std::to_string(::getpid()) + ".png");
   fs::remove(file);
   std::vector<std::string> errors;
   Subscription sink = Log::AddSink([&](LogLevel l, const std::string& t) {
