@@ -51,6 +51,21 @@ void BM_RotationAtDistance(benchmark::State& state) {
 }
 BENCHMARK(BM_RotationAtDistance);
 
+// Both at once, as a walking robot asks every frame.
+void BM_PoseAtDistance(benchmark::State& state) {
+  const PathCurve track = LevelTrack();
+  const std::vector<float> distances = Distances(track.Length());
+  std::size_t i = 0;
+  glm::vec3 point;
+  glm::quat rotation;
+  for (auto _ : state) {
+    track.PoseAtDistance(distances[i++ & 1023], EndMode::Loop, point, rotation);
+    benchmark::DoNotOptimize(point);
+    benchmark::DoNotOptimize(rotation);
+  }
+}
+BENCHMARK(BM_PoseAtDistance);
+
 void BM_BuildTrack(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(LevelTrack().Length());
 }

@@ -46,9 +46,13 @@ void BadFollower::Update() {
   }
   if (Path* path = track.Get()) {
     distanceTravelled += speed * Time::deltaTime;
-    transform().SetPosition(path->PointAtDistance(distanceTravelled, EndMode::Loop));
     // Face along the path at the robot's own distance, the way a walker looks where it is going.
-    transform().SetRotation(path->RotationAtDistance(distanceTravelled, EndMode::Loop));
+    glm::vec3 position;
+    glm::quat rotation;
+    path->PoseAtDistance(distanceTravelled, EndMode::Loop, position, rotation);
+    Transform& t = transform();
+    t.SetPosition(position);
+    t.SetRotation(rotation);
   }
 }
 

@@ -67,6 +67,10 @@ struct AnimationController::Impl {
     std::vector<const Parameter*> slots;
   };
   std::vector<BoundTransition> bound;
+  bool anyAtEnd = false;  // some transition waits for the end of its state, so time alone can fire it
+  // The last evaluation fired nothing, and neither the state nor any parameter has changed since: the next
+  // one would fire nothing either. Most robots stand or walk for seconds between two changes.
+  bool settled = false;
 
   int current = kRest;
   int applied = kRest;  // the state whose tracks were last written
@@ -82,6 +86,7 @@ struct AnimationController::Impl {
   std::set<std::string> reportedUnknown;
 
   void ParseParameters(const json& j, LoadContext& ctx) {
+    settled = false;
     parametersHash = Hash(j);
     defaults.clear();
     if (!j.is_object()) {
@@ -149,6 +154,7 @@ struct AnimationController::Impl {
     return it == params.end() ? 0.0 : it->second.value;
   }
   void Set(const std::string& name, ParameterKind kind, double value) {
+    settled = false;
     auto [it, added] = params.try_emplace(name, Parameter{kind, value});
     if (!added) it->second.value = it->second.kind == ParameterKind::Bool ? (value != 0.0 ? 1.0 : 0.0) : value;
   }
@@ -194,6 +200,8 @@ void AnimationController::Impl::Bind(SceneObject& self, LoadContext& ctx) {
   blendFrom.assign(channels.size(), {});
 
   bound.clear();
+  settled = false;
+  anyAtEnd = false;
   for (const AnimationTransition& t : transitionList) {
     auto where = ctx.Where("." + t.origin);
     int to = FindState(t.to);
@@ -215,11 +223,13 @@ void AnimationController::Impl::Bind(SceneObject& self, LoadContext& ctx) {
       if (it == params.end()) ctx.Error("parameter \"" + c.parameter + "\" is not declared; it reads 0");
       b.slots.push_back(it == params.end() ? nullptr : &it->second);
     }
+    anyAtEnd = anyAtEnd || t.atEnd;
     bound.push_back(std::move(b));
   }
 }
 
 void AnimationController::Impl::Enter(int state, float blendSeconds) {
+  settled = false;
   current = state;
   currentName = stateList[size_t(state)].name;
   time = 0.0;
@@ -246,8 +256,10 @@ void AnimationController::Impl::EvaluateTransitions() {
     }
     if (!holds) continue;
     if (t.to != current) Enter(t.to, t.def->blend);
+    else settled = !anyAtEnd;
     return;
   }
+  settled = !anyAtEnd;
 }
 
 void AnimationController::Impl::Apply() {
@@ -390,7 +402,7 @@ void AnimationController::Update() {
   Impl& m = *impl_;
   if (!m.started) return;
   if (!m.entered) m.time += unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
-  m.EvaluateTransitions();
+  if (!m.settled) m.EvaluateTransitions();
   m.Apply();
   m.entered = false;
 }

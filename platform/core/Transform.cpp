@@ -102,9 +102,18 @@ glm::quat Transform::Rotation() const {
   return rotation_;
 }
 
+const glm::quat& Transform::InverseRotation() const {
+  const uint64_t version = ChainVersion();
+  if (version > inverseRotationAt_) {
+    inverseRotation_ = glm::inverse(Rotation());
+    inverseRotationAt_ = clock;
+  }
+  return inverseRotation_;
+}
+
 void Transform::SetRotation(const glm::quat& world) {
   Transform* p = Parent();
-  localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+  localRotation = glm::normalize(p ? p->InverseRotation() * world : world);
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }

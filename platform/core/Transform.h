@@ -23,6 +23,10 @@ class Transform {
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
 
+  // Changes whenever the world pose may have changed: a local value or the parent of this transform or of any
+  // transform up the chain. For caches of values derived from the world pose; never 0.
+  uint64_t WorldVersion() const { return ChainVersion(); }
+
   glm::mat4 LocalMatrix() const;
   glm::mat4 LocalToWorld() const;
   glm::mat4 WorldToLocal() const;
@@ -64,6 +68,7 @@ class Transform {
   uint64_t Refresh() const;
   // The newest version on the chain from this transform to the root, all refreshed.
   uint64_t ChainVersion() const;
+  const glm::quat& InverseRotation() const;
   // The local matrix of `seen_`; call Refresh first.
   const glm::mat4& Local() const;
 
@@ -79,6 +84,9 @@ class Transform {
   mutable glm::mat4 inverse_{1.0f};
   mutable uint64_t rotationAt_ = 0;
   mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // glm::inverse(Rotation()), for the children that set their world rotation.
+  mutable uint64_t inverseRotationAt_ = 0;
+  mutable glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace botyard

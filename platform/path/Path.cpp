@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
@@ -17,10 +18,14 @@ float ScaleOf(const glm::mat4& toWorld) {
 
 // The curve is a cache of `points` and `closed`, kept in the object's local space. The queries bring it up
 // to date themselves, so code that edits the points (tests, tools) never reads a stale path. Paths are made
-// by the engine and are never const objects, so refreshing the cache from a const query is sound.
+// by the engine and are never const objects, so refreshing the cache from a const query is sound. The points
+// are compared bit for bit: one memcmp, and a curve is only ever kept for the very values it was built from.
 const PathCurve& FreshCurve(const Path& path) {
   const PathCurve& curve = path.Curve();
-  if (curve.Closed() != path.closed || curve.ControlPoints() != path.points) const_cast<Path&>(path).Rebuild();
+  const std::vector<glm::vec3>& built = curve.ControlPoints();
+  if (curve.Closed() != path.closed || built.size() != path.points.size() ||
+      (!built.empty() && std::memcmp(built.data(), path.points.data(), built.size() * sizeof(glm::vec3)) != 0))
+    const_cast<Path&>(path).Rebuild();
   return path.Curve();
 }
 
@@ -40,23 +45,34 @@ void Path::Rebuild() {
   built_ = true;
 }
 
+const Path::WorldPose& Path::World() const {
+  const uint64_t version = transform().WorldVersion();
+  if (world_.version != version) {
+    world_.version = version;
+    world_.toWorld = transform().LocalToWorld();
+    world_.scale = ScaleOf(world_.toWorld);
+    world_.rotation = transform().Rotation();
+  }
+  return world_;
+}
+
 float Path::Length() const {
   const PathCurve& curve = FreshCurve(*this);
-  return gameObject() ? curve.Length() * ScaleOf(transform().LocalToWorld()) : curve.Length();
+  return gameObject() ? curve.Length() * World().scale : curve.Length();
 }
 
 glm::vec3 Path::PointAtDistance(float distance, EndMode mode) const {
   const PathCurve& curve = FreshCurve(*this);
   if (!gameObject()) return curve.PointAtDistance(distance, mode);
-  const glm::mat4 toWorld = transform().LocalToWorld();
-  return glm::vec3(toWorld * glm::vec4(curve.PointAtDistance(distance / ScaleOf(toWorld), mode), 1.0f));
+  const WorldPose& world = World();
+  return glm::vec3(world.toWorld * glm::vec4(curve.PointAtDistance(distance / world.scale, mode), 1.0f));
 }
 
 glm::vec3 Path::DirectionAtFraction(float t, EndMode mode) const {
   const PathCurve& curve = FreshCurve(*this);
   const glm::vec3 local = curve.DirectionAtFraction(t, mode);
   if (!gameObject()) return local;
-  const glm::vec3 world = glm::mat3(transform().LocalToWorld()) * local;
+  const glm::vec3 world = glm::mat3(World().toWorld) * local;
   const float length = glm::length(world);
   return length > 1e-9f ? world / length : local;
 }
@@ -64,8 +80,22 @@ glm::vec3 Path::DirectionAtFraction(float t, EndMode mode) const {
 glm::quat Path::RotationAtDistance(float distance, EndMode mode) const {
   const PathCurve& curve = FreshCurve(*this);
   if (!gameObject()) return curve.RotationAtDistance(distance, mode);
-  const float scale = ScaleOf(transform().LocalToWorld());
-  return glm::normalize(transform().Rotation() * curve.RotationAtDistance(distance / scale, mode));
+  const WorldPose& world = World();
+  return glm::normalize(world.rotation * curve.RotationAtDistance(distance / world.scale, mode));
+}
+
+void Path::PoseAtDistance(float distance, EndMode mode, glm::vec3& point, glm::quat& rotation) const {
+  const PathCurve& curve = FreshCurve(*this);
+  if (!gameObject()) {
+    curve.PoseAtDistance(distance, mode, point, rotation);
+    return;
+  }
+  const WorldPose& world = World();
+  glm::vec3 local;
+  glm::quat turn;
+  curve.PoseAtDistance(distance / world.scale, mode, local, turn);
+  point = glm::vec3(world.toWorld * glm::vec4(local, 1.0f));
+  rotation = glm::normalize(world.rotation * turn);
 }
 
 }  // namespace botyard

@@ -1,6 +1,7 @@
 #pragma once
 // An authored path on a scene object: control points local to the object, smooth, parametrised by arc
 // length; queries are in world space. Drawn as a line when `drawWidth` > 0.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,11 +27,23 @@ class Path : public Component {
   glm::vec3 PointAtDistance(float distance, EndMode mode = EndMode::Loop) const;
   glm::vec3 DirectionAtFraction(float t, EndMode mode = EndMode::Loop) const;
   glm::quat RotationAtDistance(float distance, EndMode mode = EndMode::Loop) const;
+  // PointAtDistance and RotationAtDistance at once, bit for bit the same: what a walker asks every frame.
+  void PoseAtDistance(float distance, EndMode mode, glm::vec3& point, glm::quat& rotation) const;
   const PathCurve& Curve() const { return curve_; }
 
  private:
+  // What the queries take from the object's world pose, kept while its transform's world version holds.
+  struct WorldPose {
+    uint64_t version = 0;  // 0: never taken
+    glm::mat4 toWorld{1.0f};
+    float scale = 1.0f;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  const WorldPose& World() const;
+
   PathCurve curve_;
   bool built_ = false;
+  mutable WorldPose world_;
 };
 
 }  // namespace botyard

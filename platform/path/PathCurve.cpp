@@ -69,6 +69,32 @@ struct CentripetalSpan {
   }
 };
 
+// std::fmod(d, l) for finite d and l > 0 (inverse: 1 / l), without its slow general path: a robot's distance
+// grows lap after lap, and this runs for every robot in every frame. In a double, n * l and d - n * l are
+// exact while n stays below 2^29; the quotient may be one off either way, which the fix-up takes back; and the
+// true remainder is a float, so the result is the same bits as std::fmod's.
+float WrapDistance(float d, float l, double inverse) {
+  if (d >= 0.0f) {
+    if (d < l) return d;
+    const double q = double(d) * inverse;
+    if (q < 536870912.0) {
+      const double n = double(static_cast<int64_t>(q));  // floor, as q > 0
+      double r = double(d) - n * double(l);
+      if (r < 0.0) r += double(l);
+      else if (r >= double(l)) r -= double(l);
+      return float(r);
+    }
+  }
+  return std::fmod(d, l);
+}
+
+// Rotation whose +z is the unit `forward`, +y kept towards world up.
+glm::quat RotationFacing(const glm::vec3& forward) {
+  const glm::vec3 right = SafeNormalize(glm::cross(kWorldUp, forward), kWorldRight);
+  const glm::vec3 up = glm::cross(forward, right);
+  return glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
+}
+
 }  // namespace
 
 PathCurve::PathCurve(std::vector<glm::vec3> points, bool isClosed) {
@@ -97,7 +123,10 @@ void PathCurve::Build() {
   samplePoints.clear();
   sampleTangents.clear();
   sampleDistances.clear();
+  bucketFirst.clear();
+  bucketsPerUnit = 0.0f;
   length = 0.0f;
+  inverseLength = 0.0;
 
   if (knots.size() < 2) {
     samplePoints.push_back(knots.empty() ? glm::vec3(0.0f) : knots.front());
@@ -140,6 +169,21 @@ void PathCurve::Build() {
     sampleDistances[i] = static_cast<float>(total);
   }
   length = static_cast<float>(total);
+  inverseLength = length > 0.0f ? 1.0 / double(length) : 0.0;
+
+  // About one sample per bucket. The lookup corrects the bucket's start in both directions, so the rounding
+  // of these boundaries never changes an answer, only how far a lookup walks.
+  if (length > 0.0f) {
+    const std::size_t buckets = count - 1;
+    bucketsPerUnit = static_cast<float>(buckets) / length;
+    bucketFirst.resize(buckets);
+    std::size_t below = 0;
+    for (std::size_t k = 0; k < buckets; ++k) {
+      const float start = static_cast<float>(k) / bucketsPerUnit;
+      while (below < count && sampleDistances[below] <= start) ++below;
+      bucketFirst[k] = static_cast<std::uint32_t>(below);
+    }
+  }
 
   // Central differences give a tangent that turns smoothly between samples. Where the curve doubles back
   // on itself (a closed two-point path) they cancel, and the span's own direction is used instead.
@@ -166,16 +210,27 @@ float PathCurve::ResolveDistance(float distance, EndMode mode) const {
   if (std::isnan(distance) || length <= 0.0f) return 0.0f;
   if (mode == EndMode::Stop) return std::clamp(distance, 0.0f, length);
   if (std::isinf(distance)) return 0.0f;
-  float wrapped = std::fmod(distance, length);
+  float wrapped = WrapDistance(distance, length, inverseLength);
   if (wrapped < 0.0f) wrapped += length;
   // -tiny + length can round up to length itself; that is the start again.
   return wrapped >= length ? 0.0f : wrapped;
 }
 
 std::size_t PathCurve::FindSpan(float distance, float& blend) const {
-  const auto it = std::upper_bound(sampleDistances.begin(), sampleDistances.end(), distance);
-  const std::size_t last = sampleDistances.size() - 2;
-  const auto above = static_cast<std::size_t>(it - sampleDistances.begin());
+  // `above` counts the samples at or before the distance: what upper_bound over the whole table returns.
+  const std::size_t count = sampleDistances.size();
+  std::size_t above = 0;
+  if (bucketFirst.empty()) {
+    above = static_cast<std::size_t>(std::upper_bound(sampleDistances.begin(), sampleDistances.end(), distance) -
+                                     sampleDistances.begin());
+  } else {
+    const float at = distance * bucketsPerUnit;
+    const std::size_t k = at > 0.0f ? std::min(static_cast<std::size_t>(at), bucketFirst.size() - 1) : 0;
+    above = bucketFirst[k];
+    while (above > 0 && sampleDistances[above - 1] > distance) --above;
+    while (above < count && sampleDistances[above] <= distance) ++above;
+  }
+  const std::size_t last = count - 2;
   const std::size_t i = std::min(above == 0 ? 0 : above - 1, last);
   const float spanLength = sampleDistances[i + 1] - sampleDistances[i];
   blend = spanLength > 0.0f ? std::clamp((distance - sampleDistances[i]) / spanLength, 0.0f, 1.0f) : 0.0f;
@@ -189,11 +244,15 @@ glm::vec3 PathCurve::PointAtDistance(float distance, EndMode mode) const {
   return glm::mix(samplePoints[i], samplePoints[i + 1], blend);
 }
 
+glm::vec3 PathCurve::DirectionInSpan(std::size_t i, float blend) const {
+  return SafeNormalize(glm::mix(sampleTangents[i], sampleTangents[i + 1], blend), sampleTangents[i]);
+}
+
 glm::vec3 PathCurve::DirectionAtDistance(float distance, EndMode mode) const {
   if (samplePoints.size() < 2) return kForward;
   float blend = 0.0f;
   const std::size_t i = FindSpan(ResolveDistance(distance, mode), blend);
-  return SafeNormalize(glm::mix(sampleTangents[i], sampleTangents[i + 1], blend), sampleTangents[i]);
+  return DirectionInSpan(i, blend);
 }
 
 glm::vec3 PathCurve::DirectionAtFraction(float fraction, EndMode mode) const {
@@ -202,10 +261,19 @@ glm::vec3 PathCurve::DirectionAtFraction(float fraction, EndMode mode) const {
 
 glm::quat PathCurve::RotationAtDistance(float distance, EndMode mode) const {
   if (samplePoints.size() < 2) return glm::identity<glm::quat>();
-  const glm::vec3 forward = DirectionAtDistance(distance, mode);
-  const glm::vec3 right = SafeNormalize(glm::cross(kWorldUp, forward), kWorldRight);
-  const glm::vec3 up = glm::cross(forward, right);
-  return glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
+  return RotationFacing(DirectionAtDistance(distance, mode));
+}
+
+void PathCurve::PoseAtDistance(float distance, EndMode mode, glm::vec3& point, glm::quat& rotation) const {
+  if (samplePoints.size() < 2) {
+    point = PointAtDistance(distance, mode);
+    rotation = glm::identity<glm::quat>();
+    return;
+  }
+  float blend = 0.0f;
+  const std::size_t i = FindSpan(ResolveDistance(distance, mode), blend);
+  point = glm::mix(samplePoints[i], samplePoints[i + 1], blend);
+  rotation = RotationFacing(DirectionInSpan(i, blend));
 }
 
 std::vector<glm::vec3> PathCurve::Sample(std::size_t count) const {

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace botyard {
@@ -18,8 +19,9 @@ enum class EndMode {
 //
 // The curve is a centripetal Catmull-Rom spline through the points (centripetal because it never forms cusps
 // or loops between two close points, which uniform Catmull-Rom does). It is sampled once, on construction,
-// into a fine polyline with a cumulative length table; every query binary-searches that table, so queries
-// cost O(log samples) and never allocate.
+// into a fine polyline with a cumulative length table. A query finds its span through a table of evenly
+// spaced buckets over that length (a few samples each), so it costs O(1) and never allocates; the answer is
+// the one a binary search of the whole table gives.
 //
 // Orientation convention: a rotation maps local +z onto the direction of travel and keeps local +y as close
 // to world up (0, 1, 0) as the tangent allows, with local +x = up x forward. Where the path runs straight
@@ -48,6 +50,8 @@ class PathCurve {
   // Unit tangent at fraction × Length(); fractions wrap or clamp like distances.
   glm::vec3 DirectionAtFraction(float fraction, EndMode mode) const;
   glm::quat RotationAtDistance(float distance, EndMode mode) const;
+  // PointAtDistance and RotationAtDistance at once, bit for bit the same, for the price of one lookup.
+  void PoseAtDistance(float distance, EndMode mode, glm::vec3& point, glm::quat& rotation) const;
 
   // count points evenly spaced by arc length from the start to the end inclusive (a closed path's last
   // point is its first again, so a line strip through them closes the loop).
@@ -61,6 +65,7 @@ class PathCurve {
   float ResolveDistance(float distance, EndMode mode) const;
   // Index i of the span [i, i + 1] holding the (resolved) distance, and the blend within it.
   std::size_t FindSpan(float distance, float& blend) const;
+  glm::vec3 DirectionInSpan(std::size_t i, float blend) const;
 
   std::vector<glm::vec3> controlPoints;
   bool closed = false;
@@ -69,6 +74,10 @@ class PathCurve {
   std::vector<glm::vec3> sampleTangents;
   std::vector<float> sampleDistances;  // cumulative, sampleDistances[0] == 0
   float length = 0.0f;
+  double inverseLength = 0.0;
+  // bucketFirst[k]: how many samples lie at or before the start of bucket k (k * length / bucket count).
+  std::vector<std::uint32_t> bucketFirst;
+  float bucketsPerUnit = 0.0f;
 };
 
 }  // namespace botyard

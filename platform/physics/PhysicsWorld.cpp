@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/physics/TriggerBroadphase.h"
 
 namespace botyard {
 
@@ -20,7 +21,8 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kMinMass = 1e-4f;
 
 // Trigger detection runs in a world of its own, one object per collider. Solid colliders only meet triggers
-// there; the groups keep solid-solid pairs out of the broadphase altogether.
+// there; the groups keep solid-solid pairs out, and the broadphase never even looks at them (crowds of
+// robots would otherwise cost a test per pair of neighbours).
 constexpr int kTriggerGroup = 1 << 6;
 constexpr int kSolidGroup = 1 << 7;
 
@@ -100,12 +102,14 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
+  // Bullet's own tree broadphase, kept for the simulation: the order in which it finds pairs is the order in
+  // which the solver meets contacts, and so part of what a simulated body does bit for bit.
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
   btCollisionDispatcher sensorDispatcher{&config};
-  btDbvtBroadphase sensorBroadphase;
+  TriggerBroadphase sensorBroadphase{kTriggerGroup};
   SensorPairFilter sensorFilter;
   btCollisionWorld sensors{&sensorDispatcher, &sensorBroadphase, &config};
 
@@ -134,19 +138,33 @@ struct PhysicsWorld::Impl {
       if (k->rigid) dynamics.removeRigidBody(k->rigid.get());
   }
 
+  // The physics service visits every key at every step and asks a few things of each in a row; the record
+  // last found answers those without a hash lookup. Records never move; erasing one forgets it here.
+  mutable KeyRec* lastKey = nullptr;
+
   KeyRec* FindKey(BodyKey key) const {
+    if (lastKey && lastKey->key == key) return lastKey;
     auto it = keys.find(key);
-    return it == keys.end() ? nullptr : it->second.get();
+    if (it == keys.end()) return nullptr;
+    lastKey = it->second.get();
+    return lastKey;
   }
 
   KeyRec& GetOrAddKey(BodyKey key) {
+    if (lastKey && lastKey->key == key) return *lastKey;
     auto& slot = keys[key];
     if (!slot) {
       slot = std::make_unique<KeyRec>();
       slot->key = key;
       slot->serial = nextSerial++;
     }
+    lastKey = slot.get();
     return *slot;
+  }
+
+  void EraseKey(BodyKey key) {
+    if (lastKey && lastKey->key == key) lastKey = nullptr;
+    keys.erase(key);
   }
 
   ColliderRec* FindCollider(ColliderId id) const {
@@ -542,7 +560,7 @@ void PhysicsWorld::RemoveKey(BodyKey key) {
       if (k->simulated) --impl_->simulatedCount;
       impl_->dynamics.removeRigidBody(k->rigid.get());
     }
-    impl_->keys.erase(key);
+    impl_->EraseKey(key);
   });
 }
 

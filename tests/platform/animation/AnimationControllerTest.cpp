@@ -429,3 +429,44 @@ TEST_F(AnimationControllerTest, UnscaledTimeKeepsPlayingWhileGameTimeStands) {
 }
 
 }  // namespace botyard
+
+namespace botyard {
+namespace {
+
+// A controller left alone for a while no longer re-checks its transitions; whatever changes afterwards — a
+// parameter set to a new value, a parameter that did not exist yet, a state played by name, a state's end —
+// must still fire the transition it always did.
+TEST_F(AnimationControllerTest, ASettledControllerStillTakesEveryTransitionOnTime) {
+  Robot r = MakeRobot();
+  Frames(30);
+  EXPECT_EQ(r.anim->CurrentState(), "Stand");
+  r.anim->SetInteger("state", 1);
+  Frames(1);
+  EXPECT_EQ(r.anim->CurrentState(), "Walk");
+  Frames(30);
+  r.anim->SetInteger("state", 1);  // the same value again: nothing to do
+  Frames(1);
+  EXPECT_EQ(r.anim->CurrentState(), "Walk");
+  r.anim->Play("Stand");  // a state entered by name, whose parameter still says Walk
+  Frames(1);
+  EXPECT_EQ(r.anim->CurrentState(), "Walk");
+
+  AnimationController* door = Add(Engine::CreateObject("Door"), R"({
+    "initial": "Closed",
+    "states": [{"name": "Closed"}, {"name": "Opening", "tracks": [
+                  {"property": "localScale", "keys": [[0, 1], [0.25, 2]]}]}, {"name": "Open"}],
+    "transitions": [{"from": "Closed", "to": "Opening", "when": [["open", "==", 1]]},
+                    {"from": "Opening", "to": "Open", "atEnd": true}]})");
+  Frames(20);
+  EXPECT_EQ(door->CurrentState(), "Closed");
+  door->SetBool("open", true);  // not declared: it springs into being now
+  Frames(1);
+  EXPECT_EQ(door->CurrentState(), "Opening");
+  Frames(8);  // halfway through its 0.25 s
+  EXPECT_EQ(door->CurrentState(), "Opening");
+  Frames(10);  // time alone, with no parameter touched, ends it
+  EXPECT_EQ(door->CurrentState(), "Open");
+}
+
+}  // namespace
+}  // namespace botyard

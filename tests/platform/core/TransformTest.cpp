@@ -1,6 +1,10 @@
 // Poses through the parent chain, and Euler angles in the engine's z-x-y order.
 #include <gmock/gmock.h>
 
+#include <functional>
+
+#include "platform/core/Engine.h"
+
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "tests/platform/core/EngineFixture.h"
@@ -127,3 +131,35 @@ TEST_F(TransformSceneTest, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
 
 }  // namespace
 }  // namespace botyard::test
+
+namespace botyard {
+namespace {
+
+// A child's world rotation is set through its parent's cached inverse rotation: every change of the parent
+// chain, whichever way it is made, must reach it.
+TEST(TransformCacheTest, SettingAWorldRotationFollowsEveryChangeOfTheParents) {
+  Engine engine;
+  SceneObject* grand = Engine::CreateObject("Grand");
+  SceneObject* parent = Engine::CreateObject("Parent", grand);
+  SceneObject* child = Engine::CreateObject("Child", parent);
+  SceneObject* other = Engine::CreateObject("Other");
+  other->transform.localRotation = Transform::FromEuler({0, 0, 40});
+  const glm::quat wanted = Transform::FromEuler({10, 70, 0});
+  const std::function<void()> changes[] = {
+      [&] { parent->transform.localRotation = Transform::FromEuler({0, 90, 0}); },
+      [&] { grand->transform.localRotation.y = 0.3f; },  // in place, not normalised: still honoured
+      [&] { grand->transform.SetEulerAngles({20, 0, 0}); },
+      [&] { parent->SetParent(other, false); },
+  };
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(i);
+    child->transform.SetRotation(wanted);  // warms the cache
+    changes[i]();
+    child->transform.SetRotation(wanted);
+    const glm::quat expected = glm::normalize(glm::inverse(parent->transform.Rotation()) * wanted);
+    EXPECT_EQ(child->transform.localRotation, expected);
+  }
+}
+
+}  // namespace
+}  // namespace botyard

@@ -2,6 +2,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
+
 #include "tests/platform/render/RenderFixture.h"
 
 namespace botyard::test {
@@ -94,6 +98,61 @@ TEST_F(PathComponentTest, EditedPointsTakeEffectWithoutAnExplicitRebuild) {
   EXPECT_GT(path->Length(), 6.0f + 6.0f + 8.0f);  // the closing leg and the rounded corners
   path->Rebuild();
   EXPECT_EQ(path->Curve().ControlPoints().size(), 3u);
+}
+
+}  // namespace
+}  // namespace botyard::test
+
+namespace botyard::test {
+namespace {
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// What a query must answer, from the transform as it is now, with nothing cached.
+glm::vec3 FreshPoint(const Path& path, float distance) {
+  const glm::mat4 toWorld = path.transform().LocalToWorld();
+  const float scale = std::max(std::cbrt(std::abs(glm::determinant(glm::mat3(toWorld)))), 1e-6f);
+  return glm::vec3(toWorld * glm::vec4(path.Curve().PointAtDistance(distance / scale, EndMode::Loop), 1.0f));
+}
+
+TEST_F(PathComponentTest, TheCachedWorldPoseFollowsEveryChangeUpTheChain) {
+  SceneObject* level = Engine::CreateObject("Level");
+  SceneObject* other = Engine::CreateObject("Other");
+  other->transform.localPosition = {0, 0, -9};
+  SceneObject* road = Engine::CreateObject("Road", level);
+  auto* path = road->AddComponent<Path>();
+  path->points = {{0, 0, 0}, {6, 0, 0}, {6, 0, 6}};
+  path->closed = true;
+
+  const std::function<void()> changes[] = {
+      [&] { road->transform.localScale = glm::vec3(2.0f); },
+      [&] { level->transform.localScale = {1.0f, 3.0f, 1.0f}; },
+      [&] { level->transform.localPosition.x = 4.0f; },  // written in place, as game code does
+      [&] { level->transform.localRotation = Transform::FromEuler({0, 30, 0}); },
+      [&] { road->SetParent(other, false); },
+      [&] { other->transform.localScale = glm::vec3(0.5f); },
+  };
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(i);
+    (void)path->PointAtDistance(1.0f);  // the cache is warm before each change
+    changes[i]();
+    EXPECT_TRUE(SameBits(path->PointAtDistance(5.0f), FreshPoint(*path, 5.0f)));
+    glm::vec3 point;
+    glm::quat rotation;
+    path->PoseAtDistance(5.0f, EndMode::Loop, point, rotation);
+    EXPECT_TRUE(SameBits(point, FreshPoint(*path, 5.0f)));
+    const float scale = std::cbrt(std::abs(glm::determinant(glm::mat3(road->transform.LocalToWorld()))));
+    EXPECT_EQ(path->Length(), path->Curve().Length() * scale);
+  }
+}
+
+TEST_F(PathComponentTest, PointsEditedInPlaceTakeEffect) {
+  auto* path = Engine::CreateObject("Track")->AddComponent<Path>();
+  path->points = {{0, 0, 0}, {0, 0, 6}};
+  ExpectNear(path->PointAtDistance(2), {0, 0, 2});
+  path->points[1] = {6, 0, 0};
+  ExpectNear(path->PointAtDistance(2), {2, 0, 0});
+  EXPECT_NEAR(path->Length(), 6.0f, 1e-3f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -270,6 +271,84 @@ TEST(PathCurveTest, SetControlPointsRebuildsTheCurve) {
   EXPECT_TRUE(path.Closed());
   EXPECT_NEAR(path.Length(), 6.0f, kTolerance);
   ExpectNear(path.PointAtDistance(4.5f, EndMode::Loop), {0, 0, 1.5f}, 1e-3f);
+}
+
+}  // namespace
+}  // namespace botyard
+
+namespace botyard {
+namespace {
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The span lookup by buckets must answer exactly as a binary search of the cumulative lengths would: this
+// reference rebuilds those lengths from the sampled points the way the curve accumulates them.
+glm::vec3 ReferencePoint(const PathCurve& curve, float resolved) {
+  const std::vector<glm::vec3>& points = curve.SampledPoints();
+  std::vector<float> distances(points.size());
+  double total = 0.0;
+  for (size_t i = 1; i < points.size(); ++i) {
+    total += glm::distance(points[i - 1], points[i]);
+    distances[i] = static_cast<float>(total);
+  }
+  const auto above = size_t(std::upper_bound(distances.begin(), distances.end(), resolved) - distances.begin());
+  const size_t i = std::min(above == 0 ? 0 : above - 1, distances.size() - 2);
+  const float span = distances[i + 1] - distances[i];
+  const float blend = span > 0.0f ? std::clamp((resolved - distances[i]) / span, 0.0f, 1.0f) : 0.0f;
+  return glm::mix(points[i], points[i + 1], blend);
+}
+
+TEST(PathCurveLookupTest, EveryDistanceFindsTheSpanABinarySearchFinds) {
+  // Uneven spacing (short and long spans side by side) and a long straight, so buckets hold 0 to many samples.
+  const PathCurve curves[] = {
+      PathCurve({{0, 0, 0}, {0.05f, 0, 0}, {0.1f, 0, 0.02f}, {30, 0, 0}, {30, 0, 40}}, false),
+      PathCurve({{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}}, true),
+  };
+  for (const PathCurve& curve : curves) {
+    const std::vector<glm::vec3>& points = curve.SampledPoints();
+    // Exactly on each sample, just either side of it, and a fine sweep.
+    std::vector<float> distances;
+    double total = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (i > 0) total += glm::distance(points[i - 1], points[i]);
+      const float at = static_cast<float>(total);
+      distances.insert(distances.end(), {at, std::nextafter(at, -1.0f), std::nextafter(at, 1e9f)});
+    }
+    for (int i = 0; i <= 10000; ++i) distances.push_back(curve.Length() * float(i) / 10000.0f);
+    for (float d : distances) {
+      if (d < 0.0f || d > curve.Length()) continue;
+      ASSERT_TRUE(SameBits(curve.PointAtDistance(d, EndMode::Stop), ReferencePoint(curve, d))) << "at " << d;
+    }
+  }
+}
+
+TEST(PathCurveLookupTest, DistancesManyLapsOnAnswerBitForBitLikeTheirRemainder) {
+  const PathCurve curve = SquareLoop();
+  const float length = curve.Length();
+  for (float d : {length, 2.0f * length, 3.0f * length + 0.25f, 1234.5678f, 98765.4f, 3.0e7f, 1.0e12f}) {
+    SCOPED_TRACE(d);
+    const float remainder = std::fmod(d, length);
+    EXPECT_TRUE(SameBits(curve.PointAtDistance(d, EndMode::Loop), curve.PointAtDistance(remainder, EndMode::Loop)));
+    EXPECT_TRUE(
+        SameBits(curve.RotationAtDistance(d, EndMode::Loop), curve.RotationAtDistance(remainder, EndMode::Loop)));
+  }
+}
+
+TEST(PathCurveLookupTest, PoseAtDistanceIsPointAndRotationAtDistance) {
+  const PathCurve curves[] = {SquareLoop(), PathCurve({{0, 0, 0}, {0, 5, 0.5f}, {3, 5, 2}}, false),
+                              PathCurve({{1, 2, 3}}, false), PathCurve()};
+  for (const PathCurve& curve : curves) {
+    for (float d : {-7.5f, -0.1f, 0.0f, 0.3f, 1.7f, 4.2f, 8.4f, 25.0f}) {
+      for (EndMode mode : {EndMode::Loop, EndMode::Stop}) {
+        glm::vec3 point;
+        glm::quat rotation;
+        curve.PoseAtDistance(d, mode, point, rotation);
+        EXPECT_TRUE(SameBits(point, curve.PointAtDistance(d, mode))) << d;
+        EXPECT_TRUE(SameBits(rotation, curve.RotationAtDistance(d, mode))) << d;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -452,3 +452,66 @@ TEST(PhysicsWorld, EventsComeInTheSameOrderEveryRunExitsFirstThenByColliderIds) 
 
 }  // namespace
 }  // namespace botyard
+
+namespace botyard {
+namespace {
+
+// A crowd of solid robots piled on one spot and a trigger passing through: the broadphase only ever looks for
+// pairs with a trigger, so every robot must still be met, and let go, exactly once.
+TEST(TriggerBroadphaseTest, ACrowdPiledOnOneSpotIsMetAndLeftByATriggerOneByOne) {
+  PhysicsWorld world;
+  const glm::quat identity{1, 0, 0, 0};
+  constexpr int kCrowd = 200;
+  std::vector<ColliderId> robots;
+  for (int i = 0; i < kCrowd; ++i) {
+    const BodyKey key = 100 + BodyKey(i);
+    world.SetBody(key, BodyDesc{.kinematic = true});
+    robots.push_back(world.AddCollider(key, ColliderDesc::Capsule({0, 0.5f, 0}, 0.3f, 1.0f)));
+    world.SetPose(key, {0.001f * float(i), 0, 0}, identity, glm::vec3(1));
+  }
+  world.SetBody(1, BodyDesc{.kinematic = true});
+  const ColliderId hook = world.AddCollider(1, ColliderDesc::Sphere({0, 0, 0}, 0.5f, true));
+  world.SetPose(1, {0, 0, 10}, identity, glm::vec3(1));
+  EXPECT_TRUE(world.Step(kStep).empty()) << "robots never meet robots";
+
+  world.SetPose(1, {0, 0.5f, 0}, identity, glm::vec3(1));
+  std::vector<TriggerEvent> entered = Collect(world.Step(kStep));
+  ASSERT_EQ(entered.size(), size_t(kCrowd));
+  for (int i = 0; i < kCrowd; ++i) EXPECT_EQ(entered[size_t(i)], Enter(100 + BodyKey(i), robots[size_t(i)], 1, hook));
+  EXPECT_TRUE(world.Step(kStep).empty()) << "a contact is reported once";
+  EXPECT_EQ(world.ContactCount(), size_t(kCrowd));
+
+  // One robot walks off; then the hook leaves the rest.
+  world.SetPose(100, {0, 0, -20}, identity, glm::vec3(1));
+  EXPECT_EQ(Collect(world.Step(kStep)), std::vector<TriggerEvent>{Exit(100, robots[0], 1, hook)});
+  world.SetPose(1, {0, 0, 10}, identity, glm::vec3(1));
+  EXPECT_EQ(world.Step(kStep).size(), size_t(kCrowd - 1));
+  EXPECT_EQ(world.ContactCount(), 0u);
+}
+
+// Two triggers meet once however they were added; a static trigger and a static solid still meet; a robot
+// added inside a trigger is met at the next step, and one removed there leaves with an exit.
+TEST(TriggerBroadphaseTest, PairsOfEveryKindAreFoundOnceAndEndWithTheirColliders) {
+  PhysicsWorld world;
+  const glm::quat identity{1, 0, 0, 0};
+  const ColliderId shieldA = world.AddCollider(2, ColliderDesc::Box({0, 0, 0}, {2, 2, 2}, true));
+  const ColliderId shieldB = world.AddCollider(3, ColliderDesc::Box({0, 0, 0}, {2, 2, 2}, true));
+  const ColliderId wall = world.AddCollider(4, ColliderDesc::Box({0, 0, 0}, {1, 1, 1}));
+  world.SetPose(3, {1, 0, 0}, identity, glm::vec3(1));
+  world.SetPose(4, {-0.5f, 0, 0}, identity, glm::vec3(1));
+  EXPECT_EQ(Collect(world.Step(kStep)), (std::vector<TriggerEvent>{Enter(2, shieldA, 3, shieldB), Enter(2, shieldA, 4, wall),
+                                                                   Enter(3, shieldB, 4, wall)}));
+  world.SetBody(5, BodyDesc{.kinematic = true});
+  const ColliderId robot = world.AddCollider(5, ColliderDesc::Sphere({0, 0, 0}, 0.2f));
+  world.SetPose(5, {0.5f, 0.5f, 0}, identity, glm::vec3(1));
+  EXPECT_EQ(Collect(world.Step(kStep)),
+            (std::vector<TriggerEvent>{Enter(2, shieldA, 5, robot), Enter(3, shieldB, 5, robot)}));
+  world.RemoveKey(5);
+  EXPECT_EQ(Collect(world.Step(kStep)),
+            (std::vector<TriggerEvent>{Exit(2, shieldA, 5, robot), Exit(3, shieldB, 5, robot)}));
+  EXPECT_TRUE(world.Step(kStep).empty());
+  EXPECT_EQ(world.ContactCount(), 3u);
+}
+
+}  // namespace
+}  // namespace botyard
