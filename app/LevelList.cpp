@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "flow/LevelManager.h"
+#include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Template.h"
 
 namespace botyard {
 

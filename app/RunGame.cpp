@@ -11,6 +11,7 @@
 #include "autoplay/AutoplayPlayer.h"
 #include "flow/LevelManager.h"
 #include "movement/ControlScheme.h"
+#include "platform/core/Content.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"

@@ -15,6 +15,7 @@
 #include "grid/T_tile.h"
 #include "movement/BadFollower.h"
 #include "movement/BallSpawner.h"
+#include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"

@@ -9,6 +9,7 @@
 
 #include "movement/BadFollower.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"

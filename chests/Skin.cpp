@@ -1,6 +1,7 @@
 #include "chests/Skin.h"
 
 #include "chests/SkinManager.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

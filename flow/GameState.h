@@ -2,7 +2,7 @@
 // The one game-wide state value.
 #include <cstdint>
 
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

@@ -2,7 +2,7 @@
 // The game's own haptic vocabulary; TapticManager maps it onto the haptics library's presets.
 #include <cstdint>
 
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

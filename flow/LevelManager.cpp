@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
+#include "platform/core/TemplateAsset.h"
 
 namespace botyard {
 

@@ -3,7 +3,7 @@
 // through GameManager without knowing the grid.
 #include <cstdint>
 
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

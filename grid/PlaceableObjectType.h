@@ -2,7 +2,7 @@
 // The colour of a robot and the content of a tile. `empty` only ever describes a tile.
 #include <cstdint>
 
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

@@ -3,6 +3,7 @@
 #include "grid/PlaceableObjectType.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 
 namespace botyard {
 

@@ -8,6 +8,7 @@
 
 #include "grid/PlaceableObjectType.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 
 namespace botyard {
 

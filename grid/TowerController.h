@@ -6,6 +6,7 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/path/Path.h"
 
 namespace botyard {

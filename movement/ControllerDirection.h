@@ -2,7 +2,7 @@
 // The axes a controller follows.
 #include <cstdint>
 
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

@@ -7,6 +7,7 @@
 #include "flow/GameManager.h"
 #include "grid/H_hook.h"
 #include "platform/core/Input.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"

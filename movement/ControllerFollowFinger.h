@@ -7,7 +7,7 @@
 
 #include "movement/ControllerDirection.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

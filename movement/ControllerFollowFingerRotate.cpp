@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Input.h"
+#include "platform/core/Reflect.h"
 
 namespace botyard {
 

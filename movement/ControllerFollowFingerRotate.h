@@ -10,7 +10,6 @@
 
 #include "movement/RotateDirection.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Reflect.h"
 
 namespace botyard {
 

@@ -6,7 +6,6 @@
 
 #include "movement/ControllerDirection.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Reflect.h"
 #include "platform/ui/OnScreenJoystick.h"
 
 namespace botyard {

@@ -3,7 +3,7 @@
 // RotateZ turns about z, RotateY about x and RotateX about the vertical y.
 #include <cstdint>
 
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

@@ -2,7 +2,7 @@
 // The four directions a swipe can take, on screen (y up).
 #include <cstdint>
 
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 
 namespace botyard {
 

@@ -1,5 +1,7 @@
 #include "screens/PanelManager.h"
 
+#include "platform/core/Reflect.h"
+
 namespace botyard {
 
 BOTYARD_COMPONENT(PanelManager) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

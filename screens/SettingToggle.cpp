@@ -1,5 +1,6 @@
 #include "screens/SettingToggle.h"
 
+#include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Sound.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 

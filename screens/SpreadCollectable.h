@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 
 namespace botyard {
 

@@ -1,6 +1,8 @@
 #pragma once
 // Behaviour attached to a scene object. A component implements only the lifecycle calls it needs; the engine
 // schedules only those (see ComponentType's flags).
+#include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -83,5 +85,47 @@ class Component : public Object {
   uint64_t sequence_ = 0;    // creation order
   int routines_ = 0;
 };
+
+namespace detail {
+template <class M>
+struct MemberKey {
+  std::array<char, 24> bytes{};
+  size_t size = sizeof(M);
+  explicit MemberKey(M m) {
+    static_assert(sizeof(M) <= 24);
+    std::memcpy(bytes.data(), &m, sizeof(M));
+  }
+};
+}  // namespace detail
+
+template <class T>
+void Component::Invoke(void (T::*method)(), float delay) {
+  detail::MemberKey<void (T::*)()> key(method);
+  Ref<T> self(dynamic_cast<T*>(this));
+  ScheduleCall(key.bytes.data(), key.size, [self, method] {
+    if (T* t = self.Get()) (t->*method)();
+  }, delay, 0.0f);
+}
+
+template <class T>
+void Component::InvokeRepeating(void (T::*method)(), float first, float every) {
+  detail::MemberKey<void (T::*)()> key(method);
+  Ref<T> self(dynamic_cast<T*>(this));
+  ScheduleCall(key.bytes.data(), key.size, [self, method] {
+    if (T* t = self.Get()) (t->*method)();
+  }, first, every);
+}
+
+template <class T>
+bool Component::IsInvoking(void (T::*method)()) const {
+  detail::MemberKey<void (T::*)()> key(method);
+  return HasCall(key.bytes.data(), key.size);
+}
+
+template <class T>
+void Component::CancelInvoke(void (T::*method)()) {
+  detail::MemberKey<void (T::*)()> key(method);
+  DropCalls(key.bytes.data(), key.size);
+}
 
 }  // namespace botyard

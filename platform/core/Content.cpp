@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TemplateAsset.h"
 
 namespace botyard {
 
@@ -49,6 +50,8 @@ Content::Content(std::string folder) : folder_(std::move(folder)) {
     }
   }
 }
+
+Content::~Content() = default;
 
 int Content::BuildIndex(const std::string& scene) const {
   for (size_t i = 0; i < buildOrder_.size(); ++i)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/LoadContext.h"
 #include "platform/core/Template.h"
@@ -14,11 +14,15 @@
 namespace botyard {
 
 class SceneObject;
+struct TemplateAsset;
 
 class Content {
  public:
   // Reads build.json and indexes templates/, levels/ and data/. Problems are logged; the object stays usable.
   explicit Content(std::string folder);
+  ~Content();
+  Content(const Content&) = delete;
+  Content& operator=(const Content&) = delete;
 
   const std::string& Folder() const { return folder_; }
   const std::vector<std::string>& BuildOrder() const { return buildOrder_; }

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "platform/core/ComponentType.h"
+#include "platform/core/Content.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 
@@ -429,6 +431,8 @@ bool Engine::LoadSceneNow(const std::string& name) {
   BuildScene(name);
   return true;
 }
+
+int Engine::ActiveSceneIndex() const { return content_->BuildIndex(sceneName_); }
 
 void Engine::LoadScene(const std::string& name) {
   pendingScene_ = name;

@@ -2,26 +2,27 @@
 // The engine: owns the active scene and runs the frame. One frame, Tick(dt), in this order:
 //  1. time  2. input  3. Start  4. physics steps (FixedUpdate, step, trigger events)  5. Update
 //  6. delayed calls  7. routines  8. LateUpdate  9. destructions, then a pending scene load.
+//
+// What a file uses besides the Engine itself it includes on its own: the content folder (Content.h),
+// templates (Template.h), the type table and its fields (ComponentType.h, Reflect.h), time, input and log.
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include <glm/fwd.hpp>
 
-#include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
-#include "platform/core/Content.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Template.h"
 
 namespace botyard {
+
+class Content;
+class Template;
 
 struct EngineOptions {
   std::string contentFolder = BOTYARD_CONTENT_DIR;
@@ -104,7 +105,7 @@ class Engine {
 
   // --- scenes ----------------------------------------------------------------------------------------
   const std::string& ActiveSceneName() const { return sceneName_; }
-  int ActiveSceneIndex() const { return content_->BuildIndex(sceneName_); }
+  int ActiveSceneIndex() const;
   // Replaces the scene at the end of the frame.
   void LoadScene(const std::string& name);
   void ReloadActiveScene() { LoadScene(sceneName_); }
@@ -228,57 +229,5 @@ class Scenes {
   static void ReloadActive() { Engine::Get().ReloadActiveScene(); }
   static std::shared_ptr<SceneLoadOperation> LoadAsync(int buildIndex) { return Engine::Get().LoadSceneAsync(buildIndex); }
 };
-
-template <class T>
-T* SceneObject::AddComponent() {
-  return static_cast<T*>(AddComponent(ComponentType::Of<T>()));
-}
-
-template <class T>
-T* Component::GetComponent() const {
-  return object_ ? object_->GetComponent<T>() : nullptr;
-}
-
-namespace detail {
-template <class M>
-struct MemberKey {
-  std::array<char, 24> bytes{};
-  size_t size = sizeof(M);
-  explicit MemberKey(M m) {
-    static_assert(sizeof(M) <= 24);
-    std::memcpy(bytes.data(), &m, sizeof(M));
-  }
-};
-}  // namespace detail
-
-template <class T>
-void Component::Invoke(void (T::*method)(), float delay) {
-  detail::MemberKey<void (T::*)()> key(method);
-  Ref<T> self(dynamic_cast<T*>(this));
-  ScheduleCall(key.bytes.data(), key.size, [self, method] {
-    if (T* t = self.Get()) (t->*method)();
-  }, delay, 0.0f);
-}
-
-template <class T>
-void Component::InvokeRepeating(void (T::*method)(), float first, float every) {
-  detail::MemberKey<void (T::*)()> key(method);
-  Ref<T> self(dynamic_cast<T*>(this));
-  ScheduleCall(key.bytes.data(), key.size, [self, method] {
-    if (T* t = self.Get()) (t->*method)();
-  }, first, every);
-}
-
-template <class T>
-bool Component::IsInvoking(void (T::*method)()) const {
-  detail::MemberKey<void (T::*)()> key(method);
-  return HasCall(key.bytes.data(), key.size);
-}
-
-template <class T>
-void Component::CancelInvoke(void (T::*method)()) {
-  detail::MemberKey<void (T::*)()> key(method);
-  DropCalls(key.bytes.data(), key.size);
-}
 
 }  // namespace botyard

@@ -23,6 +23,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ComponentType.h"
+#include "platform/core/EnumNames.h"
+#include "platform/core/FieldCodecFwd.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -30,40 +32,6 @@
 #include "platform/core/Transform.h"
 
 namespace botyard {
-
-using json = nlohmann::json;
-
-// Names of an enumeration's values, in value order from 0. Specialise with BOTYARD_ENUM_NAMES.
-template <class E>
-struct EnumNames {
-  static constexpr bool kDefined = false;
-};
-
-#define BOTYARD_ENUM_NAMES(E, ...)                                       \
-  template <>                                                            \
-  struct EnumNames<E> {                                                  \
-    static constexpr bool kDefined = true;                               \
-    static constexpr const char* kNames[] = {__VA_ARGS__};               \
-    static constexpr int kCount = int(sizeof(kNames) / sizeof(kNames[0])); \
-  }
-
-template <class E>
-std::string EnumName(E value) {
-  if constexpr (EnumNames<E>::kDefined) {
-    int i = int(value);
-    if (i >= 0 && i < EnumNames<E>::kCount) return EnumNames<E>::kNames[i];
-  }
-  return std::to_string(int(value));
-}
-
-template <class E>
-constexpr int EnumCount() {
-  if constexpr (EnumNames<E>::kDefined) return EnumNames<E>::kCount;
-  else return 0;
-}
-
-template <class T, class Enable = void>
-struct FieldCodec;
 
 // A JSON number as a T, or nothing when the value does not fit: a number far out of a field's range is a
 // content mistake to report, and converting it anyway would be undefined.

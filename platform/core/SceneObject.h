@@ -126,4 +126,14 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+template <class T>
+T* SceneObject::AddComponent() {
+  return static_cast<T*>(AddComponent(ComponentType::Of<T>()));
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_ ? object_->GetComponent<T>() : nullptr;
+}
+
 }  // namespace botyard

@@ -1,16 +1,11 @@
 #pragma once
-// A reference to an object template in content, by name. Clone it with Engine::Clone.
+// A reference to an object template in content, by name. Clone it with Engine::Clone. The template's parsed
+// file (TemplateAsset.h) stays with the content; a handle is one pointer and costs no JSON to include.
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace botyard {
 
-struct TemplateAsset {
-  std::string name;
-  std::string file;  // relative to the content folder, for error messages
-  nlohmann::json root;
-};
+struct TemplateAsset;
 
 class Template {
  public:
@@ -18,7 +13,7 @@ class Template {
   explicit Template(const TemplateAsset* asset) : asset_(asset) {}
   explicit operator bool() const { return asset_ != nullptr; }
   const TemplateAsset* Asset() const { return asset_; }
-  std::string Name() const { return asset_ ? asset_->name : std::string(); }
+  std::string Name() const;
   bool operator==(const Template& o) const { return asset_ == o.asset_; }
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/core/Reflect.h"
+
 namespace botyard {
 
 namespace {

@@ -3,7 +3,7 @@
 // "unlit": false} or simply as a colour array. Each renderer holds its own copies, so tints are per renderer.
 #include <glm/glm.hpp>
 
-#include "platform/core/Reflect.h"
+#include "platform/core/FieldCodecFwd.h"
 
 namespace botyard {
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -71,6 +73,8 @@ void Publisher::Level(const char* call, LevelType type, int64_t level, const Cal
   Record(call, {{"levelType", LevelTypeName(type)}, {"level", level}, {"custom", custom}});
   if (completion) completion();
 }
+
+void Publisher::Record(const std::string& call) { Record(call, nlohmann::json::object()); }
 
 void Publisher::Record(const std::string& call, nlohmann::json fields) {
   fields["call"] = call;

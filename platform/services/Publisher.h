@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Engine.h"
 
@@ -42,7 +42,8 @@ class Publisher : public EngineSystem {
 
  private:
   void Level(const char* call, LevelType type, int64_t level, const Callback& completion, const std::string& custom);
-  void Record(const std::string& call, nlohmann::json fields = nlohmann::json::object());
+  void Record(const std::string& call);
+  void Record(const std::string& call, nlohmann::json fields);
   Callback listener_;
   bool initialized_ = false;
   bool ready_ = false;

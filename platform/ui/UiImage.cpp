@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UiRect.h"
 

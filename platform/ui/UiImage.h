@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/core/Reflect.h"
+#include "platform/core/EnumNames.h"
 
 namespace botyard {
 

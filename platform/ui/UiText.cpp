@@ -1,5 +1,7 @@
 #include "platform/ui/UiText.h"
 
+#include "platform/core/Reflect.h"
+
 namespace botyard {
 
 BOTYARD_COMPONENT(UiText) {

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "flow/LevelManager.h"
+#include "platform/core/Content.h"
 #include "platform/core/Input.h"
 #include "platform/core/Settings.h"
 #include "tests/flow/GameFixture.h"

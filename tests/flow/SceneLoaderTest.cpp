@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "flow/SceneLoader.h"
 #include "platform/core/DataFolder.h"

@@ -8,8 +8,10 @@
 #include "grid/Levell.h"
 #include "grid/TowerController.h"
 #include "movement/BallSpawner.h"
+#include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Template.h"
 #include "platform/path/Path.h"
 
 namespace botyard::test {

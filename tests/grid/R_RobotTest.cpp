@@ -6,6 +6,7 @@
 #include "grid/TowerController.h"
 #include "movement/BadFollower.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/core/Content.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "tests/flow/GameFixture.h"

@@ -7,6 +7,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "grid/H_hook.h"
+#include "platform/core/Content.h"
 #include "platform/core/Input.h"
 #include "tests/headless/CoreLoopFixture.h"
 

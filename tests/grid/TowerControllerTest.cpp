@@ -7,6 +7,7 @@
 #include "grid/R_Robot.h"
 #include "grid/TowerController.h"
 #include "movement/BadFollower.h"
+#include "platform/core/Content.h"
 #include "platform/physics/Collider.h"
 #include "tests/flow/GameFixture.h"
 

@@ -12,6 +12,7 @@
 #include "grid/R_Robot.h"
 #include "grid/RobotFactory.h"
 #include "grid/T_tile.h"
+#include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

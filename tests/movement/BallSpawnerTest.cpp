@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "movement/BadFollower.h"
+#include "platform/core/Content.h"
 #include "tests/headless/CoreLoopFixture.h"
 
 namespace botyard::test {

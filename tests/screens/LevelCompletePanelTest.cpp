@@ -1,5 +1,6 @@
 // The level-complete panel: its opening (texts, staggered reveal, the completed-level notice before the
 // progress is saved) and the payout (burst, one stored write, a count-up of at most 25 steps, the reload).
+#include "platform/core/Content.h"
 #include "tests/screens/PlayFixture.h"
 
 #include "grid/Levell.h"

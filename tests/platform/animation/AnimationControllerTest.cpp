@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/animation/AnimationController.h"
+#include "platform/core/Content.h"
 #include "platform/core/Time.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/core/Content.h"
 #include "platform/core/DataFolder.h"
 #include "tests/platform/core/EngineFixture.h"
 

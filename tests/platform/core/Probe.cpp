@@ -1,5 +1,7 @@
 #include "tests/platform/core/Probe.h"
 
+#include "platform/core/Reflect.h"
+
 namespace botyard::test {
 
 std::vector<std::string>& ProbeLog::Lines() {

@@ -2,6 +2,7 @@
 // authored values once a load has resolved its references.
 #include <gmock/gmock.h>
 
+#include "platform/core/Content.h"
 #include "platform/core/Reflect.h"
 #include "tests/platform/core/EngineFixture.h"
 

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Template.h"
 #include "platform/core/Time.h"
 
 namespace botyard::test {

@@ -4,7 +4,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Content.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "tests/platform/ui/UiFixture.h"
