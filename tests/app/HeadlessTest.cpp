@@ -1,15 +1,11 @@
 // The headless runner: arguments, exit codes, traces that repeat byte for byte and sit at game times.
-#include <unistd.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
+
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
@@ -18,54 +14,16 @@ namespace fs = std::filesystem;
 
 const std::string kContent = BOTYARD_SOURCE_DIR "/tests/platform/core/content";
 
-struct RunResult {
-  int code = -1;
-  std::string err;
-};
-
 class HeadlessTest : public ::testing::Test {
  protected:
-  HeadlessTest() {
-    dir = fs::temp_directory_path() /
-          ("botyard-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~HeadlessTest() override { fs::remove_all(dir); }
-
-  RunResult Run(const std::string& args) {
-    std::string errFile = (dir / "stderr.txt").string();
-    std::string cmd = std::string(BOTYARD_BINARY) + " " + args + " > /dev/null 2> " + errFile;
-    int status = std::system(cmd.c_str());
-    RunResult r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = Read(errFile);
-    return r;
-  }
+  GameRun Run(const std::string& args) { return RunGame(args, dir); }
   // A run on the test content with its own data folder.
-  RunResult RunHeadless(const std::string& args) {
+  GameRun RunHeadless(const std::string& args) {
     return Run("--headless --content " + kContent + " --data-dir " + (dir / "data").string() + " " + args);
   }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name) << text;
-    return (dir / name).string();
-  }
-  static std::vector<nlohmann::json> Lines(const std::string& text) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
-    return out;
-  }
+  std::string Write(const std::string& name, const std::string& text) { return dir.Write(name, text); }
 
-  fs::path dir;
+  const TestFolder dir{"headless"};
 };
 
 TEST_F(HeadlessTest, BadArgumentsAndFilesGiveOneLineOnStderrAndExitCode2) {
@@ -96,7 +54,7 @@ TEST_F(HeadlessTest, BadArgumentsAndFilesGiveOneLineOnStderrAndExitCode2) {
       {"--sdk-ready later", "--sdk-ready"},
   };
   for (const Case& c : cases) {
-    RunResult r = RunHeadless("--scene boot --frames 2 " + c.args);
+    GameRun r = RunHeadless("--scene boot --frames 2 " + c.args);
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << "\n" << r.err;
     EXPECT_THAT(r.err, ::testing::HasSubstr(c.mentions)) << c.args;
@@ -104,7 +62,7 @@ TEST_F(HeadlessTest, BadArgumentsAndFilesGiveOneLineOnStderrAndExitCode2) {
   const Case files[] = {{"--content " + kContent + " --scene nowhere", "nowhere"},
                         {"--content /nonexistent/content", "/nonexistent/content"}};
   for (const Case& c : files) {
-    RunResult r = Run("--headless --frames 2 --data-dir " + (dir / "data").string() + " " + c.args);
+    GameRun r = Run("--headless --frames 2 --data-dir " + (dir / "data").string() + " " + c.args);
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << "\n" << r.err;
     EXPECT_THAT(r.err, ::testing::HasSubstr(c.mentions)) << c.args;
@@ -113,12 +71,12 @@ TEST_F(HeadlessTest, BadArgumentsAndFilesGiveOneLineOnStderrAndExitCode2) {
 
 TEST_F(HeadlessTest, ALogLineFromARoutineSitsAtItsGameTimeInTheTrace) {
   std::string trace = (dir / "trace.jsonl").string();
-  RunResult r = RunHeadless("--scene boot --seconds 3 --dt 0.0166667 --trace " + trace);
+  GameRun r = RunHeadless("--scene boot --seconds 3 --dt 0.0166667 --trace " + trace);
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<double> ticks;
   std::vector<int64_t> frames;
   bool sawScene = false;
-  for (auto& line : Lines(Read(trace))) {
+  for (auto& line : JsonLines(ReadFile(trace))) {
     if (line["kind"] == "scene") sawScene = sawScene || line["name"] == "boot";
     if (line["kind"] == "log" && line["text"] == "tick") {
       ticks.push_back(line["t"].get<double>());
@@ -137,11 +95,11 @@ TEST_F(HeadlessTest, ALogLineFromARoutineSitsAtItsGameTimeInTheTrace) {
 
 TEST_F(HeadlessTest, FramesStopTheRunAndWatchesTraceTheFieldsThroughTheTable) {
   std::string trace = (dir / "trace.jsonl").string();
-  RunResult r = RunHeadless("--scene boot --frames 60 --trace " + trace + " --watch TimedLog.text");
+  GameRun r = RunHeadless("--scene boot --frames 60 --trace " + trace + " --watch TimedLog.text");
   ASSERT_EQ(r.code, 0) << r.err;
   int ticks = 0, watches = 0;
   int64_t lastFrame = 0;
-  for (auto& line : Lines(Read(trace))) {
+  for (auto& line : JsonLines(ReadFile(trace))) {
     lastFrame = std::max(lastFrame, line["frame"].get<int64_t>());
     if (line["kind"] == "log" && line["text"] == "tick") ++ticks;
     if (line["kind"] == "watch") {
@@ -164,7 +122,7 @@ TEST_F(HeadlessTest, TheSameSeedAndInputGiveAByteIdenticalTrace) {
   std::string common = "--scene boot --seconds 3 --seed 7 --size 540x960 --input " + input + " --watch TimedLog.times";
   ASSERT_EQ(RunHeadless(common + " --trace " + a).code, 0);
   ASSERT_EQ(RunHeadless(common + " --trace " + b).code, 0);
-  std::string ta = Read(a), tb = Read(b);
+  std::string ta = ReadFile(a), tb = ReadFile(b);
   EXPECT_FALSE(ta.empty());
   EXPECT_EQ(ta, tb);
 }
@@ -173,10 +131,10 @@ TEST_F(HeadlessTest, TheSameSeedAndInputGiveAByteIdenticalTrace) {
 // With no display at all a headless run writes its screenshot, and a later one extends the run to reach it.
 TEST_F(HeadlessTest, AScreenshotIsWrittenWithNoDisplayAtItsGameTime) {
   const fs::path shot = dir / "shot.png";
-  RunResult r = Run("--headless --scene test_render --size 270x480 --seconds 0.1 --data-dir " +
+  GameRun r = Run("--headless --scene test_render --size 270x480 --seconds 0.1 --data-dir " +
                     (dir / "data").string() + " --screenshot " + shot.string() + "@0.5");
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::string png = Read(shot);
+  const std::string png = ReadFile(shot);
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   r = Run("--headless --scene test_render --frames 1 --data-dir " + (dir / "data").string() +

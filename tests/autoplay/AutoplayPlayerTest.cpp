@@ -5,6 +5,7 @@
 #include "flow/GameManager.h"
 #include "grid/H_hook.h"
 #include "movement/ControllerFollowFinger.h"
+#include "platform/core/Input.h"
 #include "tests/autoplay/AutoplayFixture.h"
 
 namespace botyard::test {

@@ -1,15 +1,12 @@
 // `botyard --autoplay` through the binary, headless on the shipped content: the result file, --until-end,
 // a run that repeats for its seed, and the options' bad values.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
@@ -18,56 +15,24 @@ namespace fs = std::filesystem;
 
 class AutoplayRunTest : public ::testing::Test {
  protected:
-  AutoplayRunTest() {
-    dir = fs::temp_directory_path() /
-          ("botyard-autoplay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~AutoplayRunTest() override { fs::remove_all(dir); }
-
-  struct Run {
-    int code = -1;
-    std::string err;
+  struct Run : GameRun {
     nlohmann::json result;
     std::string trace;
   };
   // A headless run of the game scene with a fresh data folder in which play starts at once.
   Run Play(const std::string& args, const std::string& name = "run") {
     const fs::path data = dir / (name + "-data");
-    fs::create_directories(data);
-    std::ofstream(data / "settings.json") << R"({"LevelUp": 1})";
+    dir.Write(name + "-data/settings.json", R"({"LevelUp": 1})");
     const fs::path result = dir / (name + ".json"), trace = dir / (name + ".jsonl");
     Run r = Exec("--headless --scene game --data-dir " + data.string() + " --result " + result.string() +
                  " --trace " + trace.string() + " " + args);
     std::ifstream in(result);
     if (in) in >> r.result;
-    r.trace = Read(trace);
+    r.trace = ReadFile(trace);
     return r;
   }
-  Run Exec(const std::string& args) {
-    const fs::path err = dir / "stderr.txt";
-    const int status = std::system((std::string(BOTYARD_BINARY) + " " + args + " > /dev/null 2> " + err.string()).c_str());
-    Run r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = Read(err);
-    return r;
-  }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  static std::vector<nlohmann::json> Lines(const std::string& text) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-  }
-
-  fs::path dir;
+  Run Exec(const std::string& args) { return Run{RunGame(args, dir)}; }
+  const TestFolder dir{"autoplay"};
 };
 
 TEST_F(AutoplayRunTest, TheResultSaysHowTheLevelEnded) {
@@ -118,14 +83,14 @@ TEST_F(AutoplayRunTest, UntilEndStopsASecondAfterTheEndInsteadOfPlayingOn) {
   ASSERT_EQ(stop.code, 0) << stop.err;
   const double end = stop.result["seconds"];
   double last = 0;
-  for (auto& j : Lines(stop.trace)) last = std::max(last, j["t"].get<double>());
+  for (auto& j : JsonLines(stop.trace)) last = std::max(last, j["t"].get<double>());
   EXPECT_LE(last, end + 1.05);
 
   // Without it the run goes on: the autoplayer claims the win and the next level is loaded.
   const Run on = Play("--level Level1 --autoplay expert --seed 2 --seconds " + std::to_string(end + 8.0), "on");
   ASSERT_EQ(on.code, 0) << on.err;
   int loads = 0;
-  for (auto& j : Lines(on.trace)) loads += j["kind"] == "scene" && j["name"] == "game" && j["t"].get<double>() > end;
+  for (auto& j : JsonLines(on.trace)) loads += j["kind"] == "scene" && j["name"] == "game" && j["t"].get<double>() > end;
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(on.result["outcome"], "win");
   EXPECT_EQ(on.result["seconds"], end);
@@ -171,20 +136,20 @@ TEST_F(AutoplayRunTest, TheLevelsReportPlaysEveryLevelOfTheGameWithEverySkill) {
   const fs::path out = dir / "report";
   const Run r = Exec("--levels-report --runs 1 --out " + out.string());
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::string md = Read(out / "report.md");
+  const std::string md = ReadFile(out / "report.md");
   for (const char* level : {"| Level1 |", "| Level2 |", "| Level3 |", "| Level4 |", "| Bonus1 |"})
     EXPECT_NE(md.find(level), std::string::npos) << level;
   EXPECT_NE(md.find("| Level | none | random | casual | greedy | expert |"), std::string::npos) << md;
-  const std::vector<nlohmann::json> runs = Lines(Read(out / "runs.jsonl"));
+  const std::vector<nlohmann::json> runs = JsonLines(ReadFile(out / "runs.jsonl"));
   // One run per level and skill: the levels are those the game scene lists.
-  const nlohmann::json scene = nlohmann::json::parse(Read(fs::path(BOTYARD_SOURCE_DIR) / "content/scenes/game.json"));
+  const nlohmann::json scene = nlohmann::json::parse(ReadFile(fs::path(BOTYARD_SOURCE_DIR) / "content/scenes/game.json"));
   size_t levels = 0;
   for (auto& o : scene["objects"])
     for (auto& c : o.value("components", nlohmann::json::array()))
       if (c.value("type", "") == "LevelManager") levels = c["levels"].size() + c["bonusLevels"].size();
   EXPECT_GT(levels, 0u);
   EXPECT_EQ(runs.size(), levels * 5);
-  const std::string png = Read(out / "winrates.png");
+  const std::string png = ReadFile(out / "winrates.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
@@ -194,7 +159,7 @@ TEST_F(AutoplayRunTest, TheCheckNamesALevelTheBestSkillLoses) {
   // lets a robot or two through on the two-road level.
   const fs::path content = dir / "content";
   fs::copy(BOTYARD_SOURCE_DIR "/content", content, fs::copy_options::recursive);
-  nlohmann::json game = nlohmann::json::parse(Read(content / "scenes" / "game.json"));
+  nlohmann::json game = nlohmann::json::parse(ReadFile(content / "scenes" / "game.json"));
   for (auto& object : game["objects"])
     for (auto& component : object["components"])
       if (component["type"] == "LevelManager") {
@@ -203,7 +168,7 @@ TEST_F(AutoplayRunTest, TheCheckNamesALevelTheBestSkillLoses) {
         component["hasBonusLevel"] = false;
       }
   std::ofstream(content / "scenes" / "game.json") << game.dump(1);
-  nlohmann::json level = nlohmann::json::parse(Read(content / "levels" / "Level4.json"));
+  nlohmann::json level = nlohmann::json::parse(ReadFile(content / "levels" / "Level4.json"));
   for (auto& child : level["children"])
     for (auto& component : child["components"])
       if (component["type"] == "TowerController") component["totalhealth"] = 0.5;

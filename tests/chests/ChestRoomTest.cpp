@@ -62,7 +62,7 @@ TEST_F(ChestRoomTest, SetUpHidesOneBestPrizeAtRandomAndANormalOneInEveryOtherChe
     EXPECT_EQ(Chest(i)->parent.Get(), room);
   }
   EXPECT_EQ(Text("Canvas/ChestPanel/CoinCounter/Text"), "0");
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(ChestRoomTest, MoreBestPrizesThanChestsFillEveryChestAndKeepTheSurplus) {

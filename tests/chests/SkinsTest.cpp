@@ -71,7 +71,7 @@ TEST_F(SkinsTest, ASelectionRestylesEveryElementAndSurvivesReloadsAndRestarts) {
   StartEngine();
   LoadGame();
   ExpectCoinsOf("coinNeon");
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(SkinsTest, ASecondManagerRemovesItselfAndLeavesTheSelection) {
@@ -94,9 +94,9 @@ TEST_F(SkinsTest, AStoredIndexOutsideTheListIsReportedAndTheFirstSkinServes) {
   for (int stored : {4, -1}) {
     StartEngine();
     Settings::SetInt("SkinIndex", stored);
-    errors.clear();
+    log.Clear();
     LoadGame();
-    EXPECT_THAT(errors, ::testing::Contains(::testing::HasSubstr("is not one of the 4 skins")));
+    EXPECT_THAT(Errors(), ::testing::Contains(::testing::HasSubstr("is not one of the 4 skins")));
     EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 0);
     ExpectCoinsOf("coinClassic");
   }

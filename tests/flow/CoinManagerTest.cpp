@@ -4,22 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "flow/CoinManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Settings.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
 
-class CoinManagerTest : public ::testing::Test {
+class CoinManagerTest : public HarnessTest {
  protected:
-  CoinManagerTest() : engine(EngineOptions{}) {
+  CoinManagerTest() {
     coins = Engine::CreateObject("Managers")->AddComponent<CoinManager>();
     raised = CoinManager::UpdateCoinText.Subscribe([this] {
       ++raises;
       totalSeenByHandler = coins->GetTotalCoin();
     });
   }
-  Engine engine;
   CoinManager* coins = nullptr;
   Subscription raised;
   int raises = 0;
@@ -86,7 +85,7 @@ TEST_F(CoinManagerTest, TheEventStartsWithAHandlerThatDoesNothingSoARaiseWithNoS
 TEST_F(CoinManagerTest, AnAttemptsCoinsStartAgainWithANewWalletButTheTotalStays) {
   coins->UpdateCoin(3, true, true);
   Engine::Destroy(coins->gameObject());
-  engine.Tick(1.0f / 60);
+  Frames(1);
   CoinManager* next = Engine::CreateObject("Managers")->AddComponent<CoinManager>();
   EXPECT_EQ(next->LevelCoin(), 0);
   EXPECT_EQ(next->GetTotalCoin(), 3);

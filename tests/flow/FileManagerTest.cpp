@@ -1,51 +1,30 @@
 // The game's empty file in the data folder: made on the first start, left alone afterwards, and file
 // errors logged without stopping the game.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
-#include <gtest/gtest.h>
-
 #include "flow/FileManager.h"
 #include "platform/core/DataFolder.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileManagerTest : public ::testing::Test {
+class FileManagerTest : public HarnessTest {
  protected:
-  FileManagerTest() {
-    Log::SetStderr(false);
-    folder = fs::temp_directory_path() / ("botyard-file-" + std::string(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    std::string error;
-    DataFolder::Set(folder.string(), &error);
-    sink = Log::AddSink([this](LogLevel level, const std::string& text) {
-      if (level == LogLevel::Error) errors.push_back(text);
-    });
-  }
-  ~FileManagerTest() override {
-    Log::SetStderr(true);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  FileManagerTest() : HarnessTest({.dataFolder = true, .startEngine = false}) {}
   // One start of the game scene: the manager's step before the first frame.
   void StartGameScene() {
-    Engine engine(EngineOptions{});
+    StartEngine();
     Engine::CreateObject("Managers")->AddComponent<FileManager>();
-    engine.Tick(1.0f / 60);
+    Frames(1);
+    engine.reset();
   }
   fs::path File() const { return folder / "file.data"; }
 
-  fs::path folder;
-  std::vector<std::string> errors;
-  Subscription sink;
+  const fs::path folder = DataDir();
 };
 
 TEST_F(FileManagerTest, TheFirstStartCreatesAnEmptyFileInTheDataFolder) {
@@ -53,7 +32,7 @@ TEST_F(FileManagerTest, TheFirstStartCreatesAnEmptyFileInTheDataFolder) {
   StartGameScene();
   ASSERT_TRUE(fs::is_regular_file(File()));
   EXPECT_EQ(fs::file_size(File()), 0u);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(FileManagerTest, LaterStartsOnlyOpenTheFileAndNeverTouchItsContent) {
@@ -64,21 +43,21 @@ TEST_F(FileManagerTest, LaterStartsOnlyOpenTheFileAndNeverTouchItsContent) {
   StartGameScene();
   EXPECT_EQ(fs::file_size(File()), 4u);
   EXPECT_EQ(fs::last_write_time(File()), written);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(FileManagerTest, AFileThatCannotBeMadeIsOneErrorAndTheGameGoesOn) {
   fs::create_directories(File());  // a folder where the file should be
   StartGameScene();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("file.data"), std::string::npos) << errors[0];
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("file.data"), std::string::npos) << Errors()[0];
   EXPECT_TRUE(fs::is_directory(File()));
 }
 
 TEST_F(FileManagerTest, AMissingDataFolderIsOneErrorAndNothingIsCreated) {
   fs::remove_all(folder);
   StartGameScene();
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(Errors().size(), 1u);
   EXPECT_FALSE(fs::exists(folder));
 }
 
@@ -88,12 +67,12 @@ TEST_F(FileManagerTest, NoDataFolderIsAnErrorPerCallAndNothingIsTouched) {
   DataFolder::Clear();
   const bool rootFileBefore = fs::exists("/file.data");
   StartGameScene();
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(Errors().size(), 1u);
   {
     Engine engine(EngineOptions{});
     EXPECT_NO_THROW(Engine::CreateObject("Managers")->AddComponent<FileManager>()->Delete());
   }
-  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(Errors().size(), 2u);
   EXPECT_EQ(fs::exists("/file.data"), rootFileBefore);
   DataFolder::Set(saved, nullptr);
 }

@@ -72,7 +72,7 @@ TEST_F(GameManagerTest, ASecondManagerRemovesItsOwnObjectAndTheFirstKeepsItsSibl
   EXPECT_EQ(Engine::FindObjectsOfType<LevelManager>().size(), 1u);
   EXPECT_THAT(Engine::Find("L0"), ::testing::NotNull());
   int levels = 0;
-  for (auto& root : engine.Roots()) levels += root->name == "L0";
+  for (auto& root : engine->Roots()) levels += root->name == "L0";
   EXPECT_EQ(levels, 1);
 }
 

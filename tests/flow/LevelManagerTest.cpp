@@ -21,7 +21,7 @@ using ::testing::HasSubstr;
 
 class LevelManagerTest : public GameTest {
  protected:
-  Template T(const std::string& name) { return engine.GetContent().FindTemplate(name); }
+  Template T(const std::string& name) { return engine->GetContent().FindTemplate(name); }
   std::vector<Template> Levels(int n) {
     std::vector<Template> out;
     for (int i = 0; i < n; ++i) out.push_back(T("L" + std::to_string(i)));
@@ -206,7 +206,7 @@ TEST_F(LevelManagerTest, BadContentFallsBackToAnExistingRegularLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Settings::Open("");
-    logged.clear();
+    log.Clear();
     LevelManager* lm = Manager(4, 1, true);
     c.setUp(lm);
     Frames(1);
@@ -230,7 +230,7 @@ TEST_F(LevelManagerTest, TooFewRandomCandidatesEndTheDrawWithTheOneThereIs) {
   };
   for (Case c : {Case{3, 3}, Case{4, 3}, Case{9, 3}}) {
     SCOPED_TRACE(c.randomIndex);
-    logged.clear();
+    log.Clear();
     LevelManager* lm = Manager(4, c.randomIndex, false);
     Settings::SetInt("Level", 4);
     Settings::SetInt("LevelIndex", 3);
@@ -281,7 +281,7 @@ TEST_F(LevelManagerTest, NonsenseAndEndOfRangeCountsAreMended) {
   for (const auto& [key, stored, sound] : std::vector<std::tuple<const char*, int, int>>{
            {"Level", 0, 1}, {"Level", -5, 1}, {"Session", 0, 1}, {"LevelIndex", -3, 0}}) {
     SCOPED_TRACE(std::string(key) + " " + std::to_string(stored));
-    logged.clear();
+    log.Clear();
     Settings::SetInt(key, stored);
     const int read = std::string(key) == "Level" ? lm->GetLevel() : std::string(key) == "Session" ? lm->GetSession()
                                                                                                   : lm->GetLevelIndex();

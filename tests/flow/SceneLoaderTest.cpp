@@ -1,8 +1,6 @@
 // The start-up loader: the next scene replaces the loading scene once the background load has come to 0.9
 // and the publisher SDK is ready, in either order; an SDK that never answers delays the game by a bounded
 // wait only.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,31 +9,20 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/SceneLoader.h"
-#include "platform/core/DataFolder.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/services/Publisher.h"
 #include "platform/ui/UiImage.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60;
-
-class SceneLoaderTest : public ::testing::Test {
+class SceneLoaderTest : public HarnessTest {
  protected:
-  SceneLoaderTest() {
-    Log::SetStderr(false);
-    root = fs::temp_directory_path() /
-           ("botyard-loader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "content/scenes");
-    fs::create_directories(root / "content/templates");
-    fs::create_directories(root / "data");
+  SceneLoaderTest() : HarnessTest({.dataFolder = true, .startEngine = false}) {
+    options.content = (root / "content").string();
     Write("content/build.json", R"({"scenes": ["boot", "next"]})");
     Write("content/scenes/boot.json", R"({"objects": [
       {"name": "Bar", "components": [{"type": "UiImage", "imageType": "Filled", "fillAmount": 0}]},
@@ -44,26 +31,18 @@ class SceneLoaderTest : public ::testing::Test {
     // Enough files that the background load takes several frames.
     for (int i = 0; i < 24; ++i)
       Write("content/templates/Part" + std::to_string(i) + ".json", R"({"name": "Part", "components": []})");
-    std::string error;
-    DataFolder::Set((root / "data").string(), &error);
-    sink = Log::AddSink([this](LogLevel level, const std::string& text) {
-      if (level == LogLevel::Error) errors.push_back(text);
-    });
   }
   ~SceneLoaderTest() override {
     engine.reset();
     Publisher::SetReadyDelay(0.0);
-    Log::SetStderr(true);
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
-  void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
+  void Write(const std::string& file, const std::string& text) { root.Write(file, text); }
 
   // Boots the loading scene with the SDK ready after `sdkReady` seconds (nullopt: never) and, when given,
   // the SDK wait setting.
   void Boot(std::optional<double> sdkReady, std::optional<int> sdkWait = std::nullopt) {
     Publisher::SetReadyDelay(sdkReady);
-    engine = std::make_unique<Engine>(EngineOptions{.contentFolder = (root / "content").string()});
+    StartEngine();
     if (sdkWait) Settings::SetInt(SceneLoader::kSdkWaitKey, *sdkWait);
     ASSERT_TRUE(engine->LoadSceneNow("boot"));
     bar = Engine::Find("Bar")->GetComponent<UiImage>();
@@ -85,12 +64,9 @@ class SceneLoaderTest : public ::testing::Test {
     return -1.0;
   }
 
-  fs::path root;
-  std::unique_ptr<Engine> engine;
+  const TestFolder root{"loader"};
   Ref<UiImage> bar;
   std::vector<float> fills;
-  std::vector<std::string> errors;
-  Subscription sink;
 };
 
 TEST_F(SceneLoaderTest, AReadySdkLetsTheSceneInOnTheFrameTheLoadReachesItsHold) {
@@ -101,7 +77,7 @@ TEST_F(SceneLoaderTest, AReadySdkLetsTheSceneInOnTheFrameTheLoadReachesItsHold) 
   // The bar grew frame by frame, never reached full while the scene was still loading, then the scene came.
   for (size_t i = 1; i < fills.size(); ++i) EXPECT_GE(fills[i], fills[i - 1]);
   EXPECT_LT(fills.back(), 1.0f);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(SceneLoaderTest, ALateSdkKeepsAFullBarUntilItIsReady) {
@@ -111,12 +87,12 @@ TEST_F(SceneLoaderTest, ALateSdkKeepsAFullBarUntilItIsReady) {
   EXPECT_LT(FullSince(), 1.0) << "the load itself is quick";
   for (size_t i = size_t(FullSince() / kFrame); i < fills.size(); ++i) ASSERT_EQ(fills[i], 1.0f);
   EXPECT_NEAR(at, 1.5, kFrame + 1e-6);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(SceneLoaderTest, TheSdkIsStartedWithItsListenerFirstWhenTheLoaderIsCreated) {
   Boot(0.0);
-  std::ifstream in(root / "data/analytics.jsonl");
+  std::ifstream in(DataDir() / "analytics.jsonl");
   std::vector<std::string> calls;
   for (std::string line; std::getline(in, line);) calls.push_back(nlohmann::json::parse(line)["call"]);
   ASSERT_GE(calls.size(), 2u);
@@ -132,14 +108,14 @@ TEST_F(SceneLoaderTest, AnSdkThatNeverAnswersDelaysTheGameByTheBoundedWaitOnly) 
   for (Case c : {Case{std::nullopt, 5.0}, Case{2, 2.0}, Case{0, 0.0}}) {
     SCOPED_TRACE(c.wait);
     fills.clear();
-    errors.clear();
+    log.Clear();
     Boot(std::nullopt, c.setting);
     const double at = RunToArrival(20.0);
     ASSERT_GT(at, 0.0);
     const double full = c.wait > 0 ? FullSince() : at;
     EXPECT_NEAR(at - full, c.wait, 2 * kFrame);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("SDK"), std::string::npos) << errors[0];
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("SDK"), std::string::npos) << Errors()[0];
   }
 }
 
@@ -147,7 +123,7 @@ TEST_F(SceneLoaderTest, ANegativeWaitKeepsWaitingForTheSdkAsLongAsItTakes) {
   Boot(std::nullopt, -1);
   EXPECT_LT(RunToArrival(30.0), 0.0);
   EXPECT_EQ(fills.back(), 1.0f);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(SceneLoaderTest, AnSdkThatAnswersAfterTheWaitFindsTheLoaderGone) {

@@ -2,17 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "flow/TapticManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class TapticManagerTest : public ::testing::Test {
+class TapticManagerTest : public HarnessTest {
  protected:
-  TapticManagerTest() : engine(EngineOptions{}) {
+  TapticManagerTest() {
     Haptics::SetBackend(&device);
     taptic = Engine::CreateObject("Managers")->AddComponent<TapticManager>();
   }
@@ -20,11 +18,10 @@ class TapticManagerTest : public ::testing::Test {
   void RunFor(double seconds) {
     const double end = Time::time + seconds;
     while (Time::time < end - 1e-9) {
-      engine.Tick(kFrame);
+      engine->Tick(kFrame);
       while (times.size() < device.played.size()) times.push_back(Time::time);
     }
   }
-  Engine engine;
   RecordingHaptics device;
   TapticManager* taptic = nullptr;
   std::vector<double> times;

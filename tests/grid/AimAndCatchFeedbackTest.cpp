@@ -8,6 +8,7 @@
 #include "grid/RobotFactory.h"
 #include "grid/T_tile.h"
 #include "platform/core/Content.h"
+#include "platform/core/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/WorldText.h"
 #include "tests/screens/ScreensFixture.h"

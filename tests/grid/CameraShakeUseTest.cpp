@@ -66,7 +66,7 @@ class CameraShakeUseTest : public CoreLoopTest {
     const double from = Time::time;
     w.amount = shake.shakeAmount;
     while (Time::time < from + 2.0) {
-      engine.Tick(kTick);
+      engine->Tick(kTick);
       w.moved = w.moved || shake.transform().localPosition != kRest;
       if (!shake.shaketrue) break;
       w.amount = std::max(w.amount, shake.shakeAmount);
@@ -93,7 +93,7 @@ TEST_F(CameraShakeUseTest, EachMomentShakesTheCameraBrieflyAndPutsItBackExactly)
     Cause(moment);
     // The grid is tested for a loss once a second.
     const double until = Time::time + 1.1;
-    while (!shake->shaketrue && Time::time < until) engine.Tick(kTick);
+    while (!shake->shaketrue && Time::time < until) engine->Tick(kTick);
     ASSERT_TRUE(shake->shaketrue);
     Watched w = Watch(*shake);
     EXPECT_TRUE(w.moved);

@@ -43,7 +43,7 @@ TEST_F(H_hookTest, AnEmptyThrowGoesToTheTargetAndIsHandedOverExactlyAtTheRestPoi
   bool sawPulling = false, animOut = false;
   int frames = 0;
   while ((hook->isthrow || hook->pulling) && frames++ < 600) {
-    engine.Tick(kTick);
+    engine->Tick(kTick);
     longest = std::max(longest, hook->rope->RestLength());
     sawPulling = sawPulling || hook->pulling;
     animOut = animOut || hook->damarAnim->enabled();
@@ -185,7 +185,7 @@ TEST_F(H_hookTest, WithThreeRobotsTheHandOverHappensThreeUnitsShortOfTheRestPoin
   for (float z : {5.0f, 6.0f, 7.0f}) Touch(Robot('G', z));
   ASSERT_TRUE(hook->pulling);
   // The hook moves while it is farther than 3 units and hands over in the first frame that begins closer.
-  while (hook->pulling) engine.Tick(kTick);
+  while (hook->pulling) engine->Tick(kTick);
   EXPECT_LE(ToRest(), 3.0f);
   EXPECT_GT(ToRest(), 3.0f - hook->moveSpeed * kTick - 1e-4f);
   // The factory took all three and matched them; each tile then takes its robot off the hook.

@@ -9,31 +9,27 @@
 #include "grid/TowerController.h"
 #include "movement/BallSpawner.h"
 #include "platform/core/Content.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/path/Path.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
 
-class LevelPlayableTest : public ::testing::Test {
+class LevelPlayableTest : public HarnessTest {
  protected:
-  LevelPlayableTest() { Log::SetStderr(false); }
-  ~LevelPlayableTest() override { Log::SetStderr(true); }
   static std::string Check(SceneObject& level) {
     EXPECT_NE(LevelManager::levelCheck, nullptr);
     return LevelManager::levelCheck ? LevelManager::levelCheck(level) : "no check installed";
   }
-  Engine engine{EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR}};
 };
 
 TEST_F(LevelPlayableTest, EveryShippedLevelCanBePlayed) {
-  ASSERT_TRUE(engine.LoadSceneNow("loading"));
+  ASSERT_TRUE(engine->LoadSceneNow("loading"));
   int levels = 0;
-  for (auto& [name, file] : engine.GetContent().TemplateFiles()) {
+  for (auto& [name, file] : engine->GetContent().TemplateFiles()) {
     if (file.rfind("levels/", 0) != 0 || name.rfind("Test", 0) == 0) continue;
-    SceneObject* level = Engine::Clone(engine.GetContent().FindTemplate(name));
+    SceneObject* level = Engine::Clone(engine->GetContent().FindTemplate(name));
     ASSERT_NE(level, nullptr) << file;
     EXPECT_EQ(Check(*level), "") << file;
     ++levels;
@@ -42,7 +38,7 @@ TEST_F(LevelPlayableTest, EveryShippedLevelCanBePlayed) {
 }
 
 TEST_F(LevelPlayableTest, EachMissingPieceIsNamed) {
-  ASSERT_TRUE(engine.LoadSceneNow("loading"));
+  ASSERT_TRUE(engine->LoadSceneNow("loading"));
   SceneObject* level = Engine::CreateObject("Broken");
   EXPECT_EQ(Check(*level), "no Levell at its root");
   level->AddComponent<Levell>();
@@ -56,7 +52,7 @@ TEST_F(LevelPlayableTest, EachMissingPieceIsNamed) {
   EXPECT_EQ(Check(*level), "spawner \"Road\" has no robot templates");
   spawner->robotTemplates = {Template()};
   EXPECT_EQ(Check(*level), "spawner \"Road\" lists a robot template that does not exist");
-  spawner->robotTemplates = {engine.GetContent().FindTemplate("RobotYellow")};
+  spawner->robotTemplates = {engine->GetContent().FindTemplate("RobotYellow")};
   EXPECT_EQ(Check(*level), "");
 }
 

@@ -11,23 +11,19 @@
 #include "flow/GameManager.h"
 #include "grid/LevelSlider.h"
 #include "grid/Levell.h"
-#include "platform/core/Log.h"
 #include "platform/ui/UiImage.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
 
-const std::string kContent = BOTYARD_SOURCE_DIR "/tests/movement/content_decor";
-constexpr float kTick = 1.0f / 60.0f;
-
 // The decor scene's bar: its slider measures Player against Goal, 10 units ahead. Player becomes the marker,
 // moved towards Goal; a level is made beside them.
-class LevelProgressTest : public ::testing::Test {
+class LevelProgressTest : public HarnessTest {
  protected:
-  LevelProgressTest() { Log::SetStderr(false); }
-  ~LevelProgressTest() override { Log::SetStderr(true); }
+  LevelProgressTest() : HarnessTest({.content = TestContent("movement/content_decor")}) {}
   void SetUp() override {
-    ASSERT_TRUE(engine.LoadSceneNow("decor"));
+    LoadScene("decor");
     slider = Engine::FindObjectOfType<LevelSlider>();
     ASSERT_NE(slider, nullptr);
     marker = slider->player.Get();
@@ -39,9 +35,7 @@ class LevelProgressTest : public ::testing::Test {
     level = Engine::CreateObject("Level")->AddComponent<Levell>();
   }
   // The slider's step runs before the marker's in a frame: two frames let both catch up.
-  void Frames(int n = 2) {
-    for (int i = 0; i < n; ++i) engine.Tick(kTick);
-  }
+  void Frames(int n = 2) { Harness::Frames(n); }
   void Count(int left, size_t walking = 0) {
     level->tatahadBelen = left;
     level->spawnedRobots.clear();
@@ -51,7 +45,6 @@ class LevelProgressTest : public ::testing::Test {
   float Z() const { return marker->transform.Position().z; }
   float Fill() const { return slider->fill->fillAmount; }
 
-  Engine engine{EngineOptions{.contentFolder = kContent}};
   LevelSlider* slider = nullptr;
   LevelProgress* progress = nullptr;
   SceneObject* marker = nullptr;

@@ -8,25 +8,22 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameManager.h"
-#include "platform/core/Log.h"
 #include "platform/ui/UiImage.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
 
-const std::string kContent = BOTYARD_SOURCE_DIR "/tests/movement/content_decor";
-constexpr float kTick = 1.0f / 60.0f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // The decor scene: the player at the origin, the goal 10 units ahead, the bar empty. Its first frame has not
 // run yet, so the distance is still to be measured.
-class LevelSliderTest : public ::testing::Test {
+class LevelSliderTest : public HarnessTest {
  protected:
-  LevelSliderTest() { Log::SetStderr(false); }
-  ~LevelSliderTest() override { Log::SetStderr(true); }
+  LevelSliderTest() : HarnessTest({.content = TestContent("movement/content_decor")}) {}
   void SetUp() override {
-    ASSERT_TRUE(engine.LoadSceneNow("decor"));
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    LoadScene("decor");
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
     slider = Engine::FindObjectOfType<LevelSlider>();
     ASSERT_NE(slider, nullptr);
     player = slider->player.Get();
@@ -35,19 +32,11 @@ class LevelSliderTest : public ::testing::Test {
     ASSERT_TRUE(player && goal && bar);
     GameManager::Instance()->gameState = GameState::Play;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Tick(kTick);
-  }
   void PlayerAt(glm::vec3 at) {
     player->transform.localPosition = at;
     Frames(1);
   }
 
-  std::vector<std::string> errors;
-  Subscription sink = Log::AddSink([this](LogLevel l, const std::string& t) {
-    if (l == LogLevel::Error) errors.push_back(t);
-  });
-  Engine engine{EngineOptions{.contentFolder = kContent}};
   LevelSlider* slider = nullptr;
   SceneObject* player = nullptr;
   SceneObject* goal = nullptr;

@@ -16,7 +16,7 @@ class LevellTest : public GameTest {
     Panel("HomePanel")->SetActive(false);
     Panel("HUD")->SetActive(true);
     level = Engine::CreateObject("Level")->AddComponent<Levell>();
-    for (auto& root : engine.Roots())
+    for (auto& root : engine->Roots())
       if (root->name == "Confetti") level->confettvfx = root.get();
   }
   SceneObject* Robot(const std::string& name) {

@@ -25,7 +25,7 @@ class R_RobotTest : public GameTest {
     path->points = {{0, 0, 0}, {50, 0, 0}, {100, 0, 0}};
     path->Rebuild();
   }
-  Template T(const std::string& name) { return engine.GetContent().FindTemplate(name); }
+  Template T(const std::string& name) { return engine->GetContent().FindTemplate(name); }
   // A robot as the templates make it, listed in the level, standing at `at`.
   R_Robot* Robot(const std::string& name, glm::vec3 at = glm::vec3(0), SceneObject* parent = nullptr) {
     SceneObject* o = Engine::CreateObject(name, parent);
@@ -56,7 +56,7 @@ class R_RobotTest : public GameTest {
   }
   std::vector<SceneObject*> Roots(const std::string& name) const {
     std::vector<SceneObject*> out;
-    for (auto& root : engine.Roots())
+    for (auto& root : engine->Roots())
       if (root->name == name) out.push_back(root.get());
     return out;
   }

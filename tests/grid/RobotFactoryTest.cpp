@@ -18,7 +18,7 @@ class RobotFactoryTest : public CoreLoopTest {
     std::vector<double> at(size_t(count), -1.0);
     const double until = Time::time + seconds;
     while (Time::time < until) {
-      engine.Tick(kTick);
+      engine->Tick(kTick);
       for (int x = 0; x < count; ++x)
         if (at[size_t(x)] < 0 && Tile(x)->IsEmpty()) at[size_t(x)] = Time::time;
     }
@@ -155,7 +155,7 @@ TEST_F(RobotFactoryTest, DestroysAMatchOneRobotAfterAnotherThenClosesTheGaps) {
   double closed = -1.0;
   bool pendingUntilClosed = true;
   while (Time::time < matched + 1.5) {
-    engine.Tick(kTick);
+    engine->Tick(kTick);
     for (int x = int(emptied.size()); x < 3 && Tile(x)->myRobot.Get() != matchedRobots[size_t(x)].Get(); ++x) {
       emptied.push_back(Time::time - matched);
       doorStates.push_back(Tile(x)->anim[0]->GetInteger("state"));
@@ -245,7 +245,7 @@ TEST_F(RobotFactoryTest, AFullGridIsLostAtTheNextTestAndShowsTheGameOverPanelTwo
   Fill("YBRGYB");
   double lost = -1.0;
   while (lost < 0 && Time::time < 3.0) {
-    engine.Tick(kTick);
+    engine->Tick(kTick);
     if (State() == GameState::GameOver) lost = Time::time;
   }
   ASSERT_GT(lost, 1.0);

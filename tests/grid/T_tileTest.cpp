@@ -55,7 +55,7 @@ TEST_F(T_tileTest, SlidesItsRobotHomeAtTwentyFiveUnitsPerSecondAndTakesItOffTheH
 
   constexpr float kStep = 0.02f;
   for (int frame = 1; frame <= 12; ++frame) {
-    engine.Tick(kStep);
+    engine->Tick(kStep);
     const float left = glm::distance(robot->transform.Position(), home);
     if (frame < 10) {
       EXPECT_NEAR(left, 5.0f - 0.5f * float(frame), 1e-4f) << "frame " << frame;
@@ -91,7 +91,7 @@ TEST_F(T_tileTest, ARobotTurnsAsItSlidesAndStandsOnTheTileFacingTheFront) {
     // The front is the tile's -z: the way towards the camera in the factory as shipped.
     const glm::vec3 front = tile->transform().Rotation() * glm::vec3(0, 0, -1);
 
-    engine.Tick(0.02f);  // half a unit of the six to go
+    engine->Tick(0.02f);  // half a unit of the six to go
     const float turned = glm::angle(glm::inverse(start) * robot->transform.Rotation());
     const float wholeTurn = glm::angle(glm::inverse(start) * tile->ParkedRotation());
     EXPECT_NEAR(turned, wholeTurn * 0.5f / glm::sqrt(13.0f), 0.02f) << "turned by the share of the way slid";
@@ -157,7 +157,7 @@ TEST_F(T_tileTest, TheKeysOAndCOpenAndCloseEveryTileInAnyState) {
 
 TEST_F(T_tileTest, ATileBeginsEmptyWithItsDoorsShutWhateverWasAuthored) {
   Load();
-  SceneObject* o = Engine::Clone(engine.GetContent().FindTemplate("Tile"));
+  SceneObject* o = Engine::Clone(engine->GetContent().FindTemplate("Tile"));
   T_tile* tile = o->GetComponent<T_tile>();
   tile->placeableObjectType = PlaceableObjectType::red_Robot;
   tile->anim[0]->SetInteger("state", 0);

@@ -38,7 +38,7 @@ class TowerControllerTest : public GameTest {
     t->AddComponent<BoxCollider>()->isTrigger = true;
     auto* tower = t->AddComponent<TowerController>();
     tower->totalhealth = totalhealth;
-    tower->destroyvfx = engine.GetContent().FindTemplate("Break");
+    tower->destroyvfx = engine->GetContent().FindTemplate("Break");
     SceneObject* bar = Engine::CreateObject(name + "Bar");
     tower->healthbar = bar;
     tower->healthUI = Engine::CreateObject("Fill", bar)->AddComponent<UiImage>();
@@ -48,7 +48,7 @@ class TowerControllerTest : public GameTest {
   }
   int Breaks() const {
     int n = 0;
-    for (auto& root : engine.Roots()) n += root->name == "Break";
+    for (auto& root : engine->Roots()) n += root->name == "Break";
     return n;
   }
 

@@ -1,10 +1,6 @@
 // What a player would recognise, through the game binary: on the test level six yellow robots walk down
 // the hook's line. Tapping every two seconds throws the hook into them, three of a colour are matched and
 // the level is won; never touching the screen lets them reach the tower, which loses the level.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "grid/RobotFactory.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
@@ -24,33 +21,18 @@ using nlohmann::json;
 
 class CoreLoopHeadlessTest : public ::testing::Test {
  protected:
-  CoreLoopHeadlessTest() {
-    dir = fs::temp_directory_path() /
-          ("botyard-coreloop-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    // A player who has completed a level goes straight into play.
-    std::ofstream(dir / "data" / "settings.json") << R"({"LevelUp": 1})";
-  }
-  ~CoreLoopHeadlessTest() override { fs::remove_all(dir); }
+  // A player who has completed a level goes straight into play.
+  CoreLoopHeadlessTest() { dir.Write("data/settings.json", R"({"LevelUp": 1})"); }
 
   // Runs the test level for 60 s of game time and returns the trace lines.
   std::vector<json> Run(const std::string& input) {
     std::string args = " --headless --seconds 60 --scene test_core_loop --data-dir " + (dir / "data").string() +
                        " --trace " + (dir / "trace.jsonl").string() +
                        " --watch GameManager.gameState --watch Levell.levelHealth";
-    if (!input.empty()) {
-      std::ofstream(dir / "input.jsonl") << input;
-      args += " --input " + (dir / "input.jsonl").string();
-    }
-    int status = std::system((std::string(BOTYARD_BINARY) + args + " > /dev/null 2>&1").c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::vector<json> lines;
-    std::ifstream in(dir / "trace.jsonl");
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) lines.push_back(json::parse(line));
-    return lines;
+    if (!input.empty()) args += " --input " + dir.Write("input.jsonl", input);
+    const GameRun run = RunGame(args, dir);
+    EXPECT_EQ(run.code, 0) << run.err;
+    return ReadJsonLines(dir / "trace.jsonl");
   }
   static std::vector<std::string> States(const std::vector<json>& trace) {
     std::vector<std::string> out;
@@ -76,7 +58,7 @@ class CoreLoopHeadlessTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir;
+  const TestFolder dir{"coreloop"};
 };
 
 TEST_F(CoreLoopHeadlessTest, TappingIntoTheLineOfRobotsCatchesAndMatchesThemAndWinsTheLevel) {

@@ -15,16 +15,13 @@
 #include "grid/T_tile.h"
 #include "movement/BadFollower.h"
 #include "movement/ControllerFollowFinger.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
-#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
-
-constexpr float kTick = 1.0f / 60.0f;
 
 class AimingPlayer {
  public:
@@ -99,11 +96,9 @@ struct LevelCase {
   int session;
 };
 
-class CoreLoopLevelsTest : public ::testing::TestWithParam<LevelCase> {
+class CoreLoopLevelsTest : public ::testing::TestWithParam<LevelCase>, public Harness {
  protected:
-  CoreLoopLevelsTest() { Log::SetStderr(false); }
-  ~CoreLoopLevelsTest() override { Log::SetStderr(true); }
-  Engine engine{EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR, .seed = 7}};
+  CoreLoopLevelsTest() : Harness({.seed = 7}) {}
 };
 
 TEST_P(CoreLoopLevelsTest, AnAimingPlayerWinsTheLevel) {
@@ -111,13 +106,13 @@ TEST_P(CoreLoopLevelsTest, AnAimingPlayerWinsTheLevel) {
   Settings::SetInt("LevelUp", 1);
   Settings::SetInt("LevelIndex", c.levelIndex);
   Settings::SetInt("Session", c.session);
-  ASSERT_TRUE(engine.LoadSceneNow("game"));
+  LoadScene("game");
   GameManager* gm = GameManager::Instance();
   ASSERT_EQ(gm->gameState, GameState::Play);
   AimingPlayer player;
   while (gm->gameState == GameState::Play && Time::time < 240.0) {
     player.Act();
-    engine.Tick(kTick);
+    Frames(1);
   }
   EXPECT_EQ(gm->gameState, GameState::Completed) << c.name << " at " << Time::time << " s";
 }

@@ -4,7 +4,6 @@
 // the same seed giving the same trace. BOTYARD_MONKEY_FRAMES sets the frames to play in all (about 2×10⁵ by
 // default; `make monkey` plays 10⁶ under the sanitizers); BOTYARD_MONKEY_OTHER names a second build of the
 // binary whose traces must match this one's.
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,21 +18,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Harness.h"
+
 namespace botyard::test {
 namespace {
 
 namespace fs = std::filesystem;
 constexpr double kLevelSeconds = 300;  // every level ends by then, whatever is pressed
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::vector<std::string> ShippedLevels() {
-  const nlohmann::json scene = nlohmann::json::parse(ReadAll(fs::path(BOTYARD_SOURCE_DIR) / "content/scenes/game.json"));
+  const nlohmann::json scene = nlohmann::json::parse(ReadFile(fs::path(BOTYARD_SOURCE_DIR) / "content/scenes/game.json"));
   std::vector<std::string> out;
   for (auto& o : scene["objects"])
     for (auto& c : o.value("components", nlohmann::json::array()))
@@ -70,22 +64,21 @@ struct MonkeyRun {
   std::string settings;
 };
 
-MonkeyRun Play(const std::string& binary, const fs::path& dir, const std::string& level, unsigned seed) {
+MonkeyRun Play(const std::string& binary, const TestFolder& dir, const std::string& level, unsigned seed) {
   fs::remove_all(dir / "data");
-  fs::create_directories(dir / "data");
-  std::ofstream(dir / "data/settings.json") << R"({"LevelUp": 1})";
-  const std::string cmd = binary + " --headless --scene game --level " + level + " --seed " + std::to_string(seed) +
-                          " --until-end --seconds " + std::to_string(int(kLevelSeconds)) +
-                          " --data-dir " + (dir / "data").string() + " --input " + (dir / "input.jsonl").string() +
-                          " --trace " + (dir / "trace.jsonl").string() +
-                          " --watch GameManager.gameState Levell.tatahadBelen Levell.levelHealth TowerController.health"
-                          " H_hook.isthrow > /dev/null 2> " + (dir / "stderr.txt").string();
+  dir.Write("data/settings.json", R"({"LevelUp": 1})");
+  const GameRun run = RunGame("--headless --scene game --level " + level + " --seed " + std::to_string(seed) +
+                                  " --until-end --seconds " + std::to_string(int(kLevelSeconds)) + " --data-dir " +
+                                  (dir / "data").string() + " --input " + (dir / "input.jsonl").string() +
+                                  " --trace " + (dir / "trace.jsonl").string() +
+                                  " --watch GameManager.gameState Levell.tatahadBelen Levell.levelHealth"
+                                  " TowerController.health H_hook.isthrow",
+                              dir, binary);
   MonkeyRun r;
-  const int status = std::system(cmd.c_str());
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.stderrText = ReadAll(dir / "stderr.txt");
-  r.trace = ReadAll(dir / "trace.jsonl");
-  r.settings = ReadAll(dir / "data/settings.json");
+  r.exitCode = run.code;
+  r.stderrText = run.err;
+  r.trace = ReadFile(dir / "trace.jsonl");
+  r.settings = ReadFile(dir / "data/settings.json");
   return r;
 }
 
@@ -98,7 +91,7 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
 #endif
   const long budget = frames ? std::atol(frames) : fallback;
   const char* other = std::getenv("BOTYARD_MONKEY_OTHER");
-  const fs::path dir = fs::temp_directory_path() / ("botyard-monkey-" + std::to_string(::getpid()));
+  const TestFolder dir("monkey");
   const std::vector<std::string> levels = ShippedLevels();
   ASSERT_FALSE(levels.empty());
   long played = 0;
@@ -106,7 +99,6 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
   for (unsigned seed = 1; played < budget; ++seed) {
     const std::string& level = levels[(seed - 1) % levels.size()];
     SCOPED_TRACE(level + " seed " + std::to_string(seed));
-    fs::create_directories(dir);
     WriteScript(dir / "input.jsonl", seed, kLevelSeconds);
     const MonkeyRun run = Play(BOTYARD_BINARY, dir, level, seed);
     ++runs;
@@ -144,7 +136,6 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
     }
   }
   std::printf("monkey: %ld frames in %d runs over %zu levels, %d breaks\n", played, runs, levels.size(), breaks);
-  fs::remove_all(dir);
 }
 
 }  // namespace

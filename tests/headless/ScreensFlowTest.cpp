@@ -14,13 +14,9 @@ class ScreensFlowTest : public ScreensTest {
  protected:
   ScreensFlowTest() {
     std::string error;
-    tracePath = (data.string() + "-trace.jsonl");
     EXPECT_TRUE(Trace::Open(tracePath, &error)) << error;
   }
-  ~ScreensFlowTest() override {
-    Trace::Close();
-    std::filesystem::remove(tracePath);
-  }
+  ~ScreensFlowTest() override { Trace::Close(); }
   // The trace's level notices, settings writes and scene loads, one line each.
   std::vector<std::string> Story() {
     std::vector<std::string> out;
@@ -35,6 +31,9 @@ class ScreensFlowTest : public ScreensTest {
     }
     return out;
   }
+  const TestFolder traceFolder{"screens-trace"};
+  const std::string tracePath = (traceFolder / "trace.jsonl").string();
+
   // Robots cleared by a match: each switches on a coin-carrying object on the play field.
   void ClearRobots(int n) {
     for (int i = 0; i < n; ++i) {
@@ -48,7 +47,6 @@ class ScreensFlowTest : public ScreensTest {
     Levell::instance->RemoveRobot(Ref<SceneObject>());  // the last robot of the level
     TimeWhen([] { return Shown("Canvas/LevelCompletePanel/ClaimButton"); });
   }
-  std::string tracePath;
 };
 
 TEST_F(ScreensFlowTest, AWonLevelFromTheHomeScreenToTheNextLevel) {
@@ -81,7 +79,7 @@ TEST_F(ScreensFlowTest, AWonLevelFromTheHomeScreenToTheNextLevel) {
       "Coin=6",  // the payout: the level's 3 coins once more
       "scene test_screens_flow", "levelStarted 2"};
   EXPECT_EQ(Story(), expected);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(ScreensFlowTest, ALostLevelIsReportedAndReplayedAsTheSameLevel) {
@@ -104,7 +102,7 @@ TEST_F(ScreensFlowTest, ALostLevelIsReportedAndReplayedAsTheSameLevel) {
       "scene test_screens_flow", "levelStarted 3", "Coin=1", "Coin=2",
       "levelFailed 3", "scene test_screens_flow", "levelStarted 3"};
   EXPECT_EQ(Story(), expected);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(ScreensFlowTest, ARestartOfTheApplicationContinuesFromTheSavedProgress) {

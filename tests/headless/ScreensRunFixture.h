@@ -1,17 +1,15 @@
 #pragma once
-// Runs the botyard binary headless on the shipped content with a private data folder and reads its trace
-// back: scene loads, publisher-SDK calls, settings writes, log errors and watched fields.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
+// Runs the botyard binary headless (the harness's GameRun) on the shipped content with a private data folder
+// and reads its trace back: scene loads, publisher-SDK calls, settings writes, log errors and watched fields.
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 
@@ -20,24 +18,15 @@ inline constexpr double kRunFrame = 1.0 / 60;
 
 class ScreensRunTest : public ::testing::Test {
  protected:
-  ScreensRunTest() {
-    dir = fs::temp_directory_path() /
-          ("botyard-screens-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  ~ScreensRunTest() override { fs::remove_all(dir); }
+  ScreensRunTest() { fs::create_directories(dir / "data"); }
 
   // Starts the game from the first scene of the shipped content; true when it exited cleanly.
   bool Start(const std::string& args) {
-    const std::string cmd = std::string(BOTYARD_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                            " --trace " + (dir / "trace.jsonl").string() + " --watch UiImage.fillAmount " + args +
-                            " > /dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(dir / "trace.jsonl");
-    for (std::string line; std::getline(in, line);) trace.push_back(nlohmann::json::parse(line));
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const GameRun run = RunGame("--headless --data-dir " + (dir / "data").string() + " --trace " +
+                                    (dir / "trace.jsonl").string() + " --watch UiImage.fillAmount " + args,
+                                dir);
+    trace = ReadJsonLines(dir / "trace.jsonl");
+    return run.code == 0;
   }
   // Game times of the scene loads of `name`.
   std::vector<double> SceneLoads(const std::string& name) const {
@@ -85,17 +74,12 @@ class ScreensRunTest : public ::testing::Test {
     return out;
   }
   // Writes the settings a returning player has, and an input script of taps (canvas = pixels at 1080x1920).
-  void Settings(const std::string& json) { std::ofstream(dir / "data/settings.json") << json; }
+  void Settings(const std::string& json) { dir.Write("data/settings.json", json); }
   std::string Taps(const std::vector<std::pair<double, std::pair<int, int>>>& taps) {
-    std::ofstream out(dir / "input.jsonl");
-    for (auto& [t, at] : taps) {
-      out << nlohmann::json{{"t", t}, {"pointer", "down"}, {"x", at.first}, {"y", at.second}}.dump() << "\n";
-      out << nlohmann::json{{"t", t + 0.1}, {"pointer", "up"}, {"x", at.first}, {"y", at.second}}.dump() << "\n";
-    }
-    return "--input " + (dir / "input.jsonl").string();
+    return "--input " + WriteTaps(dir, taps);
   }
 
-  fs::path dir;
+  const TestFolder dir{"screens-run"};
   std::vector<nlohmann::json> trace;
 };
 

@@ -48,7 +48,7 @@ TEST_F(BadFollowerTest, BeforePlayARobotWalksAtItsAuthoredSpeedAndWaitsToLaunch)
 TEST_F(BadFollowerTest, ARobotStandsOnThePathAtItsDistanceAndFacesAlongIt) {
   BadFollower* f = Robot("R", 5.0f);
   for (int i = 0; i < 200; ++i) {
-    engine.Tick(kFrame);
+    engine->Tick(kFrame);
     glm::vec3 at = path->PointAtDistance(f->distanceTravelled, EndMode::Loop);
     ASSERT_LT(glm::distance(f->transform().Position(), at), 1e-4f) << i;
     glm::vec3 along = path->RotationAtDistance(f->distanceTravelled, EndMode::Loop) * glm::vec3(0, 0, 1);

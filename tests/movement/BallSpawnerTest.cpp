@@ -27,7 +27,7 @@ class BallSpawnerTest : public CoreLoopTest {
     path->Rebuild();
     BallSpawner* s = o->AddComponent<BallSpawner>();
     for (const char* name : {"RobotYellow", "RobotBlue", "RobotRed", "RobotGreen"})
-      s->robotTemplates.push_back(engine.GetContent().FindTemplate(name));
+      s->robotTemplates.push_back(engine->GetContent().FindTemplate(name));
     s->track = path;
     s->turuhAnhPos = start;
     s->turuhRobotToo = count;
@@ -45,7 +45,7 @@ class BallSpawnerTest : public CoreLoopTest {
   std::vector<double> ReleaseTimes(const BallSpawner* s, double started, double until) {
     std::vector<double> at;
     while (Time::time < started + until) {
-      engine.Tick(kTick);
+      engine->Tick(kTick);
       while (at.size() < Released(s).size()) at.push_back(Time::time - started);
     }
     return at;
@@ -69,7 +69,7 @@ TEST_F(BallSpawnerTest, AWaveOfThreeComesOutAtOneAndAHalfTwoAndTwoAndAHalfSecond
   std::vector<double> at;
   std::vector<float> speeds;
   while (Time::time < started + 6.0) {
-    engine.Tick(kTick);
+    engine->Tick(kTick);
     std::vector<SceneObject*> now = Released(s);
     while (at.size() < now.size()) {
       at.push_back(Time::time - started);

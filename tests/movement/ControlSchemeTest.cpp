@@ -11,6 +11,7 @@
 #include "movement/ControllerFollowFingerRotate.h"
 #include "movement/ControllerJoystickSmooth.h"
 #include "movement/RotateAim.h"
+#include "platform/core/Input.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "tests/screens/ScreensFixture.h"
 
@@ -67,7 +68,7 @@ TEST_P(ControlSchemeRig, OnlyTheChosenSchemesControllersRun) {
   EXPECT_EQ(rig->GetComponent<RotateAim>()->enabled(), s.rotate);
   EXPECT_EQ(rig->GetComponent<ControllerJoystickSmooth>()->enabled(), s.joystick);
   EXPECT_EQ(Shown("Canvas/HUD/JoystickPad"), s.joystick);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ControlSchemeRig,

@@ -11,47 +11,32 @@
 
 #include "flow/GameManager.h"
 #include "platform/core/Input.h"
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
-
+#include "tests/support/Harness.h"
 namespace botyard::test {
 namespace {
 
-const std::string kContent = BOTYARD_SOURCE_DIR "/tests/movement/content";
 constexpr float kWidth = 1080.0f;
 constexpr float kTenth = kWidth / 10.0f;  // with the default step unit, moves the indicator by 1
 
 // The controllers scene: a centre at the origin and the rotor wired to it. The game stays in Start
 // throughout, because this controller turns in every state.
-class ControllerFollowFingerRotateTest : public ::testing::Test {
+class ControllerFollowFingerRotateTest : public HarnessTest {
  protected:
-  ControllerFollowFingerRotateTest() { Log::SetStderr(false); }
-  ~ControllerFollowFingerRotateTest() override { Log::SetStderr(true); }
+  ControllerFollowFingerRotateTest() : HarnessTest({.content = TestContent("movement/content")}) {}
 
   void Load(const std::string& scene = "controllers") {
     Screen::width = int(kWidth);
     Screen::height = 1920;
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
+    LoadScene(scene);
     rotor = Engine::FindObjectOfType<ControllerFollowFingerRotate>();
     ASSERT_NE(rotor, nullptr);
     centre = Engine::Find("Center");
     Frames(1);  // before the first frame: placed, parented, scaled to the screen
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Tick(1.0f / 60.0f);
-  }
-  void Down(float x, float y = 900) {
-    Input::QueuePointerDown({x, y});
-    Frames(1);
-  }
-  void MoveTo(float x, float y = 900) {
-    Input::QueuePointerMove({x, y});
-    Frames(1);
-  }
-  void Up() {
-    Input::QueuePointerUp();
-    Frames(1);
-  }
+  void Down(float x, float y = 900) { PointerDown({x, y}); }
+  void MoveTo(float x, float y = 900) { PointerMove({x, y}); }
+  void Up() { PointerUp(); }
   // A whole drag by `dx` pixels to the right, from wherever the finger lands.
   void Drag(float dx, float from = 300) {
     Down(from);
@@ -66,13 +51,6 @@ class ControllerFollowFingerRotateTest : public ::testing::Test {
   }
   glm::quat Turn() const { return centre->transform.localRotation; }
   glm::vec3 RotorAt() const { return rotor->transform().Position(); }
-  std::vector<std::string> Errors() const { return errors; }
-
-  std::vector<std::string> errors;
-  Subscription sink = Log::AddSink([this](LogLevel l, const std::string& t) {
-    if (l == LogLevel::Error) errors.push_back(t);
-  });
-  Engine engine{EngineOptions{.contentFolder = kContent}};
   ControllerFollowFingerRotate* rotor = nullptr;
   SceneObject* centre = nullptr;
 };
@@ -213,7 +191,7 @@ TEST_F(ControllerFollowFingerRotateTest, ARadiusOfZeroPutsTheRotorOnTheOriginAnd
 
 TEST_F(ControllerFollowFingerRotateTest, AScreenOfNoWidthTurnsNothingRatherThanInfinitely) {
   Screen::width = 0;
-  ASSERT_TRUE(engine.LoadSceneNow("controllers"));
+  ASSERT_TRUE(engine->LoadSceneNow("controllers"));
   rotor = Engine::FindObjectOfType<ControllerFollowFingerRotate>();
   centre = Engine::Find("Center");
   Frames(1);
@@ -225,7 +203,7 @@ TEST_F(ControllerFollowFingerRotateTest, AScreenOfNoWidthTurnsNothingRatherThanI
 }
 
 TEST_F(ControllerFollowFingerRotateTest, WithoutACentreTheLoadSaysSoAndNothingMoves) {
-  ASSERT_TRUE(engine.LoadSceneNow("unwired"));
+  ASSERT_TRUE(engine->LoadSceneNow("unwired"));
   rotor = Engine::FindObjectOfType<ControllerFollowFingerRotate>();
   ASSERT_NE(rotor, nullptr);
   int reported = 0;

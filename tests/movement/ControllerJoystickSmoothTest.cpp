@@ -11,40 +11,34 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "flow/GameManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
-
+#include "tests/support/Harness.h"
 namespace botyard::test {
 namespace {
 
-const std::string kContent = BOTYARD_SOURCE_DIR "/tests/movement/content";
 constexpr float kStep = 0.02f;  // one frame of this length is exactly one physics step
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // The controllers scene in play: the mover wired to a stick with no dead zone and no snapping, whose
 // outputs are set directly.
-class ControllerJoystickSmoothTest : public ::testing::Test {
+class ControllerJoystickSmoothTest : public HarnessTest {
  protected:
-  ControllerJoystickSmoothTest() { Log::SetStderr(false); }
-  ~ControllerJoystickSmoothTest() override { Log::SetStderr(true); }
+  ControllerJoystickSmoothTest() : HarnessTest({.content = TestContent("movement/content")}) {}
 
   void Load(const std::string& scene = "controllers") {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
+    LoadScene(scene);
     mover = Engine::FindObjectOfType<ControllerJoystickSmooth>();
     ASSERT_NE(mover, nullptr);
     stick = Engine::FindObjectOfType<OnScreenJoystick>();
     GameManager::Instance()->gameState = GameState::Play;
   }
   void SetUp() override { Load(); }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine.Tick(kStep);
-  }
+  void Steps(int n) { Frames(n, kStep); }
   void Place(glm::vec3 at) { mover->transform().SetPosition(at); }
   glm::vec3 At() const { return mover->transform().Position(); }
   glm::quat Facing() const { return mover->transform().Rotation(); }
 
-  Engine engine{EngineOptions{.contentFolder = kContent}};
   ControllerJoystickSmooth* mover = nullptr;
   OnScreenJoystick* stick = nullptr;
 };

@@ -13,28 +13,23 @@
 #include "movement/CameraShake.h"
 #include "movement/RandomColor.h"
 #include "movement/Rotation.h"
-#include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
-
+#include "tests/support/Harness.h"
 namespace botyard::test {
 namespace {
 
-const std::string kContent = BOTYARD_SOURCE_DIR "/tests/movement/content_decor";
-constexpr float kTick = 1.0f / 60.0f;
+constexpr float kTick = kFrame;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-class DecorTest : public ::testing::Test {
+class DecorTest : public HarnessTest {
  protected:
-  DecorTest() { Log::SetStderr(false); }
-  ~DecorTest() override { Log::SetStderr(true); }
+  DecorTest() : HarnessTest({.content = TestContent("movement/content_decor")}) {}
+
   void SetUp() override { Load("decor"); }
   void Load(const std::string& scene) {
-    errors.clear();
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-  }
-  void Frames(int n, float dt = kTick) {
-    for (int i = 0; i < n; ++i) engine.Tick(dt);
+    log.Clear();
+    LoadScene(scene);
   }
   static glm::vec4 ColourOf(const std::string& name) {
     return Engine::Find(name)->GetComponent<MeshRenderer>()->material().color;
@@ -51,11 +46,6 @@ class DecorTest : public ::testing::Test {
     return renderer;
   }
 
-  std::vector<std::string> errors;
-  Subscription sink = Log::AddSink([this](LogLevel l, const std::string& t) {
-    if (l == LogLevel::Error) errors.push_back(t);
-  });
-  Engine engine{EngineOptions{.contentFolder = kContent}};
 };
 
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance, const std::string& why = "") {
@@ -74,7 +64,7 @@ bool IsUnitColour(const glm::vec4& c) {
 using RandomColorTest = DecorTest;
 
 TEST_F(RandomColorTest, EqualBoundsGiveExactlyThatColourOnThisRendererOnly) {
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
   const glm::vec4 tinted = ColourOf("Tinted");  // hue 0.5, saturation 0.5, value 0.8
   EXPECT_FLOAT_EQ(tinted.x, 0.4f);
   EXPECT_FLOAT_EQ(tinted.y, 0.8f);
@@ -109,6 +99,7 @@ TEST_F(RandomColorTest, ADrawStaysWithinItsRangesAndIsKept) {
 
 TEST_F(RandomColorTest, BoundsOutsideTheUnitRangeAreReportedAndStillGiveAColour) {
   Load("unsound");
+  const std::vector<std::string> errors = Errors();
   const bool reported = std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
     return e.find("hueMax, saturationMin, saturationMax, valueMax must be from 0 to 1") != std::string::npos;
   });

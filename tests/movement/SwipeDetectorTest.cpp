@@ -8,16 +8,12 @@
 
 #include "movement/SwipeLogger.h"
 #include "platform/core/Input.h"
-#include "platform/core/Log.h"
-
+#include "tests/support/Harness.h"
 namespace botyard::test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-const std::string kContent = BOTYARD_SOURCE_DIR "/tests/movement/content_decor";
-constexpr float kTick = 1.0f / 60.0f;
 
 std::string Describe(const SwipeData& s) {
   return EnumName(s.Direction) + " (" + std::to_string(int(s.StartPosition.x)) + "," +
@@ -27,48 +23,27 @@ std::string Describe(const SwipeData& s) {
 
 // The decor scene's detector (minimum 20 pixels) and logger, every swipe recorded as
 // "Right (121,500) from (100,500)": direction, StartPosition, EndPosition.
-class SwipeDetectorTest : public ::testing::Test {
+class SwipeDetectorTest : public HarnessTest {
  protected:
-  SwipeDetectorTest() { Log::SetStderr(false); }
-  ~SwipeDetectorTest() override { Log::SetStderr(true); }
+  SwipeDetectorTest() : HarnessTest({.content = TestContent("movement/content_decor")}) {}
+
   void SetUp() override { Load("decor"); }
   void Load(const std::string& scene) {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
+    LoadScene(scene);
     detector = Engine::FindObjectOfType<SwipeDetector>();
     ASSERT_NE(detector, nullptr);
     logger = detector->GetComponent<SwipeLogger>();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Tick(kTick);
-  }
-  void Down(glm::vec2 at) {
-    Input::QueuePointerDown(at);
-    Frames(1);
-  }
-  void MoveTo(glm::vec2 at) {
-    Input::QueuePointerMove(at);
-    Frames(1);
-  }
-  void Up(glm::vec2 at) {
-    Input::QueuePointerUp(at);
-    Frames(1);
-  }
+  void Down(glm::vec2 at) { PointerDown(at); }
+  void MoveTo(glm::vec2 at) { PointerMove(at); }
+  void Up(glm::vec2 at) { PointerUp(at); }
   void Tap(glm::vec2 from, glm::vec2 to) {
     Down(from);
     Up(to);
   }
-  std::vector<std::string> Infos() const {
-    std::vector<std::string> out;
-    for (auto& [level, text] : logged)
-      if (level == LogLevel::Info) out.push_back(text);
-    return out;
-  }
 
   std::vector<std::string> swipes;
   Subscription recorder = SwipeDetector::OnSwipe.Subscribe([this](SwipeData s) { swipes.push_back(Describe(s)); });
-  std::vector<std::pair<LogLevel, std::string>> logged;
-  Subscription sink = Log::AddSink([this](LogLevel l, const std::string& t) { logged.emplace_back(l, t); });
-  Engine engine{EngineOptions{.contentFolder = kContent}};
   SwipeDetector* detector = nullptr;
   SwipeLogger* logger = nullptr;
 };
@@ -117,10 +92,10 @@ TEST_F(SwipeDetectorTest, OnlyAfterReleaseADragIsOneSwipeFromThePressToTheReleas
 }
 
 TEST_F(SwipeDetectorTest, AMinimumBelowZeroIsReportedAndAStillFingerStillSendsNothing) {
-  logged.clear();
+  log.Clear();
   Load("unsound");
   bool reported = false;
-  for (auto& [level, text] : logged)
+  for (auto& [level, text] : log.Lines())
     reported = reported || (level == LogLevel::Error && text.find("minDistanceForSwipe") != std::string::npos);
   EXPECT_TRUE(reported);
   Down({300, 300});

@@ -1,5 +1,6 @@
 // Gems that fly from a play-field object to the HUD's coin counter and count a coin there, and the bursts
 // of UI coins that spread around a spreader and home in on its target.
+#include "platform/core/Input.h"
 #include "tests/screens/ScreensFixture.h"
 
 #include "flow/TapticManager.h"
@@ -106,7 +107,7 @@ TEST_F(GemTest, EveryEnableSendsOneGemAndEveryGemCountsExactlyOneCoin) {
   RunFor(1.0);
   EXPECT_EQ(Coins()->LevelCoin(), 5);
   EXPECT_EQ(Settings::GetInt("Coin"), 5);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(SpreadTest, ABurstHasSpawnCountPlusOneCoinsStartingAtTheSpreader) {
@@ -228,7 +229,7 @@ TEST_F(SpreadTest, ABurstOfTenGivesTenPopsAndTenLightTapsWithinItsArrivalWindow)
     EXPECT_LE(t, 2.0 + 2 * kFrame);
   }
   EXPECT_TRUE(FlyingCoins().empty());
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

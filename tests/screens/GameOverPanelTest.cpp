@@ -27,7 +27,7 @@ TEST_F(GameOverPanelTest, ShowsItsTextThenItsReplayControlAndReportsTheLostLevel
   EXPECT_EQ(Game()->gameState, GameState::GameOver);
   const double button = TimeWhen([] { return Shown("Canvas/GameOverPanel/Card/ReplayButton"); });
   EXPECT_NEAR(button - shown, 1.0, 2 * kFrame);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(GameOverPanelTest, ReplayReloadsTheSameLevelAndWritesNoProgress) {
@@ -78,7 +78,7 @@ TEST_F(GameOverCauseTest, ThePanelSaysWhyTheLevelWasLostAndTheFirstCauseStands) 
     EXPECT_EQ(Text("Canvas/GameOverPanel/Card/Cause"), c.says);
     EXPECT_TRUE(Shown("Canvas/GameOverPanel/Card/Cause"));
   }
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The tower's pips: one per robot it can still take, pinned over its roof, there while the HUD is, gone
 // with the tower; the tower's own bar and number keep being written behind them.
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiImage.h"
 #include "tests/screens/PlayFixture.h"
@@ -45,7 +46,7 @@ TEST_F(HealthPipsTest, ShowOnePipPerHitLeftWhereTheNumberWouldSayNothingIsLeft) 
   }
   EXPECT_TRUE(Shown("TowerBars/Bar1")) << "the bar holder is switched on at the first hit as before";
   EXPECT_EQ(At("TowerBars/Bar1")->GetComponent<CanvasGroup>()->alpha, 0.0f) << "but not drawn";
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(HealthPipsTest, StandOverTheRoofOnScreen) {

@@ -1,5 +1,6 @@
 // The home panel and the HUD: the staggered reveal, the play action and its panel swap, the HUD's numbers,
 // coin text, tip and level-started notification.
+#include "platform/core/Input.h"
 #include "tests/screens/ScreensFixture.h"
 
 #include "platform/animation/AnimationController.h"
@@ -19,7 +20,7 @@ TEST_F(HomePanelTest, TheTitleComesAt0_4sAndThePlayControlAt0_8s) {
   const double button = TimeWhen([] { return Shown("Canvas/HomePanel/PlayButton"); });
   EXPECT_NEAR(title, 0.4, kFrame + 1e-6);
   EXPECT_NEAR(button, 0.8, kFrame + 1e-6);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(HomePanelTest, TappingPlayStartsPlayAtOnceAndSwapsToTheHUDASecondLater) {
@@ -83,7 +84,7 @@ TEST_F(HomePanelTest, ShowsTheLevelItStartsAndTheCoinTotalKeptCurrentWhileShown)
   EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1234500") << "not listening while hidden";
   At("Canvas/HomePanel")->SetActive(true);
   EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1234000");
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(HUDPanelTest, ShowsTheStoredTotalAndTheCurrentAndNextLevel) {

@@ -1,6 +1,7 @@
 // The level-complete panel: its opening (texts, staggered reveal, the completed-level notice before the
 // progress is saved) and the payout (burst, one stored write, a count-up of at most 25 steps, the reload).
 #include "platform/core/Content.h"
+#include "platform/ui/Canvas.h"
 #include "tests/screens/PlayFixture.h"
 
 #include "grid/Levell.h"
@@ -49,7 +50,7 @@ TEST_F(LevelCompletePanelTest, OpensWithTheTotalAndTheLevelsCoinsAndRevealsItsPa
   EXPECT_NEAR(reward - shown, 0.5, kFrame + 1e-6);
   EXPECT_NEAR(button - shown, 1.0, kFrame + 1e-6);
   EXPECT_FALSE(Shown("Canvas/HUD"));
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(LevelCompletePanelTest, ReportsTheWonLevelThenSavesTheProgress) {
@@ -89,7 +90,7 @@ TEST_F(LevelCompletePanelTest, ThePayoutIsStoredOnceThenCountedUpInAtMost25Steps
   for (Case c : {Case{1, 1, 1, 1}, Case{7, 1, 1, 7}, Case{25, 1, 1, 25}, Case{50, 2, 76, 25}}) {
     const int payout = c.levelCoin * c.multiplier;
     SCOPED_TRACE(payout);
-    errors.clear();
+    log.Clear();
     StartEngine();
     Settings::SetInt("Coin", 1000);
     Load();
@@ -133,7 +134,7 @@ TEST_F(LevelCompletePanelTest, ThePayoutIsStoredOnceThenCountedUpInAtMost25Steps
     EXPECT_EQ(shown.back(), 1000 + payout);
     for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], shown[i - 1] + 1);
     EXPECT_NEAR(reloadAt - lastStepAt, 0.41, 2 * kFrame);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
   }
 }
 
@@ -263,7 +264,7 @@ TEST_F(LevelStarsTest, StarsFollowTheTowersHealthLeftInBandsAndPopInOneAfterAnot
     }
     EXPECT_TRUE(Shown("Canvas/LevelCompletePanel/Title/StarRight")) << "an unearned star leaves its socket";
   }
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(LevelStarsTest, TheConfettiFallsInFrontOfThePanelAndLetsItsControlBeTapped) {

@@ -9,13 +9,11 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Content.h"
 #include "platform/core/Time.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
-
+#include "tests/support/Harness.h"
 namespace botyard {
 namespace {
 
@@ -23,7 +21,6 @@ using json = nlohmann::json;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-const std::string kContent = BOTYARD_SOURCE_DIR "/tests/platform/animation/content";
 // A power of two: frame times add up exactly, so "after 8 frames" is exactly 0.125 s into a state.
 constexpr float kDt = 1.0f / 64.0f;
 
@@ -32,13 +29,11 @@ float YawDegrees(const glm::quat& q) {
   return glm::degrees(std::atan2(f.x, f.z));
 }
 
-class AnimationControllerTest : public ::testing::Test {
+class AnimationControllerTest : public test::HarnessTest {
  public:
-  AnimationControllerTest() {
-    Log::SetStderr(false);
-    engine.LoadSceneNow("empty");
+  AnimationControllerTest() : HarnessTest({.content = test::TestContent("platform/animation/content")}) {
+    engine->LoadSceneNow("empty");
   }
-  ~AnimationControllerTest() override { Log::SetStderr(true); }
 
   // A controller built in code from one JSON object holding its authored fields.
   static AnimationController* Add(SceneObject* o, const char* authored) {
@@ -50,25 +45,14 @@ class AnimationControllerTest : public ::testing::Test {
     if (j.contains("initial")) a->initial = j["initial"].get<std::string>();
     return a;
   }
-  SceneObject* Clone(const std::string& name) { return Engine::Clone(engine.GetContent().FindTemplate(name)); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Tick(kDt);
-  }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> out;
-    for (auto& [level, text] : logged)
-      if (level == LogLevel::Error) out.push_back(text);
-    return out;
-  }
+  SceneObject* Clone(const std::string& name) { return Engine::Clone(FindTemplate(name)); }
+  void Frames(int n) { Harness::Frames(n, kDt); }
   int ErrorsWith(const std::string& part) const {
     int n = 0;
     for (auto& e : Errors()) n += e.find(part) != std::string::npos;
     return n;
   }
 
-  std::vector<std::pair<LogLevel, std::string>> logged;
-  Subscription sink = Log::AddSink([this](LogLevel l, const std::string& t) { logged.emplace_back(l, t); });
-  Engine engine{EngineOptions{.contentFolder = kContent}};
 };
 
 // A robot: its body bobs while "state" is 1 and stands at its rest pose at 0.

@@ -1,12 +1,9 @@
 // Content: scenes and templates through the type table, references by path, errors reported and skipped.
-#include <unistd.h>
-
 #include <filesystem>
 
 #include <gmock/gmock.h>
 
 #include "platform/core/Content.h"
-#include "platform/core/DataFolder.h"
 #include "tests/platform/core/EngineFixture.h"
 
 namespace botyard::test {
@@ -24,11 +21,11 @@ SceneObject* Root(Engine& e, const std::string& name) {
 }
 
 TEST_F(ContentTest, ASceneResolvesPathsFromItsRootsAndFromTemplateRoots) {
-  ASSERT_TRUE(engine.LoadSceneNow("arena"));
+  ASSERT_TRUE(engine->LoadSceneNow("arena"));
   EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
-  SceneObject* ground = Root(engine, "Ground");
-  SceneObject* board = Root(engine, "Board");
-  SceneObject* shelf = Root(engine, "Shelf");
+  SceneObject* ground = Root(*engine, "Ground");
+  SceneObject* board = Root(*engine, "Board");
+  SceneObject* shelf = Root(*engine, "Shelf");
   ASSERT_TRUE(ground && board && shelf);
   Probe* g = ground->GetComponent<Probe>();
   EXPECT_EQ(g->target.Get(), board->FindChild("Cell"));
@@ -36,7 +33,7 @@ TEST_F(ContentTest, ASceneResolvesPathsFromItsRootsAndFromTemplateRoots) {
   EXPECT_FALSE(board->GetComponent<Probe>()->enabled());
 
   // An instance may point at a scene object that is built after it.
-  Probe* pointer = Root(engine, "EarlyPointer")->GetComponent<Probe>();
+  Probe* pointer = Root(*engine, "EarlyPointer")->GetComponent<Probe>();
   EXPECT_EQ(pointer->target.Get(), Engine::Find("Deep"));
 
   // Inside a template, paths start from its root; an instance's overrides from the enclosing template's.
@@ -64,7 +61,7 @@ TEST_F(ContentTest, ASceneResolvesPathsFromItsRootsAndFromTemplateRoots) {
 }
 
 TEST_F(ContentTest, LoadingRunsOnCreateAndOnEnableOfActiveObjectsOnly) {
-  ASSERT_TRUE(engine.LoadSceneNow("arena"));
+  ASSERT_TRUE(engine->LoadSceneNow("arena"));
   // The shelf's right crate is authored inactive: nothing of it has run.
   EXPECT_TRUE(ProbeLog::With("crate.").empty());
   EXPECT_THAT(ProbeLog::With("left."), ElementsAre("left.OnCreate", "left.OnEnable"));
@@ -73,8 +70,8 @@ TEST_F(ContentTest, LoadingRunsOnCreateAndOnEnableOfActiveObjectsOnly) {
 }
 
 TEST_F(ContentTest, FieldsOfEveryKindAreRead) {
-  ASSERT_TRUE(engine.LoadSceneNow("empty"));
-  Template crate = engine.GetContent().FindTemplate("Crate");
+  ASSERT_TRUE(engine->LoadSceneNow("empty"));
+  Template crate = engine->GetContent().FindTemplate("Crate");
   SceneObject* o = Engine::Clone(crate);
   Probe* p = o->GetComponent<Probe>();
   EXPECT_EQ(p->number, 3);
@@ -93,8 +90,8 @@ TEST_F(ContentTest, FieldsOfEveryKindAreRead) {
 }
 
 TEST_F(ContentTest, ATemplateRootThatIsAnInstanceOverridesAndAddsInItsOwnScope) {
-  ASSERT_TRUE(engine.LoadSceneNow("empty"));
-  SceneObject* o = Engine::Clone(engine.GetContent().FindTemplate("Stack"));
+  ASSERT_TRUE(engine->LoadSceneNow("empty"));
+  SceneObject* o = Engine::Clone(engine->GetContent().FindTemplate("Stack"));
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->name, "Stack");
   Probe* p = o->GetComponent<Probe>();
@@ -107,8 +104,8 @@ TEST_F(ContentTest, ATemplateRootThatIsAnInstanceOverridesAndAddsInItsOwnScope) 
 }
 
 TEST_F(ContentTest, CloneBuildsRunsCreationParentsFirstAndPlacesTheCopy) {
-  ASSERT_TRUE(engine.LoadSceneNow("empty"));
-  Template crate = engine.GetContent().FindTemplate("Crate");
+  ASSERT_TRUE(engine->LoadSceneNow("empty"));
+  Template crate = engine->GetContent().FindTemplate("Crate");
   SceneObject* parent = Engine::CreateObject("parent");
   parent->transform.localPosition = {100, 0, 0};
   ProbeLog::Clear();
@@ -130,7 +127,7 @@ TEST_F(ContentTest, CloneBuildsRunsCreationParentsFirstAndPlacesTheCopy) {
 }
 
 TEST_F(ContentTest, ErrorsAreReportedWithFileAndPlaceAndSkipped) {
-  ASSERT_TRUE(engine.LoadSceneNow("broken"));
+  ASSERT_TRUE(engine->LoadSceneNow("broken"));
   const std::string f = "content: [scenes/broken.json] ";
   EXPECT_THAT(Errors(), UnorderedElementsAre(
                             f + "Bad: unknown key \"colour\"", f + "Bad.NoSuchComponent: unknown component type",
@@ -144,14 +141,14 @@ TEST_F(ContentTest, ErrorsAreReportedWithFileAndPlaceAndSkipped) {
                             f + "Bad.Probe.target: no object at path \"Nowhere/At/All\"",
                             f + "Bad.Probe.peer: no object at path \"Good/Missing\""));
   // What was right still loads, and the game goes on.
-  Probe* good = Root(engine, "Good")->GetComponent<Probe>();
+  Probe* good = Root(*engine, "Good")->GetComponent<Probe>();
   EXPECT_EQ(good->number, 5);
-  Probe* bad = Root(engine, "Bad")->GetComponent<Probe>();
+  Probe* bad = Root(*engine, "Bad")->GetComponent<Probe>();
   ASSERT_NE(bad, nullptr);
   EXPECT_EQ(bad->label, "bad");
   EXPECT_EQ(bad->number, 0);
   EXPECT_EQ(bad->target.Get(), nullptr);
-  EXPECT_EQ(engine.Roots().size(), 2u);
+  EXPECT_EQ(engine->Roots().size(), 2u);
   Frames(3);
 }
 
@@ -181,11 +178,11 @@ TEST_F(ContentTest, NumbersThatDoNotFitTheirFieldAreReportedAndLeaveItAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
-    logged.clear();
+    log.Clear();
     json comp = json::parse(c.component);
     comp["type"] = "Probe";
-    LoadContext ctx(&engine.GetContent(), "inline.json");
-    auto obj = engine.GetContent().BuildNode(json{{"name", "N"}, {"components", json::array({comp})}}, ctx, true);
+    LoadContext ctx(&engine->GetContent(), "inline.json");
+    auto obj = engine->GetContent().BuildNode(json{{"name", "N"}, {"components", json::array({comp})}}, ctx, true);
     ASSERT_NE(obj, nullptr);
     const Probe* p = obj->GetComponent<Probe>();
     if (*c.error) {
@@ -202,7 +199,7 @@ TEST_F(ContentTest, NumbersThatDoNotFitTheirFieldAreReportedAndLeaveItAlone) {
 }
 
 TEST_F(ContentTest, MissingOrMalformedFilesAreReported) {
-  EXPECT_FALSE(engine.LoadSceneNow("nowhere"));
+  EXPECT_FALSE(engine->LoadSceneNow("nowhere"));
   EXPECT_THAT(Errors(), ElementsAre("content: [scenes/nowhere.json] cannot open file"));
   Engine other(EngineOptions{.contentFolder = "/nonexistent/content"});
   EXPECT_THAT(Errors().back(), ::testing::HasSubstr("[build.json] cannot open file"));
@@ -210,48 +207,39 @@ TEST_F(ContentTest, MissingOrMalformedFilesAreReported) {
 }
 
 TEST_F(ContentTest, TheBuildOrderComesFromContent) {
-  EXPECT_THAT(engine.GetContent().BuildOrder(), ElementsAre("boot", "arena"));
-  ASSERT_TRUE(engine.LoadSceneNow("arena"));
-  EXPECT_EQ(engine.ActiveSceneIndex(), 1);
+  EXPECT_THAT(engine->GetContent().BuildOrder(), ElementsAre("boot", "arena"));
+  ASSERT_TRUE(engine->LoadSceneNow("arena"));
+  EXPECT_EQ(engine->ActiveSceneIndex(), 1);
 }
 
-// Every scene and template the game ships loads without a single content error.
-TEST(ShippedContentTest, EveryFileLoadsCleanly) {
-  Log::SetStderr(false);
-  std::vector<std::string> errors;
-  Subscription sink = Log::AddSink([&](LogLevel l, const std::string& t) {
-    if (l == LogLevel::Error) errors.push_back(t);
-  });
+// Every scene and template the game ships loads without a single content error. A data folder of its own:
+// the game scene writes its save file and analytics there.
+class ShippedContentTest : public HarnessTest {
+ protected:
+  ShippedContentTest() : HarnessTest({.dataFolder = true, .settingsFile = true}) {}
+};
+
+TEST_F(ShippedContentTest, EveryFileLoadsCleanly) {
   namespace fs = std::filesystem;
-  // A data folder of its own: the game scene writes its save file and analytics there.
-  const fs::path data = fs::temp_directory_path() / ("botyard-shipped-content-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  const std::string previousData = DataFolder::Path();
-  ASSERT_TRUE(DataFolder::Set(data.string(), nullptr));
-  {
-    Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR, .dataFolder = data.string()});
-    std::vector<std::string> scenes;
-    if (fs::is_directory(BOTYARD_CONTENT_DIR "/scenes"))
-      for (auto& e : fs::directory_iterator(BOTYARD_CONTENT_DIR "/scenes"))
-        if (e.path().extension() == ".json") scenes.push_back(e.path().stem().string());
-    std::sort(scenes.begin(), scenes.end());
-    for (auto& s : scenes) {
-      SCOPED_TRACE(s);
-      EXPECT_TRUE(engine.LoadSceneNow(s));
-      for (int i = 0; i < 3; ++i) engine.Tick(kFrame);
-    }
-    if (!scenes.empty()) engine.LoadSceneNow(scenes.front());
-    for (auto& [name, file] : engine.GetContent().TemplateFiles()) {
-      SCOPED_TRACE(file);
-      EXPECT_NE(Engine::Clone(engine.GetContent().FindTemplate(name)), nullptr);
-    }
-    for (const std::string& scene : engine.GetContent().BuildOrder())
-      EXPECT_NE(std::find(scenes.begin(), scenes.end(), scene), scenes.end()) << "build order names " << scene;
+  std::vector<std::string> scenes;
+  if (fs::is_directory(BOTYARD_CONTENT_DIR "/scenes"))
+    for (auto& e : fs::directory_iterator(BOTYARD_CONTENT_DIR "/scenes"))
+      if (e.path().extension() == ".json") scenes.push_back(e.path().stem().string());
+  std::sort(scenes.begin(), scenes.end());
+  for (auto& s : scenes) {
+    SCOPED_TRACE(s);
+    EXPECT_TRUE(engine->LoadSceneNow(s));
+    Frames(3);
   }
-  Log::SetStderr(true);
-  fs::remove_all(data);
-  if (!previousData.empty() && fs::is_directory(previousData)) DataFolder::Set(previousData, nullptr);
-  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  if (!scenes.empty()) engine->LoadSceneNow(scenes.front());
+  for (auto& [name, file] : engine->GetContent().TemplateFiles()) {
+    SCOPED_TRACE(file);
+    EXPECT_NE(Engine::Clone(engine->GetContent().FindTemplate(name)), nullptr);
+  }
+  for (const std::string& scene : engine->GetContent().BuildOrder())
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), scene), scenes.end()) << "build order names " << scene;
+  engine.reset();  // what tearing the scene down logs counts too
+  EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(DelayedCallTest, ACallScheduledByADelayedCallRunsOnALaterFrame) {
   c->Invoke(&Caller::Chain, 0.1f);
   uint64_t chainFrame = 0, aFrame = 0;
   while (Time::time < 0.5) {
-    engine.Tick(kFrame);
+    engine->Tick(kFrame);
     if (!chainFrame && c->calls.size() >= 1) chainFrame = Time::frameCount;
     if (!aFrame && c->calls.size() >= 2) aFrame = Time::frameCount;
   }

@@ -20,32 +20,32 @@ using InputTest = EngineTest;
 TEST_F(InputTest, APressAndReleaseInOneFrameAreSeenOnTwoFrames) {
   Input::QueuePointerDown({10, 20});
   Input::QueuePointerUp({30, 40});
-  engine.Tick(kFrame);
+  engine->Tick(kFrame);
   EXPECT_EQ(Now(), (PointerFrame{true, true, false}));
   EXPECT_EQ(Input::PointerPosition(), glm::vec3(10, 20, 0));
-  engine.Tick(kFrame);
+  engine->Tick(kFrame);
   EXPECT_EQ(Now(), (PointerFrame{false, false, true}));
   EXPECT_EQ(Input::PointerPosition(), glm::vec3(30, 40, 0));
-  engine.Tick(kFrame);
+  engine->Tick(kFrame);
   EXPECT_EQ(Now(), (PointerFrame{false, false, false}));
 }
 
 TEST_F(InputTest, HoldAndMoveKeepTheLatestPosition) {
   Input::QueuePointerDown({1, 1});
-  engine.Tick(kFrame);
+  engine->Tick(kFrame);
   Input::QueuePointerMove({2, 2});
   Input::QueuePointerMove({3, 5});
-  engine.Tick(kFrame);
+  engine->Tick(kFrame);
   EXPECT_EQ(Now(), (PointerFrame{false, true, false}));
   EXPECT_EQ(Input::PointerPosition(), glm::vec3(3, 5, 0));
 }
 
 TEST_F(InputTest, KeysAreEdgesOfOneFrame) {
   Input::QueueKey(Key::N);
-  engine.Tick(kFrame);
+  engine->Tick(kFrame);
   EXPECT_TRUE(Input::KeyWentDown(Key::N));
   EXPECT_FALSE(Input::KeyWentDown(Key::O));
-  engine.Tick(kFrame);
+  engine->Tick(kFrame);
   EXPECT_FALSE(Input::KeyWentDown(Key::N));
   EXPECT_EQ(KeyFromName("c"), Key::C);
   EXPECT_STREQ(KeyName(Key::Escape), "Escape");
@@ -66,7 +66,7 @@ TEST_F(InputTest, AScriptFeedsEventsWhenTheGameTimeReachesThem) {
   double downAt = -1, upAt = -1, keyAt = -1;
   glm::vec3 upPosition{};
   while (Time::time < 1.0) {
-    engine.Tick(kFrame);
+    engine->Tick(kFrame);
     if (Input::PointerWentDown()) downAt = Time::time;
     if (Input::PointerWentUp()) {
       upAt = Time::time;

@@ -26,9 +26,9 @@ class PhaseSystem : public EngineSystem {
 using LifecycleTest = EngineTest;
 
 TEST_F(LifecycleTest, OneFrameRunsItsPhasesInOrder) {
-  ASSERT_TRUE(engine.LoadSceneNow("empty"));
+  ASSERT_TRUE(engine->LoadSceneNow("empty"));
   PhaseSystem system;
-  engine.AddSystem(&system);
+  engine->AddSystem(&system);
   Probe* a = MakeProbe("a");
   Probe* doomed = MakeProbe("doomed");
   a->logFixed = doomed->logFixed = true;
@@ -44,19 +44,19 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInOrder) {
   };
   ProbeLog::Clear();
   // 0.02 s frames: one physics step each.
-  engine.Tick(0.02f);
+  engine->Tick(0.02f);
   EXPECT_THAT(ProbeLog::Lines(),
               ElementsAre("a.Start", "routine.begin", "doomed.Start", "a.FixedUpdate", "doomed.FixedUpdate",
                           "system.FixedStep", "a.Update", "doomed.Update", "system.Update", "a.Ping", "a.LateUpdate",
                           "doomed.LateUpdate"));
   ProbeLog::Clear();
-  engine.Tick(0.02f);
+  engine->Tick(0.02f);
   EXPECT_THAT(ProbeLog::Lines(),
               ElementsAre("a.FixedUpdate", "doomed.FixedUpdate", "system.FixedStep", "a.Update", "doomed.Update",
                           "system.Update", "routine.resumed", "a.LateUpdate", "doomed.LateUpdate",
                           // end of frame: the destruction, then the scene reload
                           "doomed.OnDisable", "doomed.OnDestroy", "a.OnDisable", "a.OnDestroy", "system.SceneLoaded"));
-  engine.RemoveSystem(&system);
+  engine->RemoveSystem(&system);
 }
 
 TEST_F(LifecycleTest, FixedUpdateRunsOncePerPhysicsStepBehindTheClock) {
@@ -67,12 +67,12 @@ TEST_F(LifecycleTest, FixedUpdateRunsOncePerPhysicsStepBehindTheClock) {
     EXPECT_FLOAT_EQ(Time::deltaTime, Time::fixedDeltaTime);
   };
   p->onUpdate = [](Probe&) { EXPECT_FLOAT_EQ(Time::deltaTime, 0.05f * Time::timeScale); };
-  engine.Tick(0.05f);  // 0.05 s: two steps, 0.01 s carried over
+  engine->Tick(0.05f);  // 0.05 s: two steps, 0.01 s carried over
   EXPECT_EQ(steps, 2);
-  engine.Tick(0.05f);  // 0.10 s: three more (0.06, 0.08, 0.10)
+  engine->Tick(0.05f);  // 0.10 s: three more (0.06, 0.08, 0.10)
   EXPECT_EQ(steps, 5);
   Time::timeScale = 0.0f;  // paused: no time, no steps
-  engine.Tick(0.05f);
+  engine->Tick(0.05f);
   EXPECT_EQ(steps, 5);
 }
 
@@ -221,7 +221,7 @@ TEST_F(LifecycleTest, DelayedDestroyComesAtTheEndOfTheFrameInWhichItsTimeComes) 
   Engine::Destroy(p->gameObject(), 0.5f);
   double goneAt = -1;
   while (Time::time < 1.0) {
-    engine.Tick(kFrame);
+    engine->Tick(kFrame);
     if (goneAt < 0 && !ref.Get()) goneAt = Time::time;
   }
   EXPECT_GE(goneAt, 0.5 - 1e-6);
@@ -264,7 +264,7 @@ TEST_F(LifecycleTest, ManyObjectsDestroyedInOneFrameLeaveTheOthersRunning) {
   ProbeLog::Clear();
   Frames(1);
   EXPECT_EQ(ProbeLog::Lines().size(), 20u);  // ten survivors, Update and LateUpdate each
-  EXPECT_EQ(engine.Roots().size(), 10u);
+  EXPECT_EQ(engine->Roots().size(), 10u);
 }
 
 TEST_F(LifecycleTest, SetParentKeepsTheWorldPoseAndFollowsTheNewParentsActiveFlag) {

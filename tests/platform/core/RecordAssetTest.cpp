@@ -60,8 +60,8 @@ using ::testing::HasSubstr;
 using RecordAssetTest = EngineTest;
 
 TEST_F(RecordAssetTest, RecordsAssetsAndReservedFieldNamesAreRead) {
-  ASSERT_TRUE(engine.LoadSceneNow("empty"));
-  SceneObject* o = Engine::Clone(engine.GetContent().FindTemplate("Manifest"));
+  ASSERT_TRUE(engine->LoadSceneNow("empty"));
+  SceneObject* o = Engine::Clone(engine->GetContent().FindTemplate("Manifest"));
   ASSERT_NE(o, nullptr);
   EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
   Manifest* m = o->GetComponent<Manifest>();
@@ -88,7 +88,7 @@ TEST_F(RecordAssetTest, RecordsAssetsAndReservedFieldNamesAreRead) {
 }
 
 TEST_F(RecordAssetTest, MistakesAreReportedAndChecksRunOnceAfterReferences) {
-  ASSERT_TRUE(engine.LoadSceneNow("manifests"));
+  ASSERT_TRUE(engine->LoadSceneNow("manifests"));
   std::vector<std::string> errors = Errors();
   auto count = [&](const std::string& part) {
     return std::count_if(errors.begin(), errors.end(), [&](auto& e) { return e.find(part) != std::string::npos; });

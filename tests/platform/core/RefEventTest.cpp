@@ -49,16 +49,16 @@ TEST_F(RefTest, AComponentRefDowncastsAndGoesNullWithItsObject) {
 }
 
 TEST_F(RefTest, AClassWideInstanceReadsNoneAfterAReloadAndTheNewOneTakesOver) {
-  ASSERT_TRUE(engine.LoadSceneNow("empty"));
+  ASSERT_TRUE(engine->LoadSceneNow("empty"));
   Engine::CreateObject("manager")->AddComponent<Singleton>();
   Singleton* first = Singleton::instance.Get();
   ASSERT_NE(first, nullptr);
-  engine.ReloadActiveScene();
+  engine->ReloadActiveScene();
   Frames(1);
   EXPECT_EQ(Singleton::instance.Get(), nullptr);
   Engine::CreateObject("manager")->AddComponent<Singleton>();
   EXPECT_NE(Singleton::instance.Get(), nullptr);
-  engine.ReloadActiveScene();
+  engine->ReloadActiveScene();
   Frames(1);
   EXPECT_EQ(Singleton::instance.Get(), nullptr);
 }

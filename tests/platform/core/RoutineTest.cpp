@@ -90,7 +90,7 @@ TEST_F(RoutineTest, WaitsInScaledGameTime) {
   p->StartRoutine(WaitThenStamp("r", 1.0));
   int frames = 0;
   while (Stamps().size() < 2 && frames < 1000) {
-    engine.Tick(0.1f);
+    engine->Tick(0.1f);
     ++frames;
   }
   EXPECT_EQ(frames, 20);  // 1 s of game time at half speed is 2 s of frames
@@ -143,7 +143,7 @@ TEST_F(RoutineTest, EndWhenTheirObjectIsDeactivatedOrDestroyedButNotWhenTheCompo
   // Reactivating does not bring an ended routine back.
   deactivated->gameObject()->SetActive(true);
   RunUntil(2.0);
-  EXPECT_EQ(engine.Routines().Count(), 0u);
+  EXPECT_EQ(engine->Routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectRunsOnToItsNextWaitAndEnds) {
@@ -153,7 +153,7 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectRunsOnToItsNextWaitAndEnd
   EXPECT_THAT(ProbeLog::With("before"), ElementsAre("before"));
   EXPECT_THAT(ProbeLog::With("after"), ElementsAre("after deactivating"));
   EXPECT_TRUE(ProbeLog::With("never").empty());
-  EXPECT_EQ(engine.Routines().Count(), 0u);
+  EXPECT_EQ(engine->Routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, ARoutineThatResumesAndDeactivatesItsObjectEndsToo) {
@@ -188,14 +188,14 @@ TEST_F(RoutineTest, AnInactiveObjectCannotStartOne) {
 }
 
 TEST_F(RoutineTest, AReloadEndsEveryRoutine) {
-  ASSERT_TRUE(engine.LoadSceneNow("empty"));
+  ASSERT_TRUE(engine->LoadSceneNow("empty"));
   for (int i = 0; i < 5; ++i) MakeProbe("p" + std::to_string(i))->StartRoutine(WaitThenStamp("r", 1.0));
-  EXPECT_EQ(engine.Routines().Count(), 5u);
-  engine.ReloadActiveScene();
+  EXPECT_EQ(engine->Routines().Count(), 5u);
+  engine->ReloadActiveScene();
   Frames(1);
   RunUntil(2.0);
   EXPECT_EQ(Stamps().size(), 5u);  // the five begins only
-  EXPECT_EQ(engine.Routines().Count(), 0u);
+  EXPECT_EQ(engine->Routines().Count(), 0u);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 using SceneLoadTest = EngineTest;
 
 TEST_F(SceneLoadTest, AReloadTakesEffectAtTheEndOfTheFrameAndBuildsAFreshScene) {
-  ASSERT_TRUE(engine.LoadSceneNow("arena"));
+  ASSERT_TRUE(engine->LoadSceneNow("arena"));
   Ref<SceneObject> oldGround(Engine::Find("Ground"));
   Probe* ground = oldGround->GetComponent<Probe>();
   bool stillThereInLateUpdate = false;
@@ -34,7 +34,7 @@ TEST_F(SceneLoadTest, AReloadTakesEffectAtTheEndOfTheFrameAndBuildsAFreshScene) 
 }
 
 TEST_F(SceneLoadTest, LoadByNameReplacesTheSceneAndDropsPendingDestroys) {
-  ASSERT_TRUE(engine.LoadSceneNow("arena"));
+  ASSERT_TRUE(engine->LoadSceneNow("arena"));
   Engine::Destroy(Engine::Find("Ground"), 5.0f);
   Scenes::Load("boot");
   Frames(1);
@@ -47,7 +47,7 @@ TEST_F(SceneLoadTest, LoadByNameReplacesTheSceneAndDropsPendingDestroys) {
 }
 
 TEST_F(SceneLoadTest, ABackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
-  ASSERT_TRUE(engine.LoadSceneNow("boot"));
+  ASSERT_TRUE(engine->LoadSceneNow("boot"));
   auto op = Scenes::LoadAsync(1);
   op->allowActivation = false;
   float last = 0;
@@ -76,7 +76,7 @@ TEST_F(SceneLoadTest, ABackgroundLoadOfAMissingIndexIsReportedAndNeverCompletes)
 }
 
 TEST_F(SceneLoadTest, AHeadlessClockLogsAtItsTimes) {
-  ASSERT_TRUE(engine.LoadSceneNow("boot"));
+  ASSERT_TRUE(engine->LoadSceneNow("boot"));
   std::vector<double> at;
   Subscription s = Log::AddSink([&](LogLevel, const std::string& t) {
     if (t == "tick") at.push_back(Time::time);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Harness.h"
 namespace botyard::test {
 namespace {
 
@@ -25,10 +26,9 @@ namespace fs = std::filesystem;
 TEST(SettingsCrashTest, ProgressSurvivesKillsAtAnyMoment) {
   const char* asked = std::getenv("BOTYARD_CRASH_KILLS");
   const int kills = asked ? std::max(1, std::atoi(asked)) : 40;
-  const fs::path data = fs::temp_directory_path() / ("botyard-crash-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  fs::create_directories(data);
-  std::ofstream(data / "settings.json") << R"({"LevelUp": 1, "TutorialDone": 1})";
+  const TestFolder folder("crash");
+  const fs::path data = folder.Path();
+  folder.Write("settings.json", R"({"LevelUp": 1, "TutorialDone": 1})");
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> wait(20, 1500);  // milliseconds of play before the kill (a level takes ~600)
   int best[3] = {0, 0, 0};  // Coin, Level, Session as last seen
@@ -50,12 +50,10 @@ TEST(SettingsCrashTest, ProgressSurvivesKillsAtAnyMoment) {
     int status = 0;
     ::waitpid(child, &status, 0);
 
-    std::ifstream in(data / "settings.json");
-    ASSERT_TRUE(in.good()) << "kill " << k << ": settings.json is gone";
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    ASSERT_TRUE(j.is_object()) << "kill " << k << ": settings.json does not parse: " << text.str();
+    ASSERT_TRUE(fs::exists(data / "settings.json")) << "kill " << k << ": settings.json is gone";
+    const std::string text = ReadFile(data / "settings.json");
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << "kill " << k << ": settings.json does not parse: " << text;
     const char* keys[3] = {"Coin", "Level", "Session"};
     for (int i = 0; i < 3; ++i) {
       const int now = j.value(keys[i], i == 0 ? 0 : 1);
@@ -68,7 +66,6 @@ TEST(SettingsCrashTest, ProgressSurvivesKillsAtAnyMoment) {
   EXPECT_GT(killedMidRun, kills / 2) << "most kills must land while the game runs";
   EXPECT_GT(best[0], 0) << "progress was stored between the kills";
   std::printf("%d kills; Coin %d, Level %d, Session %d at the end\n", kills, best[0], best[1], best[2]);
-  fs::remove_all(data);
 }
 
 }  // namespace

@@ -20,37 +20,19 @@ namespace fs = std::filesystem;
 
 class SettingsTest : public ::testing::Test {
  protected:
-  SettingsTest() {
-    Log::SetStderr(false);
-    folder = fs::temp_directory_path() /
-             ("botyard-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              "-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    base = folder;
-  }
-  ~SettingsTest() override {
-    fs::remove_all(base);
-    Log::SetStderr(true);
-  }
   std::unique_ptr<Engine> Start() {
-    return std::make_unique<Engine>(EngineOptions{.contentFolder = kCoreContent, .dataFolder = folder.string()});
+    return std::make_unique<Engine>(
+        EngineOptions{.contentFolder = TestContent("platform/core/content"), .dataFolder = folder.string()});
   }
-  std::string FileText() const {
-    std::ifstream in(folder / "settings.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string FileText() const { return ReadFile(folder / "settings.json"); }
   void WriteFile(const std::string& text) {
     fs::create_directories(folder);
     std::ofstream(folder / "settings.json") << text;
   }
 
-  fs::path folder, base;
-  std::vector<std::string> errors;
-  Subscription sink = Log::AddSink([this](LogLevel l, const std::string& t) {
-    if (l == LogLevel::Error) errors.push_back(t);
-  });
+  TestFolder base{"settings"};
+  fs::path folder = base / "data";  // made by the engine when missing
+  LogCapture log;
 };
 
 TEST_F(SettingsTest, ValuesSurviveARestartAndAbsentKeysGiveTheirDefault) {
@@ -68,7 +50,7 @@ TEST_F(SettingsTest, ValuesSurviveARestartAndAbsentKeysGiveTheirDefault) {
   EXPECT_TRUE(Settings::HasKey("Coin"));
   Settings::DeleteKey("Coin");
   EXPECT_FALSE(Settings::HasKey("Coin"));
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(SettingsTest, EveryChangeIsOnDiskAtOnceAsOneJsonObjectWithNoTemporaryLeft) {
@@ -91,13 +73,13 @@ TEST_F(SettingsTest, AnUnreadableFileIsReportedMovedAsideAndReplacedByDefaults) 
       "{\"Coin\": 99999999999}",               // beyond 32 bits
   };
   for (const std::string& text : bad) {
-    errors.clear();
+    log.Clear();
     fs::remove_all(folder);
     WriteFile(text);
     auto engine = Start();
     EXPECT_EQ(Settings::GetInt("Level", 1), 1) << text;
-    ASSERT_EQ(errors.size(), 1u) << text;
-    EXPECT_THAT(errors[0], ::testing::HasSubstr("settings"));
+    ASSERT_EQ(log.Errors().size(), 1u) << text;
+    EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("settings"));
     EXPECT_TRUE(fs::exists(folder / "settings.json.bad")) << text;
     EXPECT_FALSE(fs::exists(folder / "settings.json")) << text;
     Settings::SetInt("Level", 2);  // and the store works on
@@ -123,7 +105,7 @@ TEST_F(SettingsTest, AnOddFileIsReportedAndLeftUntouchedAndNothingIsWrittenOverI
   };
   for (const Odd& o : odd) {
     SCOPED_TRACE(o.what);
-    errors.clear();
+    log.Clear();
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path file = folder / "settings.json";
@@ -132,9 +114,9 @@ TEST_F(SettingsTest, AnOddFileIsReportedAndLeftUntouchedAndNothingIsWrittenOverI
     {
       auto engine = Start();
       EXPECT_EQ(Settings::GetInt("Level", 1), 1);
-      ASSERT_EQ(errors.size(), 1u);
-      EXPECT_THAT(errors[0], ::testing::HasSubstr(o.says));
-      EXPECT_THAT(errors[0], ::testing::HasSubstr("left as it is"));
+      ASSERT_EQ(log.Errors().size(), 1u);
+      EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr(o.says));
+      EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("left as it is"));
       Settings::SetInt("Level", 5);  // kept in memory for this run
       EXPECT_EQ(Settings::GetInt("Level", 1), 5);
     }

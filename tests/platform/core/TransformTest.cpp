@@ -125,7 +125,7 @@ TEST_F(TransformSceneTest, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
     EXPECT_LT(glm::distance(child->transform.Position(), glm::vec3(float(round) + 1, 0, 0)), 1e-5f) << round;
     child->SetParent(nullptr, false);
     Engine::Destroy(p);
-    engine.Tick(1.0f / 60);
+    engine->Tick(1.0f / 60);
   }
 }
 

@@ -1,14 +1,12 @@
 // The physics component layer: colliders and bodies on scene objects, trigger events to both objects.
 #include <gmock/gmock.h>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
-
+#include "tests/support/Harness.h"
 namespace botyard::test {
 namespace {
 
@@ -31,13 +29,11 @@ class TriggerLog : public Component {
   }
 };
 
-class PhysicsComponentsTest : public ::testing::Test {
+class PhysicsComponentsTest : public HarnessTest {
  protected:
-  PhysicsComponentsTest() {
-    Log::SetStderr(false);
+  PhysicsComponentsTest() : HarnessTest({.content = TestContent("platform/core/content")}) {
     TriggerLog::Lines().clear();
   }
-  ~PhysicsComponentsTest() override { Log::SetStderr(true); }
 
   SceneObject* Robot(const std::string& name, glm::vec3 at) {
     SceneObject* o = Engine::CreateObject(name);
@@ -59,11 +55,8 @@ class PhysicsComponentsTest : public ::testing::Test {
     box->Refresh();
     return o;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Tick(0.02f);
-  }
-
-  Engine engine{EngineOptions{.contentFolder = BOTYARD_SOURCE_DIR "/tests/platform/core/content"}};
+  // One physics step a frame.
+  void Frames(int n) { Harness::Frames(n, 0.02f); }
 };
 
 TEST_F(PhysicsComponentsTest, AKinematicRobotMovedThroughATriggerGetsOneEnterAndOneExitOnBothSides) {
@@ -165,13 +158,13 @@ TEST_F(PhysicsComponentsTest, ANonKinematicBodyFallsAndItsTransformFollows) {
   Body* body = crate->AddComponent<Body>();
   body->isKinematic = false;
   body->SetKinematic(false);
-  for (int i = 0; i < 50; ++i) engine.Tick(0.02f);  // 1 s
+  for (int i = 0; i < 50; ++i) engine->Tick(0.02f);  // 1 s
   // Free fall: 10 - g t^2 / 2 = 5.1
   EXPECT_NEAR(crate->transform.Position().y, 10.0f - 0.5f * 9.81f, 0.3f);
   EXPECT_LT(body->Velocity().y, -9.0f);
   // A teleport by game code is taken over by the body.
   crate->transform.SetPosition({3, 20, 0});
-  engine.Tick(0.02f);
+  engine->Tick(0.02f);
   EXPECT_NEAR(crate->transform.Position().x, 3.0f, 1e-4f);
   EXPECT_GT(crate->transform.Position().y, 19.0f);
 }
@@ -185,7 +178,7 @@ TEST_F(PhysicsComponentsTest, ABodyWithoutGravityKeepsItsVelocity) {
   body->SetEnabled(false);
   body->SetEnabled(true);  // re-read its fields
   body->SetVelocity({2, 0, 0});
-  for (int i = 0; i < 50; ++i) engine.Tick(0.02f);
+  for (int i = 0; i < 50; ++i) engine->Tick(0.02f);
   EXPECT_NEAR(o->transform.Position().x, 2.0f, 0.05f);
   EXPECT_NEAR(o->transform.Position().y, 0.0f, 1e-4f);
   body->AddForce({0, 1, 0}, ForceMode::VelocityChange);

@@ -1,3 +1,4 @@
+#include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 
 #include <glm/gtc/epsilon.hpp>

@@ -48,19 +48,19 @@ TEST_F(HapticsTest, AnUnsupportedRecordingDeviceRecordsNothing) {
 }
 
 TEST(HapticsRunTest, TheBackendEndsWithTheEngineRunThatInstalledIt) {
-  Log::SetStderr(false);
+  const LogCapture quiet;
+  const std::string content = TestContent("platform/render/content");
   RecordingHaptics device;
   {
-    Engine first(EngineOptions{.contentFolder = kRenderContent});
+    Engine first(EngineOptions{.contentFolder = content});
     Haptics::SetBackend(&device);
     EXPECT_TRUE(Haptics::IsSupported());
   }
   EXPECT_FALSE(Haptics::IsSupported());  // no engine: the unsupported device
-  Engine second(EngineOptions{.contentFolder = kRenderContent});
+  Engine second(EngineOptions{.contentFolder = content});
   EXPECT_FALSE(Haptics::IsSupported());
   Haptics::Play(HapticPreset::LightImpact);
   EXPECT_TRUE(device.played.empty());
-  Log::SetStderr(true);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(PublisherTest, ReportsReadyOnceOnTheFrameAfterInitialiseOrAfterTheDelayOr
     SCOPED_TRACE(c.delay ? *c.delay : -1.0);
     Publisher::SetReadyDelay(c.delay);
     Publisher sdk;  // a fresh SDK on the running engine for each case
-    engine.AddSystem(&sdk);
+    engine->AddSystem(&sdk);
     int calls = 0;
     double calledAt = -1;
     sdk.SetReadyListener([&] {
@@ -45,7 +45,7 @@ TEST_F(PublisherTest, ReportsReadyOnceOnTheFrameAfterInitialiseOrAfterTheDelayOr
     sdk.Initialize();
     EXPECT_FALSE(sdk.IsReady());
     RunUntil(initAt + 5.0);
-    engine.RemoveSystem(&sdk);
+    engine->RemoveSystem(&sdk);
     if (c.readyAt < 0) {
       EXPECT_FALSE(sdk.IsReady());
       EXPECT_EQ(calls, 0);

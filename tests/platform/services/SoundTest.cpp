@@ -9,7 +9,6 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Settings.h"
 #include "platform/services/Haptics.h"
 #include "tests/platform/services/ServicesFixture.h"
@@ -17,34 +16,26 @@
 namespace botyard::test {
 namespace {
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public HarnessTest {
  protected:
-  SoundTest() {
-    std::filesystem::remove_all(data);
+  // The trace is open before the engine starts, as in a run.
+  SoundTest() : HarnessTest({.dataFolder = true, .settingsFile = true, .startEngine = false}) {
     std::string error;
     EXPECT_TRUE(Trace::Open(trace, &error)) << error;
-    Restart();
+    StartEngine();
   }
   ~SoundTest() override {
     engine.reset();
     Trace::Close();
-    std::filesystem::remove_all(data);
   }
-  void Restart() {
-    engine.reset();
-    engine = std::make_unique<Engine>(EngineOptions{.dataFolder = data.string()});
-  }
+  void Restart() { StartEngine(); }
   std::vector<std::string> Traced(const std::string& kind) const {
     std::vector<std::string> out;
     for (auto& j : TraceLines(trace, kind)) out.push_back(j["name"].is_null() ? "-" : j["name"].get<std::string>());
     return out;
   }
-
-  const std::string unique = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                             std::to_string(::getpid());
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("botyard-sound-" + unique);
-  const std::string trace = ::testing::TempDir() + "botyard-sound-trace-" + unique + ".jsonl";
-  std::unique_ptr<Engine> engine;
+  const TestFolder traceFolder{"sound-trace"};
+  const std::string trace = (traceFolder / "trace.jsonl").string();
 };
 
 TEST_F(SoundTest, EffectsAndMusicAreRecordedAndTraced) {
@@ -104,11 +95,10 @@ std::vector<int16_t> Samples(const std::filesystem::path& file) {
 }
 
 TEST(SoundFilesTest, TheShippedSoundsAreWhatTheSynthesiserWrites) {
-  const std::filesystem::path out = std::filesystem::temp_directory_path() / ("botyard-synth-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(out);
-  ASSERT_EQ(std::system((std::string(BOTYARD_SYNTH) + " " + out.string()).c_str()), 0);
+  const TestFolder out("synth");
+  ASSERT_EQ(std::system((std::string(BOTYARD_SYNTH) + " " + out.Path().string()).c_str()), 0);
   int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(out)) {
+  for (auto& e : std::filesystem::directory_iterator(out.Path())) {
     SCOPED_TRACE(e.path().filename().string());
     const std::filesystem::path shipped = std::filesystem::path(BOTYARD_CONTENT_DIR) / "sounds" / e.path().filename();
     ASSERT_TRUE(std::filesystem::exists(shipped)) << "a sound the synthesiser writes is not shipped";
@@ -122,7 +112,6 @@ TEST(SoundFilesTest, TheShippedSoundsAreWhatTheSynthesiserWrites) {
     ++files;
   }
   EXPECT_GE(files, 15);
-  std::filesystem::remove_all(out);
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(CanvasResize, EdgeAnchoredRectsFollowTheirEdgeAndStretchedOnesTheirSize) 
 
 TEST_F(CanvasResize, ContentAnchoredPositionsApplyOnCreationEvenWhenActivatedLater) {
   SetScreen(540, 960);  // scale 0.5; the canvas is still 1080 × 1920
-  ASSERT_TRUE(engine.LoadSceneNow("layout"));
+  ASSERT_TRUE(engine->LoadSceneNow("layout"));
   SceneObject* corner = Engine::Find("Corner");
   ASSERT_NE(corner, nullptr);
   ExpectNear(glm::vec2(corner->transform.Position()), {1060, 1890}, "authored anchored position");
@@ -196,7 +196,7 @@ class CanvasScreenPos : public UiTest, public ::testing::WithParamInterface<Scre
 TEST_P(CanvasScreenPos, GemLandsUnderTheProjectedPoint) {
   const ScreenPosCase c = GetParam();
   SetScreen(c.screenW, c.screenH);
-  ASSERT_TRUE(engine.LoadSceneNow("layout"));
+  ASSERT_TRUE(engine->LoadSceneNow("layout"));
   Frames(1);
   SceneObject* canvasObject = Engine::Find("Canvas");
   Canvas* canvas = canvasObject->GetComponent<Canvas>();
@@ -207,7 +207,7 @@ TEST_P(CanvasScreenPos, GemLandsUnderTheProjectedPoint) {
   ExpectNear(anchored, c.anchored, "the formula on the canvas model");
 
   // As SpawnCoin does it: clone, put under GUI keeping the world pose, then set the anchored position.
-  Template coin = engine.GetContent().FindTemplate("FlyingCoin");
+  Template coin = engine->GetContent().FindTemplate("FlyingCoin");
   SceneObject* gem = Engine::Clone(coin, glm::vec3(5, 5, 0), glm::quat(1, 0, 0, 0));
   gem->SetParent(Engine::Find("GUI"), true);
   gem->GetComponent<UiRect>()->SetAnchoredPosition(anchored);
@@ -231,12 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CanvasScreenPos, ATemplateClonedAtAPositionKeepsItUntilReparented) {
-  ASSERT_TRUE(engine.LoadSceneNow("layout"));
+  ASSERT_TRUE(engine->LoadSceneNow("layout"));
   Frames(1);
   // As the payout burst does it: clone at the spreader's world position, then move under the spreader.
   SceneObject* spreader = Engine::Find("Corner");
   const glm::vec3 at = spreader->transform.Position();
-  SceneObject* coin = Engine::Clone(engine.GetContent().FindTemplate("FlyingCoin"), at, glm::quat(1, 0, 0, 0));
+  SceneObject* coin = Engine::Clone(engine->GetContent().FindTemplate("FlyingCoin"), at, glm::quat(1, 0, 0, 0));
   ExpectNear(glm::vec2(coin->transform.Position()), glm::vec2(at), "kept where it was cloned");
   coin->SetParent(spreader, true);
   ExpectNear(glm::vec2(coin->transform.Position()), glm::vec2(at), "and where it was re-parented");

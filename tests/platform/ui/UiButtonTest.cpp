@@ -38,7 +38,7 @@ constexpr glm::vec2 kOutside{1000, 100};
 class UiButtonScene : public UiTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(engine.LoadSceneNow("buttons"));
+    ASSERT_TRUE(engine->LoadSceneNow("buttons"));
     ASSERT_TRUE(Errors().empty()) << Errors().front();
     Frames(1);
   }
@@ -153,14 +153,14 @@ TEST_F(UiButtonScene, ButtonAtAnswersInScreenPixelsAtAnyScale) {
 class UiButtonBindings : public UiTest {};
 
 TEST_F(UiButtonBindings, BrokenBindingsAreContentErrorsAndAreSkippedOnClick) {
-  ASSERT_TRUE(engine.LoadSceneNow("badbuttons"));
+  ASSERT_TRUE(engine->LoadSceneNow("badbuttons"));
   std::vector<std::string> loadErrors = Errors();
   ASSERT_EQ(loadErrors.size(), 5u);
   for (const auto& e : loadErrors) EXPECT_EQ(e.rfind("content: [scenes/badbuttons.json] ", 0), 0u) << e;
   EXPECT_NE(loadErrors[0].find("NoSuchType"), std::string::npos);
   EXPECT_NE(loadErrors[1].find("NoSuchAction"), std::string::npos);
 
-  logged.clear();
+  log.Clear();
   Frames(1);
   Tap({540, 960}, {540, 960});
   EXPECT_EQ(Engine::Find("Managers")->GetComponent<UiTestClickProbe>()->log, std::vector<std::string>{"kept"});
@@ -168,7 +168,7 @@ TEST_F(UiButtonBindings, BrokenBindingsAreContentErrorsAndAreSkippedOnClick) {
 }
 
 TEST_F(UiButtonBindings, WriteGivesBackTheAuthoredBinding) {
-  ASSERT_TRUE(engine.LoadSceneNow("buttons"));
+  ASSERT_TRUE(engine->LoadSceneNow("buttons"));
   const ComponentType* type = TypeTable::Get().Find("UiButton");
   const FieldInfo* field = type->FindField("onClick");
   auto* counter = Engine::Find("Canvas")->FindChild("Counter")->GetComponent<UiButton>();

@@ -1,23 +1,15 @@
 #pragma once
-// An engine on the UI tests' own content folder, a screen size of the test's choosing (restored after),
-// log lines captured, and helpers to build rects and tap the screen.
+// The harness on the UI tests' own content folder, a screen size of the test's choosing (restored after),
+// and helpers to build rects and to press at one pixel and release at another.
 #include <ostream>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include <gtest/gtest.h>
-
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
-
-inline const std::string kUiContent = BOTYARD_SOURCE_DIR "/tests/platform/ui/content";
-constexpr float kUiFrame = 1.0f / 60.0f;
 
 // Readable test parameters in the test log (gtest otherwise dumps their bytes).
 inline void PrintVec(std::ostream* os, glm::vec2 v) { *os << "(" << v.x << ", " << v.y << ")"; }
@@ -43,21 +35,13 @@ inline void PrintTo(const RectLayout& s, std::ostream* os) {
   PrintVec(os, s.anchoredPosition);
 }
 
-class UiTest : public ::testing::Test {
+class UiTest : public HarnessTest {
  protected:
-  UiTest() { Log::SetStderr(false); }
-  ~UiTest() override {
-    Screen::width = 1080;
-    Screen::height = 1920;
-    Log::SetStderr(true);
-  }
+  UiTest() : HarnessTest({.content = TestContent("platform/ui/content")}) {}
 
   void SetScreen(int w, int h) {
     Screen::width = w;
     Screen::height = h;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Tick(kUiFrame);
   }
   // A canvas root at the present screen size.
   Canvas* MakeCanvas(const std::string& name = "Canvas") {
@@ -77,26 +61,10 @@ class UiTest : public ::testing::Test {
   }
   // Press at one pixel, release at another, a few frames apart.
   void Tap(glm::vec2 down, glm::vec2 up) {
-    Input::QueuePointerDown(down);
-    Frames(2);
+    PointerDown(down, 2);
     Input::QueuePointerMove(up);
-    Input::QueuePointerUp(up);
-    Frames(3);
+    PointerUp(up, 3);
   }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> out;
-    for (auto& [level, text] : logged)
-      if (level == LogLevel::Error) out.push_back(text);
-    return out;
-  }
-
-  std::vector<std::pair<LogLevel, std::string>> logged;
-  Subscription sink = Log::AddSink([this](LogLevel l, const std::string& t) { logged.emplace_back(l, t); });
-  Engine engine{[] {
-    EngineOptions options;
-    options.contentFolder = kUiContent;
-    return options;
-  }()};
 };
 
 }  // namespace botyard::test
