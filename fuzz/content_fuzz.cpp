@@ -7,22 +7,22 @@
 // runs every file (or every file in every folder) named on its command line. See fuzz/README.md.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "fuzz/FuzzReplay.h"
+#include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Template.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -33,7 +33,6 @@ using namespace botyard;
 struct Scratch {
   fs::path folder;
   bool verbose = false;
-  size_t inputs = 0;
   size_t contentErrors = 0;
   size_t otherErrors = 0;
 };
@@ -73,7 +72,6 @@ void WriteFile(const fs::path& p, const uint8_t* data, size_t size) {
 
 void RunOne(const uint8_t* data, size_t size) {
   Scratch& s = State();
-  ++s.inputs;
   // The same bytes as a scene and as a template named "Fuzz", which the scene (or the template itself)
   // may instance: self-nesting must end in a content error, not a stack overflow.
   WriteFile(s.folder / "scenes" / "fuzz.json", data, size);
@@ -132,40 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 #ifndef BOTYARD_LIBFUZZER
-// The plain program: every file named, or every regular file in a folder named, in name order.
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE_OR_FOLDER...\n", argv[0]);
-    return 2;
-  }
-  LLVMFuzzerInitialize(&argc, &argv);
-  std::vector<fs::path> inputs;
-  for (int i = 1; i < argc; ++i) {
-    fs::path p = argv[i];
-    std::error_code ec;
-    if (fs::is_directory(p, ec)) {
-      std::vector<fs::path> files;
-      for (auto& e : fs::recursive_directory_iterator(p, ec))
-        if (e.is_regular_file()) files.push_back(e.path());
-      std::sort(files.begin(), files.end());
-      inputs.insert(inputs.end(), files.begin(), files.end());
-    } else if (fs::is_regular_file(p, ec)) {
-      inputs.push_back(p);
-    } else {
-      std::fprintf(stderr, "content_fuzz: no file or folder at %s\n", p.c_str());
-      return 2;
-    }
-  }
-  for (auto& p : inputs) {
-    std::ifstream in(p, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Named before it runs, so that a sanitizer report follows the input that caused it.
-    std::fprintf(stderr, "%s\n", p.c_str());
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-  }
-  const Scratch& s = State();
-  std::printf("content_fuzz: %zu inputs ran without a crash (%zu content errors, %zu other errors reported)\n",
-              s.inputs, s.contentErrors, s.otherErrors);
-  return 0;
+  return botyard::fuzz::ReplayMain(argc, argv, "content_fuzz", [] {
+    const Scratch& s = State();
+    return std::to_string(s.contentErrors) + " content errors, " + std::to_string(s.otherErrors) +
+           " other errors reported";
+  });
 }
 #endif
