@@ -1,18 +1,15 @@
 // Odd data folders, through the binary and the real game scene: a folder that cannot be used stops the run at
 // once with one clear line and touches nothing; odd files inside a usable folder are reported, left where they
 // are, and the game plays on with its defaults.
-#include <unistd.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <sstream>
 
 #include <gmock/gmock.h>
+
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
@@ -21,26 +18,8 @@ namespace fs = std::filesystem;
 
 class BadDataFolderTest : public ::testing::Test {
  protected:
-  BadDataFolderTest() : dir(fs::temp_directory_path() / ("botyard-bad-data-" + std::to_string(::getpid()))) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~BadDataFolderTest() override { fs::remove_all(dir); }
-
-  struct Result {
-    int code = -1;
-    std::string err;
-  };
-  Result Run(const fs::path& data) const {
-    const fs::path errFile = dir / "stderr.txt";
-    const std::string cmd = std::string(BOTYARD_BINARY) + " --headless --scene game --seconds 3 --data-dir " +
-                            data.string() + " > /dev/null 2> " + errFile.string();
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    fs::remove(errFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+  GameRun Run(const fs::path& data) const {
+    return RunGame("--headless --scene game --seconds 3 --data-dir " + data.string(), dir);
   }
   // Every entry under a folder with its kind, so that "nothing touched" can be compared.
   static std::string Listing(const fs::path& root) {
@@ -52,7 +31,7 @@ class BadDataFolderTest : public ::testing::Test {
     return out.str();
   }
 
-  fs::path dir;
+  const TestFolder dir{"bad-data"};
 };
 
 TEST_F(BadDataFolderTest, AFolderThatCannotBeUsedStopsTheRunWithOneLineAndTouchesNothing) {
@@ -71,7 +50,7 @@ TEST_F(BadDataFolderTest, AFolderThatCannotBeUsedStopsTheRunWithOneLineAndTouche
     fs::create_directories(dir / "case");
     const fs::path data = c.make(dir / "case");
     const std::string before = Listing(dir / "case");
-    const Result r = Run(data);
+    const GameRun r = Run(data);
     EXPECT_EQ(r.code, 2);
     EXPECT_THAT(r.err, ::testing::HasSubstr("cannot create data folder"));
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -106,15 +85,12 @@ TEST_F(BadDataFolderTest, OddFilesInAUsableFolderAreReportedLeftAloneAndTheGameP
     fs::remove_all(data);
     fs::create_directories(data);
     c.make(data);
-    const Result r = Run(data);
+    const GameRun r = Run(data);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_THAT(r.err, ::testing::HasSubstr(c.says));
     EXPECT_THAT(r.err, ::testing::Not(::testing::HasSubstr("runtime error")));
     if (fs::is_regular_file(data / c.kept)) {
-      std::ifstream in(data / c.kept);
-      std::stringstream text;
-      text << in.rdbuf();
-      EXPECT_EQ(text.str(), broken);
+      EXPECT_EQ(ReadFile(data / c.kept), broken);
     } else {
       EXPECT_TRUE(fs::is_directory(data / c.kept));
     }
