@@ -215,6 +215,8 @@ bool Harness::Shown(const std::string& path) {
   return o && o->activeInHierarchy();
 }
 
+GameRun RunGame(const std::string& args, const TestFolder& folder) { return RunGame(args, folder, BOTYARD_BINARY); }
+
 GameRun RunGame(const std::string& args, const TestFolder& folder, const std::string& binary) {
   const fs::path err = folder / "stderr.txt";
   const std::string cmd = binary + " " + args + " > /dev/null 2> " + err.string();

@@ -176,7 +176,8 @@ struct GameRun {
 };
 
 // Runs the botyard binary (or another build of it) with `args`, stdout dropped, its stderr kept in `folder`.
-GameRun RunGame(const std::string& args, const TestFolder& folder, const std::string& binary = BOTYARD_BINARY);
+GameRun RunGame(const std::string& args, const TestFolder& folder);
+GameRun RunGame(const std::string& args, const TestFolder& folder, const std::string& binary);
 
 // An input script of taps for a run: press at each time, release 0.1 s later, at pixels (y up). Its path.
 std::string WriteTaps(const TestFolder& folder, const std::vector<std::pair<double, std::pair<int, int>>>& taps,

@@ -19,6 +19,7 @@
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Png.h"
+#include "tests/support/Harness.h"
 
 namespace botyard {
 namespace {
@@ -179,8 +180,7 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAsAPngThatLoadsBackTopRowFirst) {
   DrawList list = Scene();
   AddImage(list, {0, 0}, {kSize.x, kSize.y / 4}, "white", kGreen);  // the bottom quarter
   Render(list);
-  const fs::path folder = fs::temp_directory_path() / ("botyard-png-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  const test::TestFolder folder("png");
   const fs::path file = folder / "shot.png";
   std::string error;
   ASSERT_TRUE(SaveFramebufferPng(file, kSize, error)) << error;
@@ -206,7 +206,6 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAsAPngThatLoadsBackTopRowFirst) {
   std::vector<std::uint8_t> tooFew(16);
   EXPECT_FALSE(WritePng(folder / "bad.png", kSize, tooFew, error));
   EXPECT_FALSE(fs::exists(folder / "bad.png"));
-  fs::remove_all(folder);
 }
 
 TEST_F(GlRendererTest, FillMethodsShowOnlyTheirShareOfTheImage) {

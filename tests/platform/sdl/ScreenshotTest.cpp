@@ -1,21 +1,16 @@
 // A whole screenshot, from a scene file to a PNG: the scene's camera, light, a cube, a UI image and a text go
 // through the scene bridge and the offscreen renderer with no display, and the written file is checked.
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
-#include "platform/core/Log.h"
 #include "platform/sdl/Frontend.h"
-
+#include "tests/support/Harness.h"
 namespace botyard {
 namespace {
 
@@ -44,27 +39,30 @@ Image Load(const fs::path& file) {
   return img;
 }
 
-TEST(ScreenshotTest, ASceneFileBecomesAPngWithItsCubeImageAndText) {
+// The engine starts once the screen has the shot's size.
+class ScreenshotTest : public test::HarnessTest {
+ protected:
+  ScreenshotTest() : HarnessTest({.startEngine = false}) {}
+  const test::TestFolder folder{"screenshot"};
+};
+
+TEST_F(ScreenshotTest, ASceneFileBecomesAPngWithItsCubeImageAndText) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  const fs::path file = fs::temp_directory_path() / ("botyard-screenshot-test-" + std::to_string(::getpid()) + ".png");
-  fs::remove(file);
-  std::vector<std::string> errors;
-  Subscription sink = Log::AddSink([&](LogLevel l, const std::string& t) {
-    if (l == LogLevel::Error) errors.push_back(t);
-  });
+  const fs::path file = folder / "shot.png";
   const glm::ivec2 size{270, 480};
   Screen::width = size.x;
   Screen::height = size.y;
+  StartEngine();
+  ASSERT_TRUE(engine->LoadSceneNow("test_render"));
+  Frames(1);  // the canvas lays itself out to the screen
   {
-    Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR});
-    ASSERT_TRUE(engine.LoadSceneNow("test_render"));
-    engine.Tick(1.0f / 60);  // the canvas lays itself out to the screen
     OffscreenFrames frames;
     std::string error;
-    ASSERT_TRUE(frames.Capture(engine, size, file.string(), error)) << error;
+    ASSERT_TRUE(frames.Capture(*engine, size, file.string(), error)) << error;
   }
-  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  engine.reset();
+  EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 
   Image img = Load(file);
   ASSERT_EQ(img.w, size.x);
@@ -93,8 +91,6 @@ TEST(ScreenshotTest, ASceneFileBecomesAPngWithItsCubeImageAndText) {
     }
   EXPECT_GT(whiteTop, 200);
   EXPECT_EQ(whiteMiddle, 0);
-  fs::remove(file);
-  Input::Reset();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/SpriteLibrary.h"
+#include "tests/support/Harness.h"
 
 namespace botyard {
 namespace {
@@ -29,13 +30,6 @@ SpriteDef Parse(const std::string& text) {
   auto def = SpriteDef::FromJson("test", nlohmann::json::parse(text), fs::temp_directory_path(), error);
   EXPECT_TRUE(def.has_value()) << text << ": " << error;
   return def.value_or(SpriteDef{});
-}
-
-fs::path FreshFolder(const std::string& name) {
-  fs::path folder = fs::temp_directory_path() / ("botyard-sprites-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
 }
 
 TEST(SpriteLibrary, ShippedSpritesLoadWithoutErrorsAndKnowTheirNativeSizes) {
@@ -159,7 +153,7 @@ TEST(SpriteDef, BadDefinitionsAreRefusedWithAReason) {
 }
 
 TEST(SpriteLibrary, FolderProblemsAreReportedAndTheRestStillLoads) {
-  fs::path folder = FreshFolder("mixed");
+  const test::TestFolder folder("sprites");
   // A tiny valid PNG header is enough for the native size: decoding happens in the front end.
   const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                                0,    0,   0x01, 0x2c, 0, 0, 0, 0x50};
@@ -173,7 +167,7 @@ TEST(SpriteLibrary, FolderProblemsAreReportedAndTheRestStillLoads) {
 
   ErrorLog log;
   SpriteLibrary library(log.Sink());
-  EXPECT_EQ(library.LoadFolder(folder), 2);
+  EXPECT_EQ(library.LoadFolder(folder.Path()), 2);
   EXPECT_EQ(library.Find("dot").shape, SpriteShape::Circle);  // the first definition stays
   EXPECT_EQ(library.NativeSize("logo"), glm::ivec2(300, 80));
   EXPECT_TRUE(library.Find("logo").Rasterise().Empty());
@@ -182,8 +176,6 @@ TEST(SpriteLibrary, FolderProblemsAreReportedAndTheRestStillLoads) {
   EXPECT_NE(log.lines[0].find("oops"), std::string::npos);
   EXPECT_NE(log.lines[1].find("dot"), std::string::npos);
   EXPECT_NE(log.lines[2].find("c.json"), std::string::npos);
-  fs::remove_all(folder);
-
   ErrorLog missing;
   SpriteLibrary empty(missing.Sink());
   EXPECT_EQ(empty.LoadFolder(fs::temp_directory_path() / "botyard-no-such-folder"), 0);

@@ -21,7 +21,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/Frontend.h"
-
+#include "tests/support/Harness.h"
 namespace botyard {
 namespace {
 
@@ -58,21 +58,28 @@ glm::vec4 CentreOf(const fs::path& file) {
   return colour;
 }
 
-TEST(WindowRunTest, AReloadedSceneIsFirstShownOnceItHasRunAFrame) {
+// A content folder of the test's own, with one scene.
+class WindowRunTest : public test::HarnessTest {
+ protected:
+  WindowRunTest() : HarnessTest({.startEngine = false}) {
+    folder.Write("build.json", R"({"scenes": ["settle"]})");
+    folder.Write("scenes/settle.json", R"({"objects": [
+    {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "clearColor": [1, 0, 0, 1]}]},
+    {"name": "Painter", "components": [{"type": "Repaint"}]}]})");
+    options.content = folder.Path().string();
+  }
+  const test::TestFolder folder{"window"};
+};
+
+TEST_F(WindowRunTest, AReloadedSceneIsFirstShownOnceItHasRunAFrame) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card to probe in a test
-  const fs::path folder = fs::temp_directory_path() / ("botyard-window-" + std::to_string(::getpid()));
-  fs::create_directories(folder / "scenes");
-  std::ofstream(folder / "build.json") << R"({"scenes": ["settle"]})";
-  std::ofstream(folder / "scenes" / "settle.json") << R"({"objects": [
-    {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "clearColor": [1, 0, 0, 1]}]},
-    {"name": "Painter", "components": [{"type": "Repaint"}]}]})";
   const fs::path shot = folder / "reload.png";
   {
-    Engine engine(EngineOptions{.contentFolder = folder.string()});
-    ASSERT_TRUE(engine.LoadSceneNow("settle"));
+    StartEngine();
+    ASSERT_TRUE(engine->LoadSceneNow("settle"));
     Repaint::reloaded = false;
     Repaint::reloadAt = Time::time + 0.2;
     WindowRun run;
@@ -85,19 +92,18 @@ TEST(WindowRunTest, AReloadedSceneIsFirstShownOnceItHasRunAFrame) {
     // their own past SDL_Quit: they are not ours to free, and not what this test is about.
     __lsan_disable();
 #endif
-    const int code = RunWindow(engine, run);
+    const int code = RunWindow(*engine, run);
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
 #endif
     ASSERT_EQ(code, 0);
     EXPECT_TRUE(Repaint::reloaded);
+    engine.reset();
   }
   const glm::vec4 shown = CentreOf(shot);
   EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(shown - kStarted), glm::vec4(0.02f))))
       << "the window showed (" << shown.x << ", " << shown.y << ", " << shown.z << ") at the reload";
   unsetenv("SDL_VIDEODRIVER");
-  Input::Reset();
-  fs::remove_all(folder);
 }
 
 }  // namespace
