@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Content.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Input.h"
@@ -68,6 +70,8 @@ std::vector<nlohmann::json> JsonLines(const std::string& text) {
   for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
   return out;
 }
+
+std::vector<nlohmann::json> ReadJsonLines(const fs::path& path) { return JsonLines(ReadFile(path)); }
 
 LogCapture::LogCapture()
     : sink_(Log::AddSink([this](LogLevel level, const std::string& text) { lines_.emplace_back(level, text); })) {

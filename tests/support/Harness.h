@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
@@ -53,11 +53,10 @@ class TestFolder {
 
 // The whole file, or "" when there is none.
 std::string ReadFile(const std::filesystem::path& path);
-// One JSON value per line; a line that is not JSON throws (and fails the test).
+// One JSON value per line; a line that is not JSON throws (and fails the test). Include <nlohmann/json.hpp>
+// to use them.
 std::vector<nlohmann::json> JsonLines(const std::string& text);
-inline std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& path) {
-  return JsonLines(ReadFile(path));
-}
+std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& path);
 
 // Log lines while it lives, in order; stderr stays quiet meanwhile.
 class LogCapture {
