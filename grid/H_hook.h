@@ -5,9 +5,9 @@
 
 #include "platform/core/Template.h"
 
+#include "movement/Throwable.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
-#include "movement/Throwable.h"
 #include "platform/rope/Rope.h"
 
 namespace botyard {
