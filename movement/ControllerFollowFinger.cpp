@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "flow/GameManager.h"
-#include "grid/H_hook.h"
+#include "movement/Throwable.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -79,7 +79,7 @@ void ControllerFollowFinger::Update() {
     }
   }
   if (Input::PointerWentUp())
-    if (H_hook* hook = gameObject()->GetComponentInChildren<H_hook>()) hook->Shidelt();
+    if (Throwable* hook = gameObject()->GetComponentInChildren<Throwable>()) hook->Shidelt();
 }
 
 void ControllerFollowFinger::GetDistanceMove() {
