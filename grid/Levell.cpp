@@ -41,8 +41,9 @@ std::string CheckPlayable(SceneObject& level) {
 BOTYARD_COMPONENT(Levell) {
   t.Field("tatahadBelen", &Levell::tatahadBelen);
   t.Field("levelHealth", &Levell::levelHealth);
+  t.State("once", &Levell::once);
   t.Field("confettvfx", &Levell::confettvfx);
-  t.Field("spawnedRobots", &Levell::spawnedRobots);
+  t.State("spawnedRobots", &Levell::spawnedRobots);
 }
 
 void Levell::OnCreate() { instance = this; }

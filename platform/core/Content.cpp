@@ -246,6 +246,10 @@ void Content::ApplyComponent(SceneObject& obj, const json& comp, LoadContext& ct
       return;
     }
     auto fw = ctx.Where("." + key);
+    if (f->kind == FieldKind::State) {
+      ctx.Error("is state kept by the code, not an authored field: content may not set it; ignored");
+      return;
+    }
     ctx.DropReferences(c, f);
     ctx.SetField(c, f);
     f->read(c, value, ctx);
