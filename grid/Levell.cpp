@@ -43,7 +43,7 @@ BOTYARD_COMPONENT(Levell) {
   t.Field("levelHealth", &Levell::levelHealth);
   t.State("once", &Levell::once);
   t.Field("confettvfx", &Levell::confettvfx);
-  t.State("spawnedRobots", &Levell::spawnedRobots);
+  t.Field("spawnedRobots", &Levell::spawnedRobots);
 }
 
 void Levell::OnCreate() { instance = this; }

@@ -218,7 +218,7 @@ std::optional<SpriteDef> SpriteDef::FromJson(const std::string& name, const json
                 {"innerRatio", def.innerRatio, 0.05f, 1.0f},
                 {"points", float(def.points), 3.0f, 64.0f}};
   for (const auto& r : ranges)
-    if (!(r.value >= r.min && r.value <= r.max))
+    if (value.contains(r.field) && !(r.value >= r.min && r.value <= r.max))
       return refuse(r.field, std::string(r.field) + " must be from " + FormatNumber(r.min) + " to " + FormatNumber(r.max));
 
   if (!def.slice.authored && (def.shape == SpriteShape::RoundedRect || def.shape == SpriteShape::Rect))
