@@ -81,15 +81,16 @@ bool AnimationTrack::Finish(AnimationTrack& track, LoadContext& ctx) {
     ctx.Error("\"additive\" applies to localPosition, localRotation and localScale only");
     track.additive = false;
   }
-  if (!track.keys.is_array() || track.keys.empty()) {
+  const json& keys = track.keys.authored;
+  if (!keys.is_array() || keys.empty()) {
     ctx.Error("a track needs \"keys\": [[time, value], ...]");
     return false;
   }
   track.times_.clear();
   track.values_.clear();
-  for (size_t i = 0; i < track.keys.size(); ++i) {
+  for (size_t i = 0; i < keys.size(); ++i) {
     auto where = ctx.Where(".keys[" + std::to_string(i) + "]");
-    const json& key = track.keys[i];
+    const json& key = keys[i];
     const std::optional<float> time = key.is_array() && key.size() == 2 ? NumberAs<float>(key[0]) : std::nullopt;
     if (!time) {
       ctx.Error("a key is [time, value]");

@@ -38,13 +38,25 @@ struct AnimatedValue {
 // Linear for vectors, shortest-path slerp for rotations.
 AnimatedValue Mix(const AnimatedValue& a, const AnimatedValue& b, float u);
 
+// The keys as authored, [[time, value], ...]; their values are read by the track's property once it is known.
+struct AnimationKeys {
+  nlohmann::json authored;
+};
+
+template <>
+struct FieldCodec<AnimationKeys> {
+  static void Read(AnimationKeys& out, const nlohmann::json& j, LoadContext&) { out.authored = j; }
+  static nlohmann::json Write(const AnimationKeys& k) { return k.authored; }
+  static std::string Name() { return "[[time, value in the property's notation], ...]"; }
+};
+
 class AnimationTrack {
  public:
   std::string target;  // child path below the controller's object; "" is the object itself
   AnimatedProperty property = AnimatedProperty::LocalPosition;
   Easing easing = Easing::Linear;
   bool additive = false;  // keys are offsets from the rest pose (position, scale) or turns after it (rotation)
-  nlohmann::json keys;    // as authored: [[time, value], ...]; sampled from what Finish makes of them
+  AnimationKeys keys;     // sampled from what Finish makes of them
   std::string origin;     // where it was authored ("states[1].tracks[0]"), for messages
 
   // Once the fields are read: checks them together and reads the keys by the property's notation. False

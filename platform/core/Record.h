@@ -2,6 +2,7 @@
 // Records (value types authored as JSON objects of their fields), lists of field values and data assets.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,13 +35,14 @@ class RecordBuilder {
     std::string name;
     std::function<void(T&, const json&, LoadContext&)> read;
     std::function<json(const T&)> write;
+    std::string (*typeName)() = nullptr;
     bool required = false;
     bool strict = false;
   };
   template <class M>
   RecordBuilder& Field(const char* name, M T::*member) {
     entries.push_back(Entry{name, [member](T& r, const json& j, LoadContext& ctx) { FieldCodec<M>::Read(r.*member, j, ctx); },
-                            [member](const T& r) { return FieldCodec<M>::Write(r.*member); }});
+                            [member](const T& r) { return FieldCodec<M>::Write(r.*member); }, &FieldCodec<M>::Name});
     return *this;
   }
   // Must be there, with a good value.
@@ -89,13 +91,35 @@ const std::vector<typename RecordBuilder<T>::Entry>& RecordEntries() {
   return RecordDescription<T>().entries;
 }
 
-#define BOTYARD_RECORD(T)                                            \
-  template <>                                                        \
-  struct RecordFields<T> {                                           \
-    static constexpr bool kDefined = true;                           \
-    static constexpr const char* kName = #T;                         \
-    static void Describe(RecordBuilder<T>& r);                       \
-  };                                                                 \
+// Every record type by name, for `botyard --list-types`: the values that content writes inside fields.
+struct RecordFieldInfo {
+  std::string name;
+  std::string typeName;
+  bool required = false;
+  bool strict = false;
+};
+class RecordTable {
+ public:
+  using Lister = std::vector<RecordFieldInfo> (*)();
+  static bool Add(const char* name, Lister lister);
+  static const std::map<std::string, Lister>& All();
+};
+
+template <class T>
+std::vector<RecordFieldInfo> ListRecordFields() {
+  std::vector<RecordFieldInfo> out;
+  for (auto& e : RecordEntries<T>()) out.push_back({e.name, e.typeName(), e.required, e.strict});
+  return out;
+}
+
+#define BOTYARD_RECORD(T)                                                                     \
+  template <>                                                                                 \
+  struct RecordFields<T> {                                                                    \
+    static constexpr bool kDefined = true;                                                    \
+    static constexpr const char* kName = #T;                                                  \
+    static void Describe(RecordBuilder<T>& r);                                                \
+    static inline const bool kListed = RecordTable::Add(#T, &ListRecordFields<T>);            \
+  };                                                                                          \
   inline void RecordFields<T>::Describe([[maybe_unused]] RecordBuilder<T>& r)
 
 // Reads a record's fields from a JSON object; false when the record is unusable (see above). A codec of
