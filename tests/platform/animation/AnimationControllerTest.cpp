@@ -378,6 +378,11 @@ TEST_F(AnimationControllerTest, BrokenContentIsReportedOnceAndTheRestStillAnimat
     for (auto& e : Errors())
       if (e.find(part) != std::string::npos) EXPECT_THAT(e, HasSubstr("BrokenAnimation.json"));
   }
+  // In the one format of content errors, as every field of the file would be.
+  EXPECT_THAT(Errors(), ::testing::Contains("content: [templates/BrokenAnimation.json] "
+                                            "Broken.AnimationController.states[0].tracks[1].property: unknown value "
+                                            "\"sclae\" (one of localPosition, localRotation, localScale, color, "
+                                            "alpha, active)"));
   // Found at Start, where the hierarchy is known, with the object's path.
   for (const char* part : {"[Broken] AnimationController.states[0].tracks[4]: \"Lid\" has no UiImage",
                            "[Broken] AnimationController.states[0].tracks[5]: no child \"Hinge\"",
