@@ -6,11 +6,16 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <epoxy/egl.h>
-#include <epoxy/gl.h>
+#endif
+
+#include "platform/sdl/Gl.h"
 
 namespace botyard {
 
+// The browser has no offscreen EGL: there the only context is the page's canvas (WebGL 2).
+#ifndef __EMSCRIPTEN__
 namespace {
 
 bool HasExtension(const char* list, const char* name) {
@@ -111,6 +116,12 @@ std::unique_ptr<GlContext> GlContext::CreateOffscreen(glm::ivec2 size, int sampl
   if (!context->CreateFramebuffers(size, samples, error)) return nullptr;
   return context;
 }
+#else
+std::unique_ptr<GlContext> GlContext::CreateOffscreen(glm::ivec2, int, std::string& error, Api) {
+  error = "no offscreen frames in the browser: the page's canvas is the only OpenGL ES context";
+  return nullptr;
+}
+#endif
 
 std::unique_ptr<GlContext> GlContext::CreateWindow(const std::string& title, glm::ivec2 size, std::string& error,
                                                    int samples) {
@@ -124,7 +135,15 @@ std::unique_ptr<GlContext> GlContext::CreateWindow(const std::string& title, glm
   };
   // Best first: desktop core multisampled, then without, then the same on OpenGL ES.
   std::vector<Attempt> attempts;
-  for (int profile : {int(SDL_GL_CONTEXT_PROFILE_CORE), int(SDL_GL_CONTEXT_PROFILE_ES)}) {
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 is OpenGL ES 3.0; the canvas is sized by the web front end, not by the window.
+  const auto profiles = {int(SDL_GL_CONTEXT_PROFILE_ES)};
+  const Uint32 flags = SDL_WINDOW_OPENGL;
+#else
+  const auto profiles = {int(SDL_GL_CONTEXT_PROFILE_CORE), int(SDL_GL_CONTEXT_PROFILE_ES)};
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+  for (int profile : profiles) {
     const int major = 3, minor = profile == SDL_GL_CONTEXT_PROFILE_CORE ? 3 : 0;
     if (samples > 1) attempts.push_back({profile, major, minor, samples});
     attempts.push_back({profile, major, minor, 0});
@@ -139,7 +158,7 @@ std::unique_ptr<GlContext> GlContext::CreateWindow(const std::string& title, glm
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attempt.samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                          size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                          size.y, flags);
     if (window == nullptr) {
       error = std::string("creating the window: ") + SDL_GetError();
       continue;
@@ -163,8 +182,11 @@ std::unique_ptr<GlContext> GlContext::CreateWindow(const std::string& title, glm
     return nullptr;
   }
   error.clear();
-  // Adaptive vsync first: it tears a late frame instead of halving the rate.
+#ifndef __EMSCRIPTEN__
+  // Adaptive vsync first: it tears a late frame instead of halving the rate. (The browser paces frames by
+  // its animation frames.)
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+#endif
   return context;
 }
 
@@ -176,6 +198,7 @@ GlContext::~GlContext() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return;
   }
+#ifndef __EMSCRIPTEN__
   if (eglDisplay_ == nullptr) return;
   if (eglContext_ != nullptr && MakeCurrent()) DeleteFramebuffers();
   eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -183,11 +206,16 @@ GlContext::~GlContext() {
   if (eglContext_ != nullptr) eglDestroyContext(eglDisplay_, eglContext_);
   // The display is shared by every context of the process (EGL displays are per platform, not per call),
   // so it is left initialised for the next one.
+#endif
 }
 
 bool GlContext::MakeCurrent() {
   if (window_ != nullptr) return SDL_GL_MakeCurrent(window_, sdlContext_) == 0;
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
   return eglMakeCurrent(eglDisplay_, eglSurface_, eglSurface_, eglContext_) == EGL_TRUE;
+#endif
 }
 
 bool GlContext::CreateFramebuffers(glm::ivec2 size, int samples, std::string& error) {
