@@ -7,12 +7,6 @@ Module['preRun'].push(function () {
   var folder = '/data';
   FS.mkdir(folder);
   FS.mount(IDBFS, {}, folder);
-  addRunDependency('botyard-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('botyard: the stored progress could not be read (' + err + '); starting afresh');
-    removeRunDependency('botyard-data');
-  });
-
   var state = (window.botyard = window.botyard || {});
   state.saves = 0;
   var dirty = false, saving = false;
@@ -35,21 +29,31 @@ Module['preRun'].push(function () {
   // Whether the game is done with its writes: the test waits on it before reloading the page.
   state.stored = function () { return !dirty && !saving; };
 
-  var close = FS.close, rename = FS.rename, unlink = FS.unlink;
-  FS.close = function (stream) {
-    var path = stream.path, wrote = (stream.flags & 3) !== 0;  // O_WRONLY or O_RDWR
-    var result = close.apply(this, arguments);
-    if (wrote) touched(path);
-    return result;
-  };
-  FS.rename = function (from, to) {
-    var result = rename.apply(this, arguments);
-    touched(to);
-    return result;
-  };
-  FS.unlink = function (path) {
-    var result = unlink.apply(this, arguments);
-    touched(path);
-    return result;
-  };
+  // Watched from when the stored folder has been read in (which writes it) on.
+  function watchWrites() {
+    var close = FS.close, rename = FS.rename, unlink = FS.unlink;
+    FS.close = function (stream) {
+      var path = stream.path, wrote = (stream.flags & 3) !== 0;  // O_WRONLY or O_RDWR
+      var result = close.apply(this, arguments);
+      if (wrote) touched(path);
+      return result;
+    };
+    FS.rename = function (from, to) {
+      var result = rename.apply(this, arguments);
+      touched(to);
+      return result;
+    };
+    FS.unlink = function (path) {
+      var result = unlink.apply(this, arguments);
+      touched(path);
+      return result;
+    };
+  }
+
+  addRunDependency('botyard-data');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('botyard: the stored progress could not be read (' + err + '); starting afresh');
+    watchWrites();
+    removeRunDependency('botyard-data');
+  });
 });

@@ -11,6 +11,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
+const png = require('./png.cjs');
 
 const site = path.resolve(process.argv[2] || 'build/web');
 const out = path.resolve(process.argv[3] || 'build/web-test/shots');
@@ -167,15 +168,18 @@ async function main() {
     check(figures.canvas[0] === 780 && figures.canvas[1] === 1688,
           'the canvas fills the phone\'s screen at the capped pixel ratio (2x)', figures.canvas.join('x'));
 
-    // The page out of sight pauses the game.
+    // The page out of sight pauses the game: the pause panel dims the field.
+    const before = png.brightness(png.decode(await page.screenshot()));
     await page.evaluate(() => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
       document.dispatchEvent(new Event('visibilitychange'));
     });
-    const paused = await waitFor('the pause', async () => watched(await trace(page), 'GameManager.gameState', 'Pause'), 5)
-      .catch(() => null);
-    check(paused, 'a hidden page pauses the game');
+    await new Promise((r) => setTimeout(r, 1500));
+    const shot = path.join(out, 'paused.png');
+    await page.screenshot({ path: shot });
+    const after = png.brightness(png.decode(fs.readFileSync(shot)));
+    check(after < before * 0.85, 'a hidden page pauses the game', `brightness ${before.toFixed(1)} then ${after.toFixed(1)}`);
 
     // Second visit: the autoplayer wins the first level (a finger through the same input), which stores
     // the next level and the coins.
@@ -196,11 +200,20 @@ async function main() {
     check(stored && stored.Level === 2, 'the level reached survives a reload', JSON.stringify(stored));
     check(stored && coinsBefore && stored.Coin === coinsBefore.value, 'the coins survive a reload',
           `${JSON.stringify(stored)} after ${JSON.stringify(coinsBefore)}`);
-    await waitFor('the home panel', async () => watched(await trace(page), 'GameManager.gameState', 'Start'), 30);
+    // The game picks up where it was left: the next level, from the home panel or (after a win) at once.
+    const first = await waitFor('the game scene', async () => watched(await trace(page), 'GameManager.gameState'), 30);
+    if (first.value === 'Start') {
+      await new Promise((r) => setTimeout(r, 1500));
+      await page.touchscreen.tap(phone.width * 0.5, phone.height * 0.76);
+    }
+    const started = await waitFor('a level to start', async () =>
+      (await trace(page)).find((l) => l.kind === 'sdk' && l.call === 'levelStarted'), 10);
+    check(started.level === 2, 'the game goes on at the level reached', JSON.stringify(started));
     await new Promise((r) => setTimeout(r, 1500));
-    await page.screenshot({ path: path.join(out, 'home-after-reload.png') });
+    await page.screenshot({ path: path.join(out, 'after-reload.png') });
   } catch (e) {
     check(false, 'the page runs through', e.message);
+    console.log('web-test: the end of the trace:\n' + (await trace(page)).slice(-15).map((l) => JSON.stringify(l)).join('\n'));
   }
   check(errors.length === 0, 'no console error', errors.slice(0, 5).join(' | '));
   console.log('web-test: figures ' + JSON.stringify(figures));
