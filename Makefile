@@ -65,8 +65,8 @@ web:
 serve-web: web
 	bash scripts/serve-web $(if $(HOST),--host $(HOST)) $(if $(PORT),--port $(PORT))
 
-# The page in headless chromium with a phone's screen and touch (tests/web/README.md); docs/web gets its
-# screenshots and figures with FIGURES=1.
+# The page in headless chromium with a phone's screen and touch (tests/web/README.md); its screenshots and
+# figures go to build/web-test/shots.
 web-test: web
 	bash scripts/web-test
 
