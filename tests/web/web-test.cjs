@@ -101,6 +101,11 @@ async function main() {
     viewport: phone,
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
   });
+  // The vibrations the game asks for, kept (chromium has navigator.vibrate; it shakes nothing here).
+  await page.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -129,6 +134,8 @@ async function main() {
     const play = await waitFor('play to start', async () => watched(await trace(page), 'GameManager.gameState', 'Play'),
                                10).catch((e) => null);
     check(play, 'a tap on PLAY starts the level');
+    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    check(audio === 'running', 'the first touch starts the sound', audio);
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: path.join(out, 'play.png') });
 
@@ -189,6 +196,10 @@ async function main() {
       return lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2) && lines;
     }, 180).catch(() => null);
     check(won, 'the first level is won in the page');
+    const hapticLines = won ? won.filter((l) => l.kind === 'haptic').length : 0;
+    const vibrations = await page.evaluate(() => window.vibrations.length);
+    check(hapticLines > 0 && vibrations === hapticLines, 'every haptic impulse of the game vibrates',
+          `${hapticLines} impulses, ${vibrations} vibrations`);
     await waitFor('the data folder to be stored', () => page.evaluate(() => window.botyard.stored()), 10);
     const coinsBefore = won ? [...won].reverse().find((l) => l.kind === 'settings' && l.key === 'Coin') : null;
 
