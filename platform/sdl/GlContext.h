@@ -27,9 +27,15 @@ class GlContext {
   static std::unique_ptr<GlContext> CreateOffscreen(glm::ivec2 size, int samples, std::string& error,
                                                     Api api = Api::DesktopOrEs);
   // A resizable SDL2 window with vsync and `samples` (4 by default) multisampling, none when the driver
-  // refuses it. On a software rasteriser a multisampled window costs about 0.15 s more to open.
+  // refuses it.
+  //
+  // Both draw single-sampled on a software rasteriser, whatever `samples` says: there every sample costs CPU
+  // time (GL_RENDERER decides; see IsSoftwareRasteriser).
   static std::unique_ptr<GlContext> CreateWindow(const std::string& title, glm::ivec2 size, std::string& error,
                                                  int samples = 4);
+
+  // Mesa's llvmpipe and softpipe, SwiftShader: the names GL_RENDERER gives for rasterising on the CPU.
+  static bool IsSoftwareRasteriser(const std::string& renderer);
 
   ~GlContext();
   GlContext(const GlContext&) = delete;
@@ -56,6 +62,8 @@ class GlContext {
   GlContext() = default;
   bool CreateFramebuffers(glm::ivec2 size, int samples, std::string& error);
   void DeleteFramebuffers();
+  // A window that multisamples draws into a framebuffer of its drawable size, made again when that changes.
+  void FollowWindowSize(glm::ivec2 size);
 
   // EGL handles are plain pointers; kept untyped here so that this header needs no EGL.
   void* eglDisplay_ = nullptr;
@@ -67,6 +75,7 @@ class GlContext {
 
   bool gles_ = false;
   int samples_ = 0;
+  int windowSamples_ = 0;  // what a window multisamples with, once its framebuffer is made
   glm::ivec2 size_{0};
   unsigned drawFbo_ = 0, drawColour_ = 0, drawDepth_ = 0;
   unsigned resolveFbo_ = 0, resolveColour_ = 0;

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -454,6 +456,29 @@ TEST_F(GlRendererTest, SameFrameRendersOnOpenGlEs3) {
   EXPECT_TRUE(Shows(frame, {190, 50}, kBackground));
   renderer.reset();
   es.reset();
+}
+
+TEST(GlContextTest, SoftwareRasterisersAreToldApartByTheirRendererName) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Google SwiftShader", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases) EXPECT_EQ(GlContext::IsSoftwareRasteriser(name), software) << name;
+}
+
+TEST_F(GlRendererTest, MultisamplesOnlyWhereTheRendererIsARealGpu) {
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  if (GlContext::IsSoftwareRasteriser(renderer))
+    EXPECT_EQ(context_->Samples(), 0) << renderer;
+  else if (most > 1)
+    EXPECT_GT(context_->Samples(), 1) << renderer;
 }
 
 TEST_F(GlRendererTest, OffscreenFramebufferFollowsAResize) {
