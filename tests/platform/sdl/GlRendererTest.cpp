@@ -458,6 +458,31 @@ TEST_F(GlRendererTest, SameFrameRendersOnOpenGlEs3) {
   es.reset();
 }
 
+// A plane is lit per vertex on a grid; the top of a flat box is lit per pixel. Where both cover the ground,
+// with the highlight in view, they must look the same.
+TEST_F(GlRendererTest, AGroundPlaneLooksAsIfLitPerPixelHighlightIncluded) {
+  DrawList list = Scene();
+  list.light.direction = {0.0f, -1.0f, 2.0f};  // mirrored by the ground into the camera at (0, 0, 1)
+  const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1.0f};
+  DrawList plane = list, box = list;
+  plane.meshes.push_back({PrimitiveKind::Plane, glm::scale(glm::mat4(1.0f), glm::vec3(0.3f)), grey, false});
+  box.meshes.push_back({PrimitiveKind::Box, glm::scale(glm::mat4(1.0f), glm::vec3(3.0f, 1e-4f, 3.0f)), grey, false});
+  const Frame vertexLit = Render(plane), pixelLit = Render(box);
+  const glm::ivec2 highlight = Project(list, {0, 0, 1});
+  EXPECT_GT(vertexLit.At(highlight).x, vertexLit.At(Project(list, {1.2f, 0, -1.2f})).x + 0.05f);  // in view
+  int compared = 0;
+  for (float x = -1.4f; x <= 1.4f; x += 0.2f) {
+    for (float z = -1.4f; z <= 1.4f; z += 0.2f) {
+      const glm::ivec2 at = Project(list, {x, 0, z});
+      if (at.x < 0 || at.y < 0 || at.x >= kSize.x || at.y >= kSize.y) continue;
+      EXPECT_TRUE(Near(vertexLit.At(at), pixelLit.At(at), 3.0f / 255.0f))
+          << "at (" << x << ", " << z << "): " << vertexLit.At(at).x << " against " << pixelLit.At(at).x;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
 TEST(GlContextTest, SoftwareRasterisersAreToldApartByTheirRendererName) {
   const std::pair<const char*, bool> cases[] = {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
