@@ -310,28 +310,27 @@ void GlContext::BeginFrame() {
   MakeCurrent();
   const glm::ivec2 size = DrawableSize();
   if (window_ != nullptr) FollowWindowSize(size);
+  resolved_ = false;
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);  // a window without multisampling draws into its own (0)
   glViewport(0, 0, size.x, size.y);
 }
 
-void GlContext::EndFrame() {
-  if (window_ != nullptr) {
-    if (drawFbo_ != 0) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    SDL_GL_SwapWindow(window_);
-    return;
-  }
-  if (drawFbo_ != resolveFbo_) {
-    // Multisampled renderbuffers cannot be read back; the blit resolves them.
+void GlContext::Resolve() {
+  if (resolved_) return;
+  resolved_ = true;
+  const unsigned shown = window_ != nullptr ? 0 : resolveFbo_;
+  if (drawFbo_ != shown) {
+    // Multisampled renderbuffers can be neither shown nor read back; the blit resolves them.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown);
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shown);
+}
+
+void GlContext::EndFrame() {
+  Resolve();
+  if (window_ != nullptr) SDL_GL_SwapWindow(window_);
 }
 
 std::string GlContext::Describe() const {

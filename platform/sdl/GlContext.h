@@ -3,8 +3,8 @@
 // screenshots, tests), or an SDL2 window. Desktop GL 3.3 core is preferred, OpenGL ES 3.0 taken when that is
 // all there is; the renderer's shaders run on both.
 //
-// A frame is BeginFrame (makes the context current and binds the frame's framebuffer), drawing, EndFrame (offscreen: resolves multisampling
-// and leaves the finished frame bound for reading; window: swaps buffers).
+// A frame is BeginFrame (makes the context current and binds the frame's framebuffer), drawing, EndFrame
+// (resolves multisampling; offscreen it leaves the finished frame bound for reading, a window swaps buffers).
 // Destroy every GL object (the renderer) while the context is current, before the context itself.
 #include <memory>
 #include <string>
@@ -43,6 +43,9 @@ class GlContext {
 
   bool MakeCurrent();
   void BeginFrame();
+  // The frame drawn so far, resolved into what is shown and bound for reading back (a screenshot of a window
+  // before it swaps). EndFrame does it too; once a frame.
+  void Resolve();
   void EndFrame();
 
   // Pixels to draw into: the framebuffer's size offscreen, the window's drawable size (which follows
@@ -76,6 +79,7 @@ class GlContext {
   bool gles_ = false;
   int samples_ = 0;
   int windowSamples_ = 0;  // what a window multisamples with, once its framebuffer is made
+  bool resolved_ = false;  // this frame's Resolve has run
   glm::ivec2 size_{0};
   unsigned drawFbo_ = 0, drawColour_ = 0, drawDepth_ = 0;
   unsigned resolveFbo_ = 0, resolveColour_ = 0;
