@@ -78,7 +78,7 @@ bool SoftwareRasteriser(const char* renderer) {
 }
 
 // The samples to draw with on the current context.
-int SamplesOnThisRenderer(int requested) {
+[[maybe_unused]] int SamplesOnThisRenderer(int requested) {
   if (requested <= 1 || SoftwareRasteriser(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) return 0;
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
