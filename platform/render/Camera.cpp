@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -18,6 +19,12 @@ constexpr float kMinDepth = 1e-6f;
 // GL eye space looks along -z; our cameras look along their +z with +x to the right of the screen.
 const glm::mat4 kEyeFromCamera = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
 
+// Every camera built, in creation order; a destroyed one reads null and is dropped on the next look.
+std::vector<Ref<Camera>>& Cameras() {
+  static std::vector<Ref<Camera>> cameras;
+  return cameras;
+}
+
 float Aspect(int width, int height) { return height > 0 && width > 0 ? float(width) / float(height) : 1.0f; }
 
 }  // namespace
@@ -28,6 +35,8 @@ BOTYARD_COMPONENT(Camera) {
   t.Field("farClip", &Camera::farClip);
   t.Field("clearColor", &Camera::clearColor);
 }
+
+Camera::Camera() { Cameras().push_back(Ref<Camera>(this)); }
 
 int Camera::PixelWidth() const { return Screen::width; }
 int Camera::PixelHeight() const { return Screen::height; }
@@ -71,9 +80,12 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 
 Camera* Camera::Main() {
   if (!Engine::Current()) return nullptr;
+  auto& cameras = Cameras();
+  std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera.IsNull(); });
   Camera* first = nullptr;
-  for (Camera* camera : Engine::FindObjectsOfType<Camera>()) {
-    if (!camera->enabled()) continue;
+  for (const Ref<Camera>& ref : cameras) {
+    Camera* camera = ref.Get();
+    if (!camera->IsLive()) continue;  // not in the scene yet, on an inactive object, or disabled
     if (camera->gameObject()->CompareTag("MainCamera")) return camera;
     if (!first) first = camera;
   }

@@ -13,6 +13,8 @@ class Camera : public Component {
   float farClip = 1000.0f;
   glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
 
+  Camera();
+
   int PixelWidth() const;
   int PixelHeight() const;
   glm::mat4 ViewMatrix() const;
@@ -22,7 +24,8 @@ class Camera : public Component {
   // A point at `screen.z` units in front of the camera.
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
 
-  // The camera of the object tagged "MainCamera", else the first camera of the scene.
+  // The live camera of the object tagged "MainCamera", else the first live camera, in creation order. Asked
+  // many times a frame (world texts, coins, the renderer), so it looks through the cameras only, never the scene.
   static Camera* Main();
 };
 

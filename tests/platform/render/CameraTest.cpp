@@ -94,6 +94,13 @@ TEST_F(CameraTest, MainIsTheCameraTaggedMainCameraElseTheFirstEnabledOne) {
   EXPECT_EQ(Camera::Main(), camera);
   camera->SetEnabled(false);
   EXPECT_EQ(Camera::Main(), nullptr);
+  // Enabled again it is the first once more, and a destroyed camera is never the main one.
+  second->gameObject()->SetActive(true);
+  camera->SetEnabled(true);
+  EXPECT_EQ(Camera::Main(), second);
+  Engine::Destroy(second->gameObject());
+  Frames(1);
+  EXPECT_EQ(Camera::Main(), camera);
 }
 
 }  // namespace
