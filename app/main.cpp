@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TypeListing.h"
 #include "platform/core/Watch.h"
 
 using namespace botyard;
@@ -68,12 +69,18 @@ int main(int argc, char** argv) {
   app.add_option("--out", o.outDir, "levels report: the folder for report.md and winrates.png");
   app.add_flag("--check", o.check, "levels report: fail when the best skill loses or none wins a level");
   app.add_option("--jobs", o.jobs, "levels report: runs at once (default: one per core)");
+  bool listTypes = false;
+  app.add_flag("--list-types", listTypes, "print every component type with its fields (authored or state) and exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
+  }
+  if (listTypes) {
+    std::fputs(ListTypes().c_str(), stdout);
+    return 0;
   }
 
   if (!o.autoplay.empty() && !AutoplaySkill::Find(o.autoplay))

@@ -19,6 +19,10 @@ bool DataFolder::Set(const std::string& pathIn, std::string* error) {
 }
 
 std::string DataFolder::DefaultPath() {
+#ifdef __EMSCRIPTEN__
+  // The folder that the web front end keeps in the browser's persistent storage (platform/web/pre.js).
+  return "/data";
+#endif
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/botyard";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/botyard";
   return "botyard-data";

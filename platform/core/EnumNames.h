@@ -15,6 +15,7 @@ struct EnumNames {
   template <>                                                            \
   struct EnumNames<E> {                                                  \
     static constexpr bool kDefined = true;                               \
+    static constexpr const char* kTypeName = #E;                         \
     static constexpr const char* kNames[] = {__VA_ARGS__};               \
     static constexpr int kCount = int(sizeof(kNames) / sizeof(kNames[0])); \
   }

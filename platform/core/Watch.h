@@ -1,5 +1,5 @@
 #pragma once
-// `--watch Type.field`: traces every change of an authored field, read through the field table.
+// `--watch Type.field`: traces every change of a field, authored or state, read through the type table.
 #include <map>
 #include <string>
 #include <vector>
