@@ -1,5 +1,11 @@
 # Thin wrapper over CMake presets.
-.PHONY: all bootstrap build play test bench asan fuzz levels-report crash-test monkey clean
+#   make play ARGS="--autoplay expert"       arguments for the game
+#   make install PREFIX=~/games/botyard      the game and its content (PREFIX/bin, PREFIX/share/botyard)
+#   make package                             build/release/botyard-VERSION-*.tar.gz (and a .deb on Debian)
+#   CONFIGURE="-DBOTYARD_WERROR=ON"          extra CMake options for every configure (CI sets this one)
+.PHONY: all bootstrap build play test bench asan fuzz levels-report crash-test monkey install package clang clean
+
+PREFIX ?= /usr/local
 
 all: build
 
@@ -7,11 +13,11 @@ bootstrap:
 	bash scripts/bootstrap
 
 build: bootstrap
-	cmake --preset release >/dev/null
+	cmake --preset release $(CONFIGURE) >/dev/null
 	cmake --build --preset release
 
 play: build
-	bash scripts/play
+	bash scripts/play $(ARGS)
 
 test: build
 	ctest --preset release
@@ -31,14 +37,25 @@ crash-test: build
 
 # Random play over every shipped level under the sanitizers: a million frames (the test suite plays 2×10⁵).
 monkey: bootstrap
-	cmake --preset asan >/dev/null
+	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan
 	BOTYARD_MONKEY_FRAMES=1000000 build/asan/botyard_tests --gtest_filter='MonkeyTest.*'
 
 asan: bootstrap
-	cmake --preset asan >/dev/null
+	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
+
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+package: build
+	cd build/release && cpack
+
+# The same build with clang (warnings differ between compilers); builds everything, runs nothing.
+clang: bootstrap
+	cmake --preset clang $(CONFIGURE) >/dev/null
+	cmake --build --preset clang
 
 # Replays a generated corpus of broken content through the loader under ASan + UBSan (see fuzz/README.md
 # for coverage-guided runs with clang's libFuzzer).

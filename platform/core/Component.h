@@ -30,8 +30,8 @@ class Component : public Object {
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void FixedUpdate() {}
-  virtual void OnTriggerEnter(Collider* other) {}
-  virtual void OnTriggerExit(Collider* other) {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
   virtual void OnDestroy() {}
 
   SceneObject* gameObject() const { return object_; }

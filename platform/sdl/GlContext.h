@@ -1,6 +1,6 @@
 #pragma once
 // An OpenGL context to draw frames into: offscreen through EGL with no display at all (headless runs,
-// screenshots, tests), or an SDL2 window. Desktop GL 3.3 core is preferred, OpenGL ES 3.0 taken when that is
+// screenshots, tests; only in a build with EGL), or an SDL2 window. Desktop GL 3.3 core is preferred, OpenGL ES 3.0 taken when that is
 // all there is; the renderer's shaders run on both.
 //
 // A frame is BeginFrame (makes the context current and binds the frame's framebuffer), drawing, EndFrame (offscreen: resolves multisampling
@@ -55,6 +55,9 @@ class GlContext {
  private:
   GlContext() = default;
   bool CreateFramebuffers(glm::ivec2 size, int samples, std::string& error);
+  // The offscreen context's own part (GlContextOffscreen.cpp): EGL, or nothing in a build without it.
+  void ReleaseOffscreen();
+  bool MakeOffscreenCurrent();
   void DeleteFramebuffers();
 
   // EGL handles are plain pointers; kept untyped here so that this header needs no EGL.

@@ -375,7 +375,7 @@ TEST_F(AnimationControllerTest, BrokenContentIsReportedOnceAndTheRestStillAnimat
                            "states[2]: a second state named \"Idle\"", "transitions[1].when[0]: unknown comparison"}) {
     EXPECT_EQ(ErrorsWith(part), 1) << part;
     for (auto& e : Errors())
-      if (e.find(part) != std::string::npos) EXPECT_THAT(e, HasSubstr("BrokenAnimation.json"));
+      if (e.find(part) != std::string::npos) { EXPECT_THAT(e, HasSubstr("BrokenAnimation.json")); }
   }
   // Found at Start, where the hierarchy is known, with the object's path.
   for (const char* part : {"[Broken] AnimationController.states[0].tracks[4]: \"Lid\" has no UiImage",

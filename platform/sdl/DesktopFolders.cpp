@@ -1,0 +1,28 @@
+#include "platform/sdl/DesktopFolders.h"
+
+#include <SDL.h>
+
+namespace botyard {
+
+namespace {
+// Takes an SDL-allocated path, frees it, and drops the trailing separator SDL puts on folders.
+std::string Take(char* path) {
+  if (!path) return {};
+  std::string folder = path;
+  SDL_free(path);
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder;
+}
+}  // namespace
+
+std::string DesktopFolders::Executable() { return Take(SDL_GetBasePath()); }
+
+std::string DesktopFolders::PlayerData(std::string* error) {
+  // No organisation folder: the game's folder sits straight under the user's data folder, where the
+  // game has always kept its saves.
+  std::string folder = Take(SDL_GetPrefPath("", "botyard"));
+  if (folder.empty() && error) *error = std::string("no data folder for the player: ") + SDL_GetError();
+  return folder;
+}
+
+}  // namespace botyard
