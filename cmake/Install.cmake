@@ -22,7 +22,12 @@ if(DPKG_SHLIBDEPS)
   # The shared libraries the game links (SDL2 and its parts, Bullet, epoxy, EGL) become the package's
   # dependencies.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # Mesa's drivers are loaded at run time: no library dependency names them.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libegl-mesa0")
+  # libepoxy loads libEGL and Mesa's drivers at run time: no library dependency names them. Without them the
+  # game still runs; only headless screenshots are refused.
+  if(BOTYARD_HAVE_EGL)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libegl1, libegl-mesa0, libgl1-mesa-dri")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
+  endif()
 endif()
 include(CPack)

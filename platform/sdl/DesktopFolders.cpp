@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace botyard {
 
 namespace {
@@ -18,6 +20,10 @@ std::string Take(char* path) {
 std::string DesktopFolders::Executable() { return Take(SDL_GetBasePath()); }
 
 std::string DesktopFolders::PlayerData(std::string* error) {
+#ifndef _WIN32
+  // An empty XDG_DATA_HOME means "unset" (the XDG rules), but SDL would take it as the file system's root.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) unsetenv("XDG_DATA_HOME");
+#endif
   // No organisation folder: the game's folder sits straight under the user's data folder, where the
   // game has always kept its saves.
   std::string folder = Take(SDL_GetPrefPath("", "botyard"));

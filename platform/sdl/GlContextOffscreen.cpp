@@ -35,6 +35,11 @@ std::string EglErrorText(const char* what) {
 // Mesa's surfaceless platform needs neither X11 nor Wayland nor a GPU; the default display is the fallback
 // for drivers without it.
 EGLDisplay OpenDisplay(std::string& error) {
+  // libepoxy loads libEGL only when first asked, and stops the process when it is not there: ask first.
+  if (!epoxy_has_egl()) {
+    error = "offscreen rendering is not available: no EGL library (libEGL.so.1) on this system";
+    return EGL_NO_DISPLAY;
+  }
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
       HasExtension(clientExtensions, "EGL_EXT_platform_base")) {
