@@ -3,7 +3,8 @@
 #   make install PREFIX=~/games/botyard      the game and its content (PREFIX/bin, PREFIX/share/botyard)
 #   make package                             build/release/botyard-VERSION-*.tar.gz (and a .deb on Debian)
 #   CONFIGURE="-DBOTYARD_WERROR=ON"          extra CMake options for every configure (CI sets this one)
-.PHONY: all bootstrap build play test bench asan fuzz levels-report crash-test monkey install package clang clean
+.PHONY: all bootstrap build play test bench asan fuzz fuzz-long levels-report crash-test monkey install package clang \
+        clean
 
 PREFIX ?= /usr/local
 
@@ -35,16 +36,20 @@ levels-report: build
 crash-test: build
 	BOTYARD_CRASH_KILLS=1000 build/release/botyard_tests --gtest_filter='SettingsCrashTest.*'
 
-# Random play over every shipped level under the sanitizers: a million frames (the test suite plays 2×10⁵).
-monkey: bootstrap
+# Random play over every shipped level under the sanitizers: a million frames (the test suite plays 2×10⁵),
+# each run played again by the release build, whose trace must be the same.
+monkey: build
 	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan
-	BOTYARD_MONKEY_FRAMES=1000000 build/asan/botyard_tests --gtest_filter='MonkeyTest.*'
+	BOTYARD_MONKEY_FRAMES=1000000 BOTYARD_MONKEY_OTHER=$(CURDIR)/build/release/botyard \
+	  build/asan/botyard_tests --gtest_filter='MonkeyTest.*'
 
+# The whole suite under the sanitizers; when a release build is there (CI builds it first), the monkey's runs
+# are played again by it and must give the same traces.
 asan: bootstrap
 	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan
-	ctest --preset asan
+	BOTYARD_MONKEY_OTHER=$$([ -x build/release/botyard ] && echo $(CURDIR)/build/release/botyard) ctest --preset asan
 
 install: build
 	cmake --install build/release --prefix "$(PREFIX)"
@@ -68,6 +73,11 @@ fuzz: bootstrap
 	build/replay/content_fuzz_game build/replay/corpus
 	build/replay/input_fuzz fuzz/seeds/input
 	build/replay/settings_fuzz fuzz/seeds/settings
+
+# Ten minutes of coverage-guided fuzzing per harness with clang's libFuzzer under the sanitizers (FUZZ_SECONDS
+# sets another length); prints executions and findings.
+fuzz-long: bootstrap
+	bash scripts/fuzz-long
 
 clean:
 	rm -rf build

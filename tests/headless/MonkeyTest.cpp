@@ -3,7 +3,8 @@
 // not a number, no negative count, an end to every level within its time, settings.json valid after it, and
 // the same seed giving the same trace. BOTYARD_MONKEY_FRAMES sets the frames to play in all (about 2×10⁵ by
 // default; `make monkey` plays 10⁶ under the sanitizers); BOTYARD_MONKEY_OTHER names a second build of the
-// binary whose traces must match this one's.
+// binary whose traces must match this one's (`make asan` and `make monkey` name the release build, so the
+// sanitizer build and the release build must play the same games).
 #include <sys/wait.h>
 
 #include <cmath>
@@ -97,7 +98,8 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
   const long fallback = 200000;
 #endif
   const long budget = frames ? std::atol(frames) : fallback;
-  const char* other = std::getenv("BOTYARD_MONKEY_OTHER");
+  const char* otherEnv = std::getenv("BOTYARD_MONKEY_OTHER");
+  const char* other = otherEnv && *otherEnv ? otherEnv : nullptr;  // empty: no other build
   const fs::path dir = fs::temp_directory_path() / ("botyard-monkey-" + std::to_string(::getpid()));
   const std::vector<std::string> levels = ShippedLevels();
   ASSERT_FALSE(levels.empty());
@@ -143,7 +145,8 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
       if (again.trace != run.trace) fail(other ? "the other build's trace differs" : "a second run's trace differs");
     }
   }
-  std::printf("monkey: %ld frames in %d runs over %zu levels, %d breaks\n", played, runs, levels.size(), breaks);
+  std::printf("monkey: %ld frames in %d runs over %zu levels, %d breaks%s\n", played, runs, levels.size(), breaks,
+              other ? ", each run played again by the other build" : "");
   fs::remove_all(dir);
 }
 
