@@ -3,11 +3,11 @@
 #include "flow/CoinManager.h"
 #include "flow/FileManager.h"
 #include "flow/LevelManager.h"
+#include "flow/PanelSwitch.h"
 #include "flow/TapticManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
-#include "screens/PanelManager.h"
 
 namespace botyard {
 
@@ -32,7 +32,9 @@ void GameManager::OnCreate() {
   }
   instance = this;
 
-  panelManager = GetComponent<PanelManager>();
+  // The panel manager sits above the flow: it is reached through the switch it implements.
+  PanelSwitch* panels = GetComponent<PanelSwitch>();
+  panelManager = panels ? panels->Manager() : nullptr;
   levelManager = GetComponent<LevelManager>();
   coinManager = GetComponent<CoinManager>();
   tapticManager = GetComponent<TapticManager>();
@@ -41,10 +43,9 @@ void GameManager::OnCreate() {
   // A player who has completed a level goes straight into play; the panels swap when the routines resume.
   LevelManager* lm = levelManager.Get();
   if (lm && lm->IsLevelUp()) {
-    PanelManager* pm = panelManager.Get();
-    if (pm) pm->StartRoutine(pm->_ChangeState(pm->homePanel, false, 0.0f));
+    if (panels) panels->ChangeState(Panels::HomePanel, false, 0.0f);
     gameState = GameState::Play;
-    if (pm) pm->StartRoutine(pm->_ChangeState(pm->hudPanel, true, 0.0f));
+    if (panels) panels->ChangeState(Panels::HUDPanel, true, 0.0f);
   }
 }
 

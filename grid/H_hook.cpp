@@ -126,7 +126,7 @@ void H_hook::HandOver() {
   }
   if (AnimationController* a = damarAnim.Get()) a->SetEnabled(false);
   pulling = false;
-  if (auto* rig = gameObject()->GetComponentInParent<ControllerFollowFinger>()) rig->running = false;
+  if (auto* rig = gameObject()->GetComponentInParent<ControllerFollowFinger>()) rig->EndPull();
 }
 
 void H_hook::OnTriggerEnter(Collider* other) {

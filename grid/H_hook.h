@@ -5,6 +5,7 @@
 
 #include "platform/core/Template.h"
 
+#include "movement/Throwable.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
 #include "platform/rope/Rope.h"
@@ -13,7 +14,7 @@ namespace botyard {
 
 class Collider;
 
-class H_hook : public Component {
+class H_hook : public Component, public Throwable {
  public:
   static constexpr float kArrivedDistance = 0.1f;
   static constexpr float kHandOverTolerance = 1e-3f;
@@ -48,7 +49,7 @@ class H_hook : public Component {
   void Update() override;
   void OnTriggerEnter(Collider* other) override;
 
-  void Shidelt();
+  void Shidelt() override;
   void HandleRopeMovement();
 
  private:

@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "grid/RobotFactory.h"
 #include "grid/TowerController.h"
 #include "movement/BallSpawner.h"
 #include "platform/core/Reflect.h"
@@ -46,6 +47,11 @@ BOTYARD_COMPONENT(Levell) {
 }
 
 void Levell::OnCreate() { instance = this; }
+
+SceneObject* Levell::RobotParent() const {
+  RobotFactory* factory = RobotFactory::instance.Get();
+  return factory ? factory->gameObject() : nullptr;
+}
 
 void Levell::RemoveRobot(Ref<SceneObject> game) {
   // The list is the level's (through the instance); the count is this component's. In the game they are

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "movement/SpawnLevel.h"
 #include "platform/core/Engine.h"
 
 namespace botyard {
 
-class Levell : public Component {
+class Levell : public Component, public SpawnLevel {
  public:
   static inline Ref<Levell> instance;  // the last level created
 
@@ -21,6 +22,12 @@ class Levell : public Component {
   // Counts a robot off; schedules the win when nothing is left.
   void RemoveRobot(Ref<SceneObject> game);
   void Win();
+
+  // What the spawners below the level ask of it.
+  void CountRobots(int32_t robots) override { tatahadBelen += robots; }
+  void ListRobot(Ref<SceneObject> robot) override { spawnedRobots.push_back(robot); }
+  // The factory's object, the parent of every released robot.
+  SceneObject* RobotParent() const override;
 };
 
 }  // namespace botyard

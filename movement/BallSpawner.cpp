@@ -1,9 +1,8 @@
 #include "movement/BallSpawner.h"
 
 #include "flow/GameManager.h"
-#include "grid/Levell.h"
-#include "grid/RobotFactory.h"
 #include "movement/BadFollower.h"
+#include "movement/SpawnLevel.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -26,10 +25,10 @@ BOTYARD_COMPONENT(BallSpawner) {
 void BallSpawner::Update() {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->gameState != GameState::Play || oh) return;
-  Levell* level = gameObject()->GetComponentInParent<Levell>();
+  SpawnLevel* level = gameObject()->GetComponentInParent<SpawnLevel>();
   if (!level) return;
   Log::Info(kPlayLog);
-  level->tatahadBelen += turuhRobotToo;
+  level->CountRobots(turuhRobotToo);
   oh = true;
   Invoke(&BallSpawner::DelayBeforeBorn, kStartDelay);
 }
@@ -41,8 +40,8 @@ SceneObject* BallSpawner::Release(const glm::quat& rotation) {
   const Template& pick = robotTemplates[size_t(Random::Range(0, int(robotTemplates.size())))];
   SceneObject* at = turuhAnhPos.Get();
   const glm::vec3 position = at ? at->transform.Position() : transform().Position();
-  RobotFactory* factory = RobotFactory::instance.Get();
-  SceneObject* robot = Engine::Clone(pick, position, rotation, factory ? factory->gameObject() : nullptr);
+  SpawnLevel* level = gameObject()->GetComponentInParent<SpawnLevel>();
+  SceneObject* robot = Engine::Clone(pick, position, rotation, level ? level->RobotParent() : nullptr);
   if (!robot) return nullptr;
   robot->SetActive(true);
   return robot;
@@ -60,7 +59,7 @@ Routine BallSpawner::SpawnBalls(Ref<Path> path) {
     if (SceneObject* robot = Release(rotation)) {
       BadFollower* follower = robot->GetComponent<BadFollower>();
       if (follower) follower->ehnii5speed = true;
-      if (Levell* level = gameObject()->GetComponentInParent<Levell>()) level->spawnedRobots.push_back(robot);
+      if (SpawnLevel* level = gameObject()->GetComponentInParent<SpawnLevel>()) level->ListRobot(robot);
       if (follower) {
         // 12, 8, 4 units per second, easing down to 1: the first three spread out along the path.
         follower->speed = 12.0f - 4.0f * float(i);
@@ -76,7 +75,7 @@ Routine BallSpawner::SpawnBalls(Ref<Path> path) {
 
   while (i < turuhRobotToo) {
     if (SceneObject* robot = Release(rotation)) {
-      if (Levell* level = gameObject()->GetComponentInParent<Levell>()) level->spawnedRobots.push_back(robot);
+      if (SpawnLevel* level = gameObject()->GetComponentInParent<SpawnLevel>()) level->ListRobot(robot);
       if (BadFollower* follower = robot->GetComponent<BadFollower>()) {
         follower->track = path;
         follower->urdTaliih = released;

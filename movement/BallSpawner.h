@@ -37,7 +37,7 @@ class BallSpawner : public Component {
   Routine SpawnBalls(Ref<Path> path);
 
  private:
-  // Clones a random template at the spawn point, under the factory, and lists it in the level.
+  // Clones a random template at the spawn point, where the level keeps its robots (under the factory).
   SceneObject* Release(const glm::quat& rotation);
 };
 

@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "flow/GameManager.h"
-#include "grid/H_hook.h"
+#include "movement/Throwable.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -78,7 +78,7 @@ void ControllerFollowFinger::Update() {
     }
   }
   if (Input::PointerWentUp())
-    if (H_hook* hook = gameObject()->GetComponentInChildren<H_hook>()) hook->Shidelt();
+    if (Throwable* hook = gameObject()->GetComponentInChildren<Throwable>()) hook->Shidelt();
 }
 
 void ControllerFollowFinger::GetDistanceMove() {

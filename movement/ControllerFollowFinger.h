@@ -23,7 +23,7 @@ class ControllerFollowFinger : public Component {
   float moveSpeed = 10.0f;
   float rotateSpeed = 0.15f;
   RangeType rangeType = RangeType::RECTANGLE;
-  bool running = false;  // while true all input is ignored; the hook clears it when a pull ends
+  bool running = false;  // while true all input is ignored; cleared by EndPull
   ControllerDirection movementType = ControllerDirection::Horizontal;
   bool ShowStop = false;
   bool FollowRotate = true;
@@ -49,6 +49,8 @@ class ControllerFollowFinger : public Component {
   // A press that lands on a UI control (the pause button) is the control's: it neither aims nor throws.
   bool PressOnUi() const { return pressOnUi; }
 
+  // The hook below the rig calls this when its pull is over: input counts again.
+  void EndPull() { running = false; }
   void GetDistanceMove();
   void Movement();
   void MovementFollow();

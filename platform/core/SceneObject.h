@@ -33,7 +33,8 @@ class SceneObject : public Object {
   bool IsDestroyed() const { return destroyPending_; }
 
   SceneObject* Parent() const { return parent_; }
-  // Keeps the world pose by default. A null parent makes it a root of the active scene.
+  // Keeps the world pose by default. A null parent makes it a root of the active scene. A parent that is
+  // this object or lies below it is refused with an error naming both, and nothing changes.
   void SetParent(SceneObject* parent, bool keepWorldPose = true);
   const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
   size_t ChildCount() const { return children_.size(); }

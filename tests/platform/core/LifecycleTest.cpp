@@ -284,5 +284,37 @@ TEST_F(LifecycleTest, SetParentKeepsTheWorldPoseAndFollowsTheNewParentsActiveFla
   EXPECT_FALSE(p->gameObject()->activeInHierarchy());
 }
 
+TEST_F(LifecycleTest, SetParentRefusesACycleLoudlyAndChangesNothing) {
+  SceneObject* root = Engine::CreateObject("root");
+  SceneObject* a = Engine::CreateObject("a", root);
+  SceneObject* b = Engine::CreateObject("b", a);
+  SceneObject* c = Engine::CreateObject("c", b);
+  a->transform.localPosition = {1, 2, 3};
+  const glm::vec3 before = a->transform.Position();
+  struct Case {
+    SceneObject* parent;
+    const char* named;
+  };
+  for (const Case& k : {Case{a, "\"root/a\" cannot become a child of \"root/a\", which is itself"},
+                        Case{b, "\"root/a\" cannot become a child of \"root/a/b\", which lies below it"},
+                        Case{c, "\"root/a\" cannot become a child of \"root/a/b/c\", which lies below it"}}) {
+    logged.clear();
+    a->SetParent(k.parent);
+    ASSERT_EQ(Errors().size(), 1u) << k.named;
+    EXPECT_NE(Errors()[0].find(k.named), std::string::npos) << Errors()[0];
+    EXPECT_EQ(a->Parent(), root);
+    ASSERT_EQ(root->ChildCount(), 1u);
+    EXPECT_EQ(root->Child(0), a);
+    EXPECT_EQ(c->Parent(), b);
+    EXPECT_EQ(a->transform.Position(), before);
+    EXPECT_TRUE(c->activeInHierarchy());
+  }
+  // A legal move still works and says nothing.
+  logged.clear();
+  c->SetParent(root);
+  EXPECT_EQ(c->Parent(), root);
+  EXPECT_TRUE(Errors().empty());
+}
+
 }  // namespace
 }  // namespace botyard::test

@@ -158,6 +158,27 @@ TEST_F(PhysicsComponentsTest, AnObjectDestroyedByAnEarlierHandlerOfTheSameStepIs
   EXPECT_THAT(TriggerLog::Lines(), ElementsAre("gate>a.Enter", "gate>b.Enter"));
 }
 
+// What a trigger call may do: a Destroy is deferred (both robots still hear their own Enter of this step),
+// and an object created with a collider takes part from the next step on.
+TEST_F(PhysicsComponentsTest, InsideATriggerCallDestroysWaitForTheFrameAndNewCollidersForTheNextStep) {
+  SceneObject* gate = Gate("gate", {0, 0, 0});
+  Ref<SceneObject> a = Robot("a", {0, 0, 0.2f});
+  Ref<SceneObject> b = Robot("b", {0, 0, -0.2f});
+  bool made = false;
+  gate->GetComponent<TriggerLog>()->onEnter = [&](Collider* other) {
+    Engine::Destroy(other->gameObject());
+    if (!made) made = Robot("c", {0, 0, 0}) != nullptr;
+  };
+  Frames(1);
+  EXPECT_THAT(TriggerLog::Lines(), ::testing::UnorderedElementsAre("gate>a.Enter", "a>gate.Enter", "gate>b.Enter",
+                                                                  "b>gate.Enter"));
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  TriggerLog::Lines().clear();
+  Frames(1);
+  EXPECT_THAT(TriggerLog::Lines(), ::testing::UnorderedElementsAre("gate>c.Enter", "c>gate.Enter"));
+}
+
 TEST_F(PhysicsComponentsTest, ANonKinematicBodyFallsAndItsTransformFollows) {
   SceneObject* crate = Engine::CreateObject("crate");
   crate->transform.SetPosition({0, 10, 0});
