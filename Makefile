@@ -2,9 +2,9 @@
 #   make play ARGS="--autoplay expert"       arguments for the game
 #   make install PREFIX=~/games/botyard      the game and its content (PREFIX/bin, PREFIX/share/botyard)
 #   make package                             build/release/botyard-VERSION-*.tar.gz (and a .deb on Debian)
-#   CONFIGURE="-DBOTYARD_WERROR=ON"          extra CMake options for every configure (CI sets this one)
+#   CONFIGURE="-DBOTYARD_WERROR=ON"          extra CMake options for every desktop configure (CI sets this one)
 .PHONY: all bootstrap build play test bench asan fuzz fuzz-long levels-report crash-test monkey install package clang \
-        clean
+        clean web serve-web web-test
 
 PREFIX ?= /usr/local
 
@@ -78,6 +78,24 @@ fuzz: bootstrap
 # sets another length); prints executions and findings.
 fuzz-long: bootstrap
 	bash scripts/fuzz-long
+
+# The browser build (see platform/web/README.md): build/web/ holds the page, botyard.js, botyard.wasm and the
+# packed content. The libraries are built once from Debian's sources into build/web-deps.
+web:
+	bash scripts/bootstrap --web
+	bash scripts/web-deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S platform/web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-cmake -j 8
+
+# Serves build/web on http://localhost:8080; HOST=0.0.0.0 opens it to the local network (a phone on the same
+# Wi-Fi), PORT=N picks another port.
+serve-web: web
+	bash scripts/serve-web $(if $(HOST),--host $(HOST)) $(if $(PORT),--port $(PORT))
+
+# The page in headless chromium with a phone's screen and touch (tests/web/README.md); its screenshots and
+# figures go to build/web-test/shots.
+web-test: web
+	bash scripts/web-test
 
 clean:
 	rm -rf build

@@ -21,6 +21,9 @@
 #include "platform/core/Watch.h"
 #include "platform/sdl/DesktopFolders.h"
 #include "platform/sdl/Frontend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserFrontend.h"
+#endif
 #include "platform/services/Haptics.h"
 #include "platform/services/Publisher.h"
 
@@ -92,6 +95,16 @@ int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& o
   return 0;
 }
 
+// What a run holds while it lasts, in the order it is made (and taken down in reverse).
+struct GameSession {
+  InputScript script;
+  Subscription traceLog;
+  std::unique_ptr<Engine> engine;
+  Watch watch;
+  std::unique_ptr<AutoplayPlayer> player;
+  RunOutcome outcome;
+};
+
 }  // namespace
 
 int RunGame(const RunOptions& o) {
@@ -118,7 +131,8 @@ int RunGame(const RunOptions& o) {
       return Fail("--level: no level \"" + o.level + "\" in scene \"" + found + "\" (it has " + LevelList::Joined(levels) + ")");
   }
 
-  InputScript script;
+  auto session = std::make_unique<GameSession>();
+  InputScript& script = session->script;
   if (!o.inputScript.empty() && !script.Load(o.inputScript, &error)) return Fail(error);
   if (!o.resultPath.empty()) {
     const std::filesystem::path parent = std::filesystem::absolute(o.resultPath).parent_path();
@@ -131,7 +145,7 @@ int RunGame(const RunOptions& o) {
   if (o.sdkReady == "never") Publisher::SetReadyDelay(std::nullopt);
   else if (!o.sdkReady.empty()) Publisher::SetReadyDelay(std::strtod(o.sdkReady.c_str(), nullptr));
 
-  Subscription traceLog = Log::AddSink([](LogLevel level, const std::string& text) {
+  session->traceLog = Log::AddSink([](LogLevel level, const std::string& text) {
     Trace::Write("log", {{"level", level == LogLevel::Info ? "info" : "error"}, {"text", text}});
   });
 
@@ -139,21 +153,22 @@ int RunGame(const RunOptions& o) {
   eo.contentFolder = content;
   eo.dataFolder = DataFolder::Path();
   eo.seed = o.seed;
-  auto engine = std::make_unique<Engine>(eo);
+  auto& engine = session->engine;
+  engine = std::make_unique<Engine>(eo);
   Screen::width = o.width;
   Screen::height = o.height;
 
-  Watch watch;
+  Watch& watch = session->watch;
   for (auto& w : o.watches)
     if (!watch.Add(w, &error)) {
       engine.reset();
       Trace::Close();
       return Fail(error);
     }
-  std::unique_ptr<AutoplayPlayer> player;
+  auto& player = session->player;
   if (skill) {
     player = std::make_unique<AutoplayPlayer>(*skill, o.seed);
-    if (!o.inputScript.empty()) player->Install([&script](double t) { script.FeedUntil(t); });
+    if (!o.inputScript.empty()) player->Install([&feed = session->script](double t) { feed.FeedUntil(t); });
     else player->Install();
   } else if (!o.inputScript.empty()) {
     script.Install();
@@ -173,7 +188,7 @@ int RunGame(const RunOptions& o) {
     Log::Error("autoplay: the autoplayer plays the finger-follow controls, and the stored control scheme is " +
                std::string(EnumName(ControlScheme::Current())) + ": it will not touch the launcher");
   watch.Check(*engine);
-  RunOutcome outcome;
+  RunOutcome& outcome = session->outcome;
 
   int code = 0;
   if (o.headless) {
@@ -187,11 +202,20 @@ int RunGame(const RunOptions& o) {
     run.size = {o.width, o.height};
     run.seconds = o.seconds;
     for (auto& s : o.screenshots) run.screenshots.push_back({s.file, s.seconds});
-    run.afterFrame = [&] {
-      watch.Check(*engine);
+    run.afterFrame = [&watch, &outcome, &game = *engine] {
+      watch.Check(game);
       outcome.Observe(Time::time);
     };
+#ifdef __EMSCRIPTEN__
+    code = RunInBrowser(*engine, run);
+    // The page's frames go on with this run once RunGame has returned: it lasts as long as the page.
+    if (code == 0) {
+      session.release();
+      return 0;
+    }
+#else
     code = RunWindow(*engine, run);
+#endif
   }
   if (code == 0 && !o.resultPath.empty()) {
     const nlohmann::json result = outcome.Result(o.autoplay, o.seed, Time::time);

@@ -3,10 +3,22 @@
 // Component::StartRoutine, which runs its body at once up to its first `co_await`.
 //   co_await Wait(seconds);   // game time (scaled); Wait(0) resumes on the next frame
 //   co_await NextFrame();
-#include <coroutine>
 #include <exception>
+#if __has_include(<coroutine>)
+#include <coroutine>
+#else
+// A standard library older than C++20's <coroutine> (the browser build's) has the same types under
+// std::experimental, where the compiler then looks for them.
+#include <experimental/coroutine>
+#endif
 
 namespace botyard {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 struct RoutineState;
 
@@ -14,13 +26,13 @@ class Routine {
  public:
   struct promise_type {
     RoutineState* state = nullptr;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -18,16 +19,25 @@ constexpr float kMinDepth = 1e-6f;
 // GL eye space looks along -z; our cameras look along their +z with +x to the right of the screen.
 const glm::mat4 kEyeFromCamera = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
 
+// Every camera built, in creation order; a destroyed one reads null and is dropped on the next look.
+std::vector<Ref<Camera>>& Cameras() {
+  static std::vector<Ref<Camera>> cameras;
+  return cameras;
+}
+
 float Aspect(int width, int height) { return height > 0 && width > 0 ? float(width) / float(height) : 1.0f; }
 
 }  // namespace
 
 BOTYARD_COMPONENT(Camera) {
   t.Field("fieldOfView", &Camera::fieldOfView);
+  t.Field("minAspect", &Camera::minAspect);
   t.Field("nearClip", &Camera::nearClip);
   t.Field("farClip", &Camera::farClip);
   t.Field("clearColor", &Camera::clearColor);
 }
+
+Camera::Camera() { Cameras().push_back(Ref<Camera>(this)); }
 
 int Camera::PixelWidth() const { return Screen::width; }
 int Camera::PixelHeight() const { return Screen::height; }
@@ -41,8 +51,17 @@ glm::mat4 Camera::ViewMatrix() const {
   return kEyeFromCamera * worldToCamera;
 }
 
+float Camera::VerticalAngle() const {
+  const float authored = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
+  const float aspect = Aspect(PixelWidth(), PixelHeight());
+  if (!(minAspect > 0.0f) || aspect >= minAspect) return authored;
+  // Keep the horizontal extent the authored angle has at minAspect.
+  const float widened = 2.0f * std::atan(std::tan(authored * 0.5f) * std::min(minAspect / aspect, 1e3f));
+  return std::min(widened, glm::radians(179.0f));
+}
+
 glm::mat4 Camera::ProjectionMatrix() const {
-  const float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
+  const float fov = VerticalAngle();
   const float nearPlane = std::max(nearClip, 1e-4f);
   const float farPlane = std::max(farClip, nearPlane * 1.001f);
   return glm::perspective(fov, Aspect(PixelWidth(), PixelHeight()), nearPlane, farPlane);
@@ -62,7 +81,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   const int width = std::max(PixelWidth(), 1), height = std::max(PixelHeight(), 1);
   const glm::vec2 ndc(2.0f * screen.x / float(width) - 1.0f, 2.0f * screen.y / float(height) - 1.0f);
-  const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const float tanHalf = std::tan(VerticalAngle() * 0.5f);
   const float depth = screen.z;
   const float aspect = Aspect(PixelWidth(), PixelHeight());
   const glm::vec4 eye(ndc.x * tanHalf * aspect * depth, ndc.y * tanHalf * depth, -depth, 1.0f);
@@ -71,9 +90,12 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 
 Camera* Camera::Main() {
   if (!Engine::Current()) return nullptr;
+  auto& cameras = Cameras();
+  std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera.IsNull(); });
   Camera* first = nullptr;
-  for (Camera* camera : Engine::FindObjectsOfType<Camera>()) {
-    if (!camera->enabled()) continue;
+  for (const Ref<Camera>& ref : cameras) {
+    Camera* camera = ref.Get();
+    if (!camera->IsLive()) continue;  // not in the scene yet, on an inactive object, or disabled
     if (camera->gameObject()->CompareTag("MainCamera")) return camera;
     if (!first) first = camera;
   }

@@ -9,20 +9,29 @@ namespace botyard {
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // The narrowest screen (width ÷ height) that still shows the whole view as authored; on a narrower one (a
+  // tall phone) the view widens so nothing at the sides is cut off. 0: the vertical angle always holds.
+  float minAspect = 0.0f;
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
+
+  Camera();
 
   int PixelWidth() const;
   int PixelHeight() const;
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix() const;
+  // The vertical angle drawn with on this screen, in radians: fieldOfView, widened on screens narrower than
+  // minAspect.
+  float VerticalAngle() const;
   // x, y in pixels (y up), z the distance in front of the camera.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   // A point at `screen.z` units in front of the camera.
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
 
-  // The camera of the object tagged "MainCamera", else the first camera of the scene.
+  // The live camera of the object tagged "MainCamera", else the first live camera, in creation order. Asked
+  // many times a frame (world texts, coins, the renderer), so it looks through the cameras only, never the scene.
   static Camera* Main();
 };
 

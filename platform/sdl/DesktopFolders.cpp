@@ -17,9 +17,20 @@ std::string Take(char* path) {
 }
 }  // namespace
 
-std::string DesktopFolders::Executable() { return Take(SDL_GetBasePath()); }
+std::string DesktopFolders::Executable() {
+#ifdef __EMSCRIPTEN__
+  return "/";  // the page's files (its content at /content) are mounted at the browser file system's root
+#else
+  return Take(SDL_GetBasePath());
+#endif
+}
 
 std::string DesktopFolders::PlayerData(std::string* error) {
+#ifdef __EMSCRIPTEN__
+  // The folder that the web front end keeps in the browser's persistent storage (platform/web/pre.js).
+  (void)error;
+  return "/data";
+#endif
 #ifndef _WIN32
   // An empty XDG_DATA_HOME means "unset" (the XDG rules), but SDL would take it as the file system's root.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) unsetenv("XDG_DATA_HOME");

@@ -134,6 +134,7 @@ int RunWindow(Engine& engine, const WindowRun& run) {
     SceneBridge::Build(engine, drawable, list);
     context->BeginFrame();
     renderer->Render(list);
+    context->Resolve();  // a multisampled frame reads back only once resolved
     for (auto& shot : shots) {
       if (shot.file.empty() || Time::time < shot.seconds - 1e-9) continue;
       std::string shotError;

@@ -3,8 +3,8 @@
 // screenshots, tests; only in a build with EGL), or an SDL2 window. Desktop GL 3.3 core is preferred, OpenGL ES 3.0 taken when that is
 // all there is; the renderer's shaders run on both.
 //
-// A frame is BeginFrame (makes the context current and binds the frame's framebuffer), drawing, EndFrame (offscreen: resolves multisampling
-// and leaves the finished frame bound for reading; window: swaps buffers).
+// A frame is BeginFrame (makes the context current and binds the frame's framebuffer), drawing, EndFrame
+// (resolves multisampling; offscreen it leaves the finished frame bound for reading, a window swaps buffers).
 // Destroy every GL object (the renderer) while the context is current, before the context itself.
 #include <memory>
 #include <string>
@@ -27,9 +27,15 @@ class GlContext {
   static std::unique_ptr<GlContext> CreateOffscreen(glm::ivec2 size, int samples, std::string& error,
                                                     Api api = Api::DesktopOrEs);
   // A resizable SDL2 window with vsync and `samples` (4 by default) multisampling, none when the driver
-  // refuses it. On a software rasteriser a multisampled window costs about 0.15 s more to open.
+  // refuses it.
+  //
+  // Both draw single-sampled on a software rasteriser, whatever `samples` says: there every sample costs CPU
+  // time (GL_RENDERER decides; see IsSoftwareRasteriser).
   static std::unique_ptr<GlContext> CreateWindow(const std::string& title, glm::ivec2 size, std::string& error,
                                                  int samples = 4);
+
+  // Mesa's llvmpipe and softpipe, SwiftShader: the names GL_RENDERER gives for rasterising on the CPU.
+  static bool IsSoftwareRasteriser(const std::string& renderer);
 
   ~GlContext();
   GlContext(const GlContext&) = delete;
@@ -37,6 +43,9 @@ class GlContext {
 
   bool MakeCurrent();
   void BeginFrame();
+  // The frame drawn so far, resolved into what is shown and bound for reading back (a screenshot of a window
+  // before it swaps). EndFrame does it too; once a frame.
+  void Resolve();
   void EndFrame();
 
   // Pixels to draw into: the framebuffer's size offscreen, the window's drawable size (which follows
@@ -55,10 +64,9 @@ class GlContext {
  private:
   GlContext() = default;
   bool CreateFramebuffers(glm::ivec2 size, int samples, std::string& error);
-  // The offscreen context's own part (GlContextOffscreen.cpp): EGL, or nothing in a build without it.
-  void ReleaseOffscreen();
-  bool MakeOffscreenCurrent();
   void DeleteFramebuffers();
+  // A window that multisamples draws into a framebuffer of its drawable size, made again when that changes.
+  void FollowWindowSize(glm::ivec2 size);
 
   // EGL handles are plain pointers; kept untyped here so that this header needs no EGL.
   void* eglDisplay_ = nullptr;
@@ -70,6 +78,8 @@ class GlContext {
 
   bool gles_ = false;
   int samples_ = 0;
+  int windowSamples_ = 0;  // what a window multisamples with, once its framebuffer is made
+  bool resolved_ = false;  // this frame's Resolve has run
   glm::ivec2 size_{0};
   unsigned drawFbo_ = 0, drawColour_ = 0, drawDepth_ = 0;
   unsigned resolveFbo_ = 0, resolveColour_ = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 namespace botyard {
 
@@ -38,7 +38,7 @@ unsigned Compile(GLenum stage, const char* defines, const char* body, std::strin
 
 }  // namespace
 
-const char* GlProgram::VersionHeader() { return epoxy_is_desktop_gl() ? kDesktopHeader : kGlesHeader; }
+const char* GlProgram::VersionHeader() { return GlIsDesktop() ? kDesktopHeader : kGlesHeader; }
 
 std::unique_ptr<GlProgram> GlProgram::Create(const char* vertexBody, const char* fragmentBody, std::string& error,
                                              const char* defines) {

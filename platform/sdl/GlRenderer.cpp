@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 namespace botyard {
 

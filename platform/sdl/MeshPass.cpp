@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -61,8 +61,13 @@ int MeshPass::LevelOf(const DrawMesh& mesh, const FrameView& frame) const {
 
 std::unique_ptr<MeshPass> MeshPass::Create(std::string& error) {
   std::unique_ptr<MeshPass> pass(new MeshPass());
-  pass->program_ = GlProgram::Create(shaders::kMeshVertex, shaders::kMeshFragment, error);
+  const std::string litVertex = std::string(shaders::kMeshLighting) + shaders::kMeshVertex;
+  const std::string litFragment = std::string(shaders::kMeshLighting) + shaders::kMeshFragment;
+  pass->program_ = GlProgram::Create(shaders::kMeshVertex, litFragment.c_str(), error);
   if (!pass->program_) return nullptr;
+  pass->vertexLitProgram_ =
+      GlProgram::Create(litVertex.c_str(), shaders::kMeshFragment, error, shaders::kMeshVertexLitDefine);
+  if (!pass->vertexLitProgram_) return nullptr;
 
   // Every primitive in one vertex and one index buffer; indices are absolute, since OpenGL ES 3.0 has no
   // base-vertex draws.
@@ -173,27 +178,38 @@ void MeshPass::Prepare(const std::vector<DrawMesh>& meshes, const FrameView& fra
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
 }
 
+const GlProgram& MeshPass::ProgramFor(PrimitiveKind kind) const {
+  return kind == PrimitiveKind::Plane ? *vertexLitProgram_ : *program_;
+}
+
 void MeshPass::SetUniforms(const FrameView& frame, const DrawLight& light) {
-  program_->Use();
-  glUniformMatrix4fv(program_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-  glUniform3fv(program_->Uniform("uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
-  glUniform3fv(program_->Uniform("uViewForward"), 1, glm::value_ptr(frame.forward));
-  glUniform1f(program_->Uniform("uOrthographic"), frame.orthographic ? 1.0f : 0.0f);
   const float length = glm::length(light.direction);
   const glm::vec3 toLight = length > 1e-6f ? -light.direction / length : glm::vec3(0, 1, 0);
-  glUniform3fv(program_->Uniform("uToLight"), 1, glm::value_ptr(toLight));
   const glm::vec3 lightColour = light.colour * light.intensity;
-  glUniform3fv(program_->Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
-  glUniform3fv(program_->Uniform("uSkyAmbient"), 1, glm::value_ptr(light.ambientColour));
   const glm::vec3 ground = light.ambientColour * 0.55f;
-  glUniform3fv(program_->Uniform("uGroundAmbient"), 1, glm::value_ptr(ground));
+  for (const GlProgram* program : {program_.get(), vertexLitProgram_.get()}) {
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glUniform3fv(program->Uniform("uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
+    glUniform3fv(program->Uniform("uViewForward"), 1, glm::value_ptr(frame.forward));
+    glUniform1f(program->Uniform("uOrthographic"), frame.orthographic ? 1.0f : 0.0f);
+    glUniform3fv(program->Uniform("uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(program->Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
+    glUniform3fv(program->Uniform("uSkyAmbient"), 1, glm::value_ptr(light.ambientColour));
+    glUniform3fv(program->Uniform("uGroundAmbient"), 1, glm::value_ptr(ground));
+  }
 }
 
 int MeshPass::Issue(const std::vector<Draw>& draws) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const GLsizei stride = sizeof(Instance);
+  const GlProgram* current = nullptr;
   for (const Draw& draw : draws) {
+    if (const GlProgram* program = &ProgramFor(draw.kind); program != current) {
+      program->Use();
+      current = program;
+    }
     // No base-instance draws in OpenGL ES 3.0: the instance attributes are pointed at the run instead.
     const size_t base = size_t(draw.firstInstance) * sizeof(Instance);
     auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };

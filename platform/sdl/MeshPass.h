@@ -59,10 +59,12 @@ class MeshPass {
 
   MeshPass() = default;
   int LevelOf(const DrawMesh& mesh, const FrameView& frame) const;
+  const GlProgram& ProgramFor(PrimitiveKind kind) const;
   void SetUniforms(const FrameView& frame, const DrawLight& light);
   int Issue(const std::vector<Draw>& draws);
 
-  std::unique_ptr<GlProgram> program_;
+  // Lit per pixel, and per vertex for flat surfaces (see RendererShaders.h).
+  std::unique_ptr<GlProgram> program_, vertexLitProgram_;
   unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0;
   size_t instanceBufferBytes_ = 0;
   IndexRange ranges_[kPrimitiveKindCount][kLevelCount];

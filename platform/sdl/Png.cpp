@@ -5,7 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include "platform/core/AtomicFile.h"
 

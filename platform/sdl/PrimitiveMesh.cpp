@@ -117,9 +117,19 @@ PrimitiveMesh PrimitiveMesh::Build(PrimitiveKind kind, int segments) {
       break;
     }
     case PrimitiveKind::Plane: {
+      // A grid fine enough for the highlight, which a plane is lit with per vertex (see MeshPass).
       const glm::vec3 up{0, 1, 0};
-      mesh.vertices = {{{-5, 0, 5}, up}, {{5, 0, 5}, up}, {{5, 0, -5}, up}, {{-5, 0, -5}, up}};
-      mesh.indices = {0, 1, 2, 0, 2, 3};
+      constexpr int kCells = 24;
+      for (int row = 0; row <= kCells; ++row)
+        for (int column = 0; column <= kCells; ++column)
+          mesh.vertices.push_back(
+              {{-5.0f + 10.0f * float(column) / kCells, 0.0f, 5.0f - 10.0f * float(row) / kCells}, up});
+      for (int row = 0; row < kCells; ++row)
+        for (int column = 0; column < kCells; ++column) {
+          const auto a = std::uint32_t(row * (kCells + 1) + column), b = a + 1;
+          const auto c = b + kCells + 1, d = a + kCells + 1;
+          mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+        }
       break;
     }
   }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include "platform/sdl/GlProgram.h"
 

@@ -4,7 +4,35 @@
 
 namespace botyard::shaders {
 
-// Lit primitives, one instance per mesh renderer.
+// Lit primitives, one instance per mesh renderer, built twice: lit per pixel, and with VERTEX_LIT for flat
+// surfaces (the ground), lit per vertex on a fine grid. A flat surface's normal is the same everywhere, so
+// there only the highlight varies, and slowly; lighting it per pixel would cost a software rasteriser most of
+// its frame. kMeshLighting goes before the stage that lights.
+inline constexpr const char* kMeshVertexLitDefine = "#define VERTEX_LIT 1\n";
+
+inline constexpr const char* kMeshLighting = R"(
+uniform vec3 uToLight;         // unit vector towards the light
+uniform vec3 uLightColour;     // colour times intensity
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+
+vec3 Lit(vec3 albedo, vec3 normal, vec3 towardsEye) {
+  vec3 n = normalize(normal);
+  vec3 toEye = normalize(towardsEye);
+  float lambert = max(dot(n, uToLight), 0.0);
+  // Sky light from above, a darker bounce from below: shapes stay readable on their unlit side.
+  vec3 hemisphere = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 halfway = normalize(uToLight + toEye);
+  // x^24 by squaring: pow is slow on software rasterisers.
+  float x = max(dot(n, halfway), 0.0);
+  float x8 = x * x;
+  x8 *= x8;
+  x8 *= x8;
+  float specular = x8 * x8 * x8 * 0.22 * step(0.0, dot(n, uToLight));
+  return albedo * (hemisphere + uLightColour * lambert) + uLightColour * specular;
+}
+)";
+
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,54 +51,51 @@ uniform vec3 uCameraPosition;
 uniform vec3 uViewForward;
 uniform float uOrthographic;  // 1: the eye direction is the same everywhere
 
+#ifdef VERTEX_LIT
+out vec3 vLit;
+#else
 // Towards the eye, not normalised: linear in the position, so interpolating it is exact.
 out vec3 vToEye;
 out vec3 vNormal;
-// Constant per mesh: flat, so a software rasteriser need not interpolate them for every pixel.
-flat out vec4 vColour;
 flat out float vUnlit;
+#endif
+// Constant per mesh: flat, so a software rasteriser need not interpolate it for every pixel.
+flat out vec4 vColour;
 
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-  vToEye = mix(uCameraPosition - world.xyz, -uViewForward, uOrthographic);
-  vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
-  vColour = aColour;
+  vec3 toEye = mix(uCameraPosition - world.xyz, -uViewForward, uOrthographic);
+  vec3 normal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
+#ifdef VERTEX_LIT
+  vLit = aUnlit < 0.5 ? Lit(aColour.rgb, normal, toEye) : aColour.rgb;
+#else
+  vToEye = toEye;
+  vNormal = normal;
   vUnlit = aUnlit;
+#endif
+  vColour = aColour;
   gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
+#ifdef VERTEX_LIT
+in vec3 vLit;
+#else
 in vec3 vToEye;
 in vec3 vNormal;
-flat in vec4 vColour;
 flat in float vUnlit;
-
-uniform vec3 uToLight;         // unit vector towards the light
-uniform vec3 uLightColour;     // colour times intensity
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
+#endif
+flat in vec4 vColour;
 
 layout(location = 0) out vec4 fragColour;
 
 void main() {
-  vec3 albedo = vColour.rgb;
-  vec3 colour = albedo;
-  if (vUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(vToEye);
-    float lambert = max(dot(n, uToLight), 0.0);
-    // Sky light from above, a darker bounce from below: shapes stay readable on their unlit side.
-    vec3 hemisphere = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 halfway = normalize(uToLight + toEye);
-    // x^24 by squaring: pow is slow on software rasterisers.
-    float x = max(dot(n, halfway), 0.0);
-    float x8 = x * x;
-    x8 *= x8;
-    x8 *= x8;
-    float specular = x8 * x8 * x8 * 0.22 * step(0.0, dot(n, uToLight));
-    colour = albedo * (hemisphere + uLightColour * lambert) + uLightColour * specular;
-  }
+#ifdef VERTEX_LIT
+  vec3 colour = vLit;
+#else
+  vec3 colour = vUnlit < 0.5 ? Lit(vColour.rgb, vNormal, vToEye) : vColour.rgb;
+#endif
   fragColour = vec4(colour * vColour.a, vColour.a);
 }
 )";

@@ -84,6 +84,23 @@ TEST_F(CameraTest, PixelSizeIsTheScreenSize) {
   ExpectNear(camera->WorldToScreenPoint({0, 5, 10}), {540, 1440, 10});
 }
 
+// minAspect keeps the sides in view on a narrower screen: at 2:1 and 90° the view spans ±2d horizontally, so
+// with minAspect 2 a square screen widens until a point at x = 2d sits on its right edge; wider screens and
+// minAspect 0 keep the authored vertical angle, and both directions of the mapping agree.
+TEST_F(CameraTest, MinAspectWidensTheViewOnlyOnNarrowerScreens) {
+  camera->minAspect = 2.0f;
+  ExpectNear(camera->WorldToScreenPoint({0, 5, 5}), {500, 500, 5});  // 2:1: as authored
+  Screen::width = 500;
+  ExpectNear(camera->WorldToScreenPoint({10, 0, 5}), {500, 250, 5});
+  EXPECT_NEAR(camera->VerticalAngle(), 2.0f * std::atan(2.0f), 1e-5f);
+  ExpectNear(camera->ScreenToWorldPoint({500, 250, 5}), {10, 0, 5});
+  camera->minAspect = 0.0f;
+  ExpectNear(camera->WorldToScreenPoint({0, 5, 5}), {250, 500, 5});
+  Screen::width = 4000;
+  camera->minAspect = 2.0f;
+  EXPECT_FLOAT_EQ(camera->VerticalAngle(), glm::radians(90.0f));
+}
+
 TEST_F(CameraTest, MainIsTheCameraTaggedMainCameraElseTheFirstEnabledOne) {
   EXPECT_EQ(Camera::Main(), camera);
   Camera* second = Engine::CreateObject("Second")->AddComponent<Camera>();
@@ -94,6 +111,13 @@ TEST_F(CameraTest, MainIsTheCameraTaggedMainCameraElseTheFirstEnabledOne) {
   EXPECT_EQ(Camera::Main(), camera);
   camera->SetEnabled(false);
   EXPECT_EQ(Camera::Main(), nullptr);
+  // Enabled again it is the first once more, and a destroyed camera is never the main one.
+  second->gameObject()->SetActive(true);
+  camera->SetEnabled(true);
+  EXPECT_EQ(Camera::Main(), second);
+  Engine::Destroy(second->gameObject());
+  Frames(1);
+  EXPECT_EQ(Camera::Main(), camera);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -454,6 +456,54 @@ TEST_F(GlRendererTest, SameFrameRendersOnOpenGlEs3) {
   EXPECT_TRUE(Shows(frame, {190, 50}, kBackground));
   renderer.reset();
   es.reset();
+}
+
+// A plane is lit per vertex on a grid; the top of a flat box is lit per pixel. Where both cover the ground,
+// with the highlight in view, they must look the same.
+TEST_F(GlRendererTest, AGroundPlaneLooksAsIfLitPerPixelHighlightIncluded) {
+  DrawList list = Scene();
+  list.light.direction = {0.0f, -1.0f, 2.0f};  // mirrored by the ground into the camera at (0, 0, 1)
+  const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1.0f};
+  DrawList plane = list, box = list;
+  plane.meshes.push_back({PrimitiveKind::Plane, glm::scale(glm::mat4(1.0f), glm::vec3(0.3f)), grey, false});
+  box.meshes.push_back({PrimitiveKind::Box, glm::scale(glm::mat4(1.0f), glm::vec3(3.0f, 1e-4f, 3.0f)), grey, false});
+  const Frame vertexLit = Render(plane), pixelLit = Render(box);
+  const glm::ivec2 highlight = Project(list, {0, 0, 1});
+  EXPECT_GT(vertexLit.At(highlight).x, vertexLit.At(Project(list, {1.2f, 0, -1.2f})).x + 0.05f);  // in view
+  int compared = 0;
+  for (float x = -1.4f; x <= 1.4f; x += 0.2f) {
+    for (float z = -1.4f; z <= 1.4f; z += 0.2f) {
+      const glm::ivec2 at = Project(list, {x, 0, z});
+      if (at.x < 0 || at.y < 0 || at.x >= kSize.x || at.y >= kSize.y) continue;
+      EXPECT_TRUE(Near(vertexLit.At(at), pixelLit.At(at), 3.0f / 255.0f))
+          << "at (" << x << ", " << z << "): " << vertexLit.At(at).x << " against " << pixelLit.At(at).x;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
+TEST(GlContextTest, SoftwareRasterisersAreToldApartByTheirRendererName) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Google SwiftShader", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases) EXPECT_EQ(GlContext::IsSoftwareRasteriser(name), software) << name;
+}
+
+TEST_F(GlRendererTest, MultisamplesOnlyWhereTheRendererIsARealGpu) {
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  if (GlContext::IsSoftwareRasteriser(renderer))
+    EXPECT_EQ(context_->Samples(), 0) << renderer;
+  else if (most > 1)
+    EXPECT_GT(context_->Samples(), 1) << renderer;
 }
 
 TEST_F(GlRendererTest, OffscreenFramebufferFollowsAResize) {

@@ -1,0 +1,148 @@
+#include "platform/web/BrowserFrontend.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/sdl/GlContext.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/MixerSound.h"
+#include "platform/sdl/SceneBridge.h"
+#include "platform/sdl/SceneLoadWatch.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Sound.h"
+#include "platform/web/WebHaptics.h"
+
+namespace botyard {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// The page's side of a frame: the first one drawn hides the page's download bar and is timed from the
+// page's start; every one reports how long its work took (engine tick, scene walk and GL calls), for the
+// page's figures (window.botyard).
+EM_JS(void, BotyardFrameDrawn, (double workMs, int first), {
+  var b = (window.botyard = window.botyard || {});
+  if (first) {
+    b.firstFrameMs = performance.now();
+    if (b.onFirstFrame) b.onFirstFrame();
+  }
+  b.frames = (b.frames || 0) + 1;
+  (b.workMs = b.workMs || []).push(workMs);
+  if (b.workMs.length > 600) b.workMs.shift();
+});
+
+struct BrowserLoop {
+  Engine& engine;
+  WindowRun run;
+  std::unique_ptr<GlContext> context;
+  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<MixerSound> mixer;
+  WebHaptics haptics;
+  SdlInput input;
+  DrawList list;
+  SceneLoadWatch loads;
+  double last = 0;
+  bool drawn = false;
+
+  BrowserLoop(Engine& e, const WindowRun& r) : engine(e), run(r), loads(e) {}
+};
+
+void ReportRenderError(const std::string& message) { Log::Error("render: " + message); }
+
+// The drawing buffer takes the canvas's size on the page times the screen's pixel ratio, capped.
+glm::ivec2 FitCanvas() {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+  const glm::ivec2 want{std::max(1, int(std::lround(cssW * ratio))), std::max(1, int(std::lround(cssH * ratio)))};
+  glm::ivec2 have{0};
+  emscripten_get_canvas_element_size(kCanvas, &have.x, &have.y);
+  if (have != want) emscripten_set_canvas_element_size(kCanvas, want.x, want.y);
+  return want;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  // A hidden page gets no animation frames: the game is paused now, while it still can be.
+  Application::OnFocusChanged.Raise(!e->hidden);
+  return EM_FALSE;
+}
+
+void Frame(void* arg) {
+  auto& loop = *static_cast<BrowserLoop*>(arg);
+  const double start = emscripten_get_now();
+  const glm::ivec2 drawable = FitCanvas();
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(loop.context->Window(), &ww, &wh);
+  SDL_Event e;
+  // SDL reports the mouse in the window's units scaled from the canvas's size on the page, and fingers as
+  // fractions of it: both map onto the drawing buffer whatever its size.
+  while (SDL_PollEvent(&e)) loop.input.Handle(e, {ww, wh}, drawable);
+  Screen::width = drawable.x;
+  Screen::height = drawable.y;
+
+  float dt = loop.last > 0 ? float((start - loop.last) / 1000.0) : 1.0f / 60.0f;
+  loop.last = start;
+  // A tab that was in the background must not fast-forward the game.
+  if (dt > 0.1f) dt = 0.1f;
+  if (dt <= 0.0f) dt = 1.0f / 60.0f;
+  loop.engine.Tick(dt);
+  if (loop.run.afterFrame) loop.run.afterFrame();
+
+  // Not drawing keeps the canvas's last finished frame on the page (see platform/sdl: scene loads).
+  if (loop.loads.TakeLoad()) return;
+  SceneBridge::Build(loop.engine, drawable, loop.list);
+  loop.context->BeginFrame();
+  loop.renderer->Render(loop.list);
+  loop.context->EndFrame();
+  BotyardFrameDrawn(emscripten_get_now() - start, loop.drawn ? 0 : 1);
+  loop.drawn = true;
+}
+
+}  // namespace
+
+int RunInBrowser(Engine& engine, const WindowRun& run) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "botyard: SDL cannot start in this browser (%s)\n", SDL_GetError());
+    return 2;
+  }
+  // Keys go to the page only while the canvas has them, so the browser's own shortcuts keep working.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
+  // Heap-held: the loop outlives this call.
+  auto* loop = new BrowserLoop(engine, run);
+  std::string error;
+  FitCanvas();
+  loop->context = GlContext::CreateWindow("Botyard", run.size, error);
+  if (!loop->context) {
+    std::fprintf(stderr, "botyard: this browser gives no WebGL 2 context (%s)\n", error.c_str());
+    return 2;
+  }
+  loop->renderer = GlRenderer::Create(engine.GetContent().Folder(), ReportRenderError, error);
+  if (!loop->renderer) {
+    std::fprintf(stderr, "botyard: the renderer cannot start: %s\n", error.c_str());
+    return 2;
+  }
+  Haptics::SetBackend(&loop->haptics);
+  // Web Audio starts suspended; SDL resumes it on the page's first touch, click or key.
+  loop->mixer = std::make_unique<MixerSound>(engine.GetContent().Folder());
+  if (loop->mixer->Open()) Sound::SetBackend(loop->mixer.get());
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  // 0 frames per second: the browser's animation frames pace the loop. No simulated infinite loop: its
+  // exception would run the callers' destructors on its way out (native WebAssembly exceptions do).
+  emscripten_set_main_loop_arg(Frame, loop, 0, EM_FALSE);
+  return 0;
+}
+
+}  // namespace botyard

@@ -1,0 +1,242 @@
+// The browser build in headless chromium on a phone's screen (390x844 CSS pixels at 3x, touch): the page
+// loads with no console error, the loading scene gives way to the home panel, a tap on PLAY starts the
+// level, a finger's drag and release throws the hook, and progress won in one visit is there after a
+// reload. Prints the page's figures (first frame, frame work, frame interval) and writes screenshots.
+//
+//   node tests/web/web-test.cjs SITE_DIR OUT_DIR     (puppeteer-core from build/web-test/node_modules)
+//
+// Exits 0 with "web-test: skipped: ..." only when chromium cannot start at all.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const png = require('./png.cjs');
+
+const site = path.resolve(process.argv[2] || 'build/web');
+const out = path.resolve(process.argv[3] || 'build/web-test/shots');
+const chromium = process.env.BOTYARD_CHROMIUM || '/usr/bin/chromium';
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const watches = 'GameManager.gameState,H_hook.isthrow';
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(site, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let failures = 0, passes = 0;
+function check(ok, what, detail) {
+  if (ok) passes++;
+  else failures++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail ? ': ' + detail : ''}`);
+  return ok;
+}
+
+// The game's trace (JSON lines in the page's memory file system), parsed.
+async function trace(page) {
+  const text = await page.evaluate(() => {
+    try { return new TextDecoder().decode(Module.FS.readFile('/tmp/trace.jsonl')); } catch (e) { return ''; }
+  });
+  return text.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+}
+
+async function waitFor(what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+const watched = (lines, field, value) =>
+  lines.find((l) => l.kind === 'watch' && l.field === field && (value === undefined || l.value === value));
+
+async function open(page, base, query) {
+  await page.goto(`${base}/?trace&watch=${watches}${query}`, { waitUntil: 'load' });
+  await waitFor('the first frame', () => page.evaluate(() => window.botyard && window.botyard.firstFrameMs), 60);
+}
+
+async function main() {
+  let puppeteer;
+  try {
+    puppeteer = require('puppeteer-core');
+  } catch (e) {
+    throw new Error('puppeteer-core is not installed (scripts/web-test installs it into build/web-test)');
+  }
+  fs.mkdirSync(out, { recursive: true });
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `botyard-web-test-${process.pid}-`));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run', '--mute-audio',
+                '--autoplay-policy=user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  let browser;
+  try {
+    browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+  } catch (e) {
+    console.log(`web-test: skipped: chromium cannot start (${String(e.message).split('\n')[0]})`);
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    return 0;
+  }
+  const page = await browser.newPage();
+  await page.emulate({
+    viewport: phone,
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
+  });
+  // The vibrations the game asks for, kept (chromium has navigator.vibrate; it shakes nothing here).
+  await page.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+
+  const figures = {};
+  try {
+    // First visit: loading scene, home panel, play, a throw.
+    const loadStart = Date.now();
+    await open(page, base, '');
+    figures.firstFrameMs = await page.evaluate(() => window.botyard.firstFrameMs);
+    await page.screenshot({ path: path.join(out, 'loading.png') });
+    const home = await waitFor('the home panel', async () => {
+      const lines = await trace(page);
+      return watched(lines, 'GameManager.gameState', 'Start') && lines;
+    }, 60);
+    figures.homeMs = Date.now() - loadStart;
+    const scenes = home.filter((l) => l.kind === 'scene').map((l) => l.name);
+    check(scenes[0] === 'loading' && scenes[1] === 'game', 'the loading scene gives way to the game scene',
+          scenes.join(', '));
+    await new Promise((r) => setTimeout(r, 1500));  // the home panel's entrance
+    await page.screenshot({ path: path.join(out, 'home.png') });
+
+    // PLAY sits in the middle of the screen, three quarters of the way down.
+    await page.touchscreen.tap(phone.width * 0.5, phone.height * 0.76);
+    const play = await waitFor('play to start', async () => watched(await trace(page), 'GameManager.gameState', 'Play'),
+                               10).catch((e) => null);
+    check(play, 'a tap on PLAY starts the level');
+    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    check(audio === 'running', 'the first touch starts the sound', audio);
+    await new Promise((r) => setTimeout(r, 1500));
+    await page.screenshot({ path: path.join(out, 'play.png') });
+
+    // The finger: down on the field, a drag to aim, then off the glass.
+    const x0 = phone.width * 0.5, y0 = phone.height * 0.6;
+    await page.touchscreen.touchStart(x0, y0);
+    for (let i = 1; i <= 12; i++) {
+      await page.touchscreen.touchMove(x0 + 5 * i, y0 - 4 * i);
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    await page.touchscreen.touchEnd();
+    const thrown = await waitFor('the hook to fly', async () => watched(await trace(page), 'H_hook.isthrow', true), 10)
+      .catch(() => null);
+    check(thrown, 'a drag and release throws the hook');
+    await new Promise((r) => setTimeout(r, 250));
+    await page.screenshot({ path: path.join(out, 'throw.png') });
+
+    // Frame figures while the level plays: the work of each frame in the page, and the browser's pace.
+    await new Promise((r) => setTimeout(r, 2000));
+    Object.assign(figures, await page.evaluate(() => new Promise((resolve) => {
+      const work = window.botyard.workMs.slice(-120);
+      const times = [];
+      const tick = (t) => {
+        times.push(t);
+        if (times.length < 121) requestAnimationFrame(tick);
+        else {
+          const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+          const sorted = work.slice().sort((a, b) => a - b);
+          const mean = (a) => a.reduce((s, v) => s + v, 0) / a.length;
+          resolve({ workMeanMs: mean(work), workP95Ms: sorted[Math.floor(sorted.length * 0.95)],
+                    intervalMeanMs: mean(gaps), intervalP95Ms: gaps[Math.floor(gaps.length * 0.95)],
+                    canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height] });
+        }
+      };
+      requestAnimationFrame(tick);
+    })));
+    check(figures.canvas[0] === 780 && figures.canvas[1] === 1688,
+          'the canvas fills the phone\'s screen at the capped pixel ratio (2x)', figures.canvas.join('x'));
+
+    // The page out of sight pauses the game: the pause panel dims the field.
+    const before = png.brightness(png.decode(await page.screenshot()));
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await new Promise((r) => setTimeout(r, 1500));
+    const shot = path.join(out, 'paused.png');
+    await page.screenshot({ path: shot });
+    const after = png.brightness(png.decode(fs.readFileSync(shot)));
+    check(after < before * 0.85, 'a hidden page pauses the game', `brightness ${before.toFixed(1)} then ${after.toFixed(1)}`);
+
+    // Second visit: the autoplayer wins the first level (a finger through the same input), which stores
+    // the next level and the coins.
+    await open(page, base, '&autoplay=expert');
+    const won = await waitFor('level 1 to be won', async () => {
+      const lines = await trace(page);
+      return lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2) && lines;
+    }, 180).catch(() => null);
+    check(won, 'the first level is won in the page');
+    const hapticLines = won ? won.filter((l) => l.kind === 'haptic').length : 0;
+    const vibrations = await page.evaluate(() => window.vibrations.length);
+    check(hapticLines > 0 && vibrations === hapticLines, 'every haptic impulse of the game vibrates',
+          `${hapticLines} impulses, ${vibrations} vibrations`);
+    await waitFor('the data folder to be stored', () => page.evaluate(() => window.botyard.stored()), 10);
+    const coinsBefore = won ? [...won].reverse().find((l) => l.kind === 'settings' && l.key === 'Coin') : null;
+
+    // Third visit: what the game reads back.
+    await open(page, base, '');
+    const stored = await page.evaluate(() => {
+      try { return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/settings.json'))); } catch (e) { return null; }
+    });
+    check(stored && stored.Level === 2, 'the level reached survives a reload', JSON.stringify(stored));
+    check(stored && coinsBefore && stored.Coin === coinsBefore.value, 'the coins survive a reload',
+          `${JSON.stringify(stored)} after ${JSON.stringify(coinsBefore)}`);
+    // The game picks up where it was left: the next level, from the home panel or (after a win) at once.
+    const first = await waitFor('the game scene', async () => watched(await trace(page), 'GameManager.gameState'), 30);
+    if (first.value === 'Start') {
+      await new Promise((r) => setTimeout(r, 1500));
+      await page.touchscreen.tap(phone.width * 0.5, phone.height * 0.76);
+    }
+    const started = await waitFor('a level to start', async () =>
+      (await trace(page)).find((l) => l.kind === 'sdk' && l.call === 'levelStarted'), 10);
+    check(started.level === 2, 'the game goes on at the level reached', JSON.stringify(started));
+    await new Promise((r) => setTimeout(r, 1500));
+    await page.screenshot({ path: path.join(out, 'after-reload.png') });
+  } catch (e) {
+    check(false, 'the page runs through', e.message);
+    console.log('web-test: the end of the trace:\n' + (await trace(page)).slice(-15).map((l) => JSON.stringify(l)).join('\n'));
+  }
+  check(errors.length === 0, 'no console error', errors.slice(0, 5).join(' | '));
+  console.log('web-test: figures ' + JSON.stringify(figures));
+  fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+  console.log(`web-test: ${passes} passed, ${failures} failed`);
+  return failures === 0 ? 0 : 1;
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.error(`web-test: ${e.stack || e}`);
+  process.exit(1);
+});
