@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TypeListing.h"
 #include "platform/core/Watch.h"
 #include "platform/sdl/DesktopFolders.h"
 
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
   app.add_option("--out", o.outDir, "levels report: the folder for report.md and winrates.png");
   app.add_flag("--check", o.check, "levels report: fail when the best skill loses or none wins a level");
   app.add_option("--jobs", o.jobs, "levels report: runs at once (default: one per core)");
+  bool listTypes = false;
+  app.add_flag("--list-types", listTypes, "print every component type with its fields (authored or state) and exit");
   app.set_version_flag("--version", std::string("botyard ") + BOTYARD_VERSION);
   try {
     app.parse(argc, argv);
@@ -104,6 +107,10 @@ int main(int argc, char** argv) {
     return app.exit(e);  // --help, --version
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
+  }
+  if (listTypes) {
+    std::fputs(ListTypes().c_str(), stdout);
+    return 0;
   }
 
   if (!o.autoplay.empty() && !AutoplaySkill::Find(o.autoplay))

@@ -34,6 +34,9 @@ BOTYARD_COMPONENT(ChestPanel) {
   t.Field("spreadTarget", &ChestPanel::spreadTarget);
   t.Field("coinText", &ChestPanel::coinText);
   t.Field("bestPrizeCount", &ChestPanel::bestPrizeCount);
+  t.State("positions", &ChestPanel::positions);
+  t.State("runIdle", &ChestPanel::runIdle);
+  t.State("keyCount", &ChestPanel::keyCount);
   t.Action("ChooseChest", &ChestPanel::ChooseChest);
   t.Action("NoThanks", &ChestPanel::NoThanks);
   t.Action("CallbackHandler", &ChestPanel::CallbackHandler);

@@ -22,6 +22,8 @@ BOTYARD_COMPONENT(ChestUI) {
   t.Field("animator", &ChestUI::animator);
   t.Field("container", &ChestUI::container);
   t.Field("chest", &ChestUI::chest);
+  t.State("prize", &ChestUI::prize);
+  t.State("parent", &ChestUI::parent);
   t.Action("Chose", &ChestUI::Chose);
   // The room may ask any chest for a normal prize, so every chest needs one to clone; a best prize is
   // checked where the room is, since only the room knows how many it hands out.

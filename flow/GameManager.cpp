@@ -16,7 +16,8 @@ constexpr int kTargetFrameRate = 60;
 }
 
 BOTYARD_COMPONENT(GameManager) {
-  t.Field("gameState", &GameManager::gameState);
+  t.State("gameState", &GameManager::gameState);
+  t.State("lossCause", &GameManager::lossCause);
 }
 
 void GameManager::OnCreate() {

@@ -24,14 +24,14 @@ BOTYARD_COMPONENT(H_hook) {
   t.Field("gol", &H_hook::gol);
   t.Field("points", &H_hook::points);
   t.Field("tightenRopes", &H_hook::tightenRopes);
-  t.Field("hookableObjects", &H_hook::hookableObjects);
+  t.State("hookableObjects", &H_hook::hookableObjects);
   t.Field("damarAnim", &H_hook::damarAnim);
   t.Field("cursor", &H_hook::cursor);
   t.Field("rope", &H_hook::rope);
   t.Field("olsNemehHurd", &H_hook::olsNemehHurd);
   t.Field("olsHasahHurd", &H_hook::olsHasahHurd);
-  t.Field("isthrow", &H_hook::isthrow);
-  t.Field("pulling", &H_hook::pulling);
+  t.State("isthrow", &H_hook::isthrow);
+  t.State("pulling", &H_hook::pulling);
   t.Field("catchCount", &H_hook::catchCount);
   t.Field("catchSpark", &H_hook::catchSpark);
   t.Action("Shidelt", &H_hook::Shidelt);

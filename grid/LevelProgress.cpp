@@ -10,9 +10,9 @@ namespace botyard {
 
 BOTYARD_COMPONENT(LevelProgress) {
   t.Field("goal", &LevelProgress::goal);
-  t.Field("total", &LevelProgress::total);
-  t.Field("progress", &LevelProgress::progress);
-  t.Field("startPosition", &LevelProgress::startPosition);
+  t.State("total", &LevelProgress::total);
+  t.State("progress", &LevelProgress::progress);
+  t.State("startPosition", &LevelProgress::startPosition);
 }
 
 void LevelProgress::Start() { startPosition = transform().localPosition; }

@@ -12,7 +12,7 @@ BOTYARD_COMPONENT(LevelSlider) {
   t.Field("target", &LevelSlider::target);
   t.Field("fill", &LevelSlider::fill);
   t.Field("offset", &LevelSlider::offset);
-  t.Field("totalDistance", &LevelSlider::totalDistance);
+  t.State("totalDistance", &LevelSlider::totalDistance);
 }
 
 namespace {

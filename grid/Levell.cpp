@@ -42,6 +42,7 @@ std::string CheckPlayable(SceneObject& level) {
 BOTYARD_COMPONENT(Levell) {
   t.Field("tatahadBelen", &Levell::tatahadBelen);
   t.Field("levelHealth", &Levell::levelHealth);
+  t.State("once", &Levell::once);
   t.Field("confettvfx", &Levell::confettvfx);
   t.Field("spawnedRobots", &Levell::spawnedRobots);
 }

@@ -23,6 +23,8 @@ BOTYARD_COMPONENT(R_Robot) {
   t.Field("coinvfx", &R_Robot::coinvfx);
   t.Field("increaseTextTemplate", &R_Robot::increaseTextTemplate);
   t.Field("placeableObjectType", &R_Robot::placeableObjectType);
+  t.State("anim", &R_Robot::anim);
+  t.State("isHooked", &R_Robot::isHooked);
 }
 
 void R_Robot::Start() { anim = GetComponent<AnimationController>(); }

@@ -22,15 +22,15 @@ BOTYARD_COMPONENT(RobotFactory) {
   t.Field("matchLabel", &RobotFactory::matchLabel);
   t.Field("grabber", &RobotFactory::grabber);
   t.Field("tileDistance", &RobotFactory::tileDistance);
-  t.Field("tiles", &RobotFactory::tiles);
-  t.Field("WaitingRobots", &RobotFactory::WaitingRobots);
-  t.Field("emptyTileCount", &RobotFactory::emptyTileCount);
+  t.State("tiles", &RobotFactory::tiles);
+  t.State("WaitingRobots", &RobotFactory::WaitingRobots);
+  t.State("emptyTileCount", &RobotFactory::emptyTileCount);
   t.Field("Explosionvfx", &RobotFactory::Explosionvfx);
   t.Field("uildver", &RobotFactory::uildver);
-  t.Field("currentX", &RobotFactory::currentX);
-  t.Field("allTilesFilled", &RobotFactory::allTilesFilled);
-  t.Field("destingMatch", &RobotFactory::destingMatch);
-  t.Field("matchCount", &RobotFactory::matchCount);
+  t.State("currentX", &RobotFactory::currentX);
+  t.State("allTilesFilled", &RobotFactory::allTilesFilled);
+  t.State("destingMatch", &RobotFactory::destingMatch);
+  t.State("matchCount", &RobotFactory::matchCount);
   t.Action("Lose", &RobotFactory::Lose);
 }
 

@@ -17,10 +17,10 @@
 namespace botyard {
 
 BOTYARD_COMPONENT(T_tile) {
-  t.Field("placeableObjectType", &T_tile::placeableObjectType);
-  t.Field("myRobot", &T_tile::myRobot);
-  t.Field("tilename", &T_tile::tilename);
-  t.Field("assignName", &T_tile::assignName);
+  t.State("placeableObjectType", &T_tile::placeableObjectType);
+  t.State("myRobot", &T_tile::myRobot);
+  t.State("tilename", &T_tile::tilename);
+  t.State("assignName", &T_tile::assignName);
   t.Field("placeingSpeed", &T_tile::placeingSpeed);
   t.Field("anim", &T_tile::anim);
   t.Action("OpenDoor", &T_tile::OpenDoor);

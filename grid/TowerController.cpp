@@ -30,7 +30,7 @@ glm::vec4 Blend(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b
 BOTYARD_COMPONENT(TowerController) {
   t.Field("healthbar", &TowerController::healthbar);
   t.Field("destroyvfx", &TowerController::destroyvfx);
-  t.Field("health", &TowerController::health);
+  t.State("health", &TowerController::health);
   t.Field("totalhealth", &TowerController::totalhealth);
   t.Field("healthUI", &TowerController::healthUI);
   t.Field("percentage", &TowerController::percentage);
@@ -38,6 +38,7 @@ BOTYARD_COMPONENT(TowerController) {
   t.Field("midHealthColor", &TowerController::midHealthColor);
   t.Field("lowHealthColor", &TowerController::lowHealthColor);
   t.Field("midHealthThreshold", &TowerController::midHealthThreshold);
+  t.State("animator", &TowerController::animator);
   t.Field("origMaterials", &TowerController::origMaterials);
   t.Field("damageMaterials", &TowerController::damageMaterials);
 }

@@ -30,7 +30,10 @@ void SetRobotPace(const Ref<SceneObject>& robot, float speed, int state) {
 BOTYARD_COMPONENT(BadFollower) {
   t.Field("track", &BadFollower::track);
   t.Field("speed", &BadFollower::speed);
+  t.State("distanceTravelled", &BadFollower::distanceTravelled);
   t.Field("urdTaliih", &BadFollower::urdTaliih);
+  t.State("ehnii5speed", &BadFollower::ehnii5speed);
+  t.State("fast", &BadFollower::fast);
   t.Field("speedChangeDuration", &BadFollower::speedChangeDuration);
 }
 

@@ -15,11 +15,11 @@ BOTYARD_COMPONENT(BallSpawner) {
   t.Field("track", &BallSpawner::track);
   t.Field("distanceBetweenBalls", &BallSpawner::distanceBetweenBalls);
   t.Field("huleegeedTuruh", &BallSpawner::huleegeedTuruh);
-  t.Field("oh", &BallSpawner::oh);
+  t.State("oh", &BallSpawner::oh);
   t.Field("turuhAnhPos", &BallSpawner::turuhAnhPos);
   t.Field("turuhRobotToo", &BallSpawner::turuhRobotToo);
   t.Field("ehleedTuruh", &BallSpawner::ehleedTuruh);
-  t.Field("robotsSpawned", &BallSpawner::robotsSpawned);
+  t.State("robotsSpawned", &BallSpawner::robotsSpawned);
 }
 
 void BallSpawner::Update() {

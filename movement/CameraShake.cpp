@@ -15,8 +15,8 @@ BOTYARD_COMPONENT(CameraShake) {
   t.Field("shakeDuration", &CameraShake::shakeDuration);
   t.Field("shakeAmount", &CameraShake::shakeAmount);
   t.Field("decreaseFactor", &CameraShake::decreaseFactor);
-  t.Field("shaketrue", &CameraShake::shaketrue);
-  t.Field("originalPos", &CameraShake::originalPos);
+  t.State("shaketrue", &CameraShake::shaketrue);
+  t.State("originalPos", &CameraShake::originalPos);
 }
 
 namespace {

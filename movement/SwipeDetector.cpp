@@ -10,8 +10,8 @@
 namespace botyard {
 
 BOTYARD_COMPONENT(SwipeDetector) {
-  t.Field("fingerDownPosition", &SwipeDetector::fingerDownPosition);
-  t.Field("fingerUpPosition", &SwipeDetector::fingerUpPosition);
+  t.State("fingerDownPosition", &SwipeDetector::fingerDownPosition);
+  t.State("fingerUpPosition", &SwipeDetector::fingerUpPosition);
   t.Field("detectSwipeOnlyAfterRelease", &SwipeDetector::detectSwipeOnlyAfterRelease);
   t.Field("minDistanceForSwipe", &SwipeDetector::minDistanceForSwipe);
   t.Check([](const SwipeDetector& d) -> std::string {

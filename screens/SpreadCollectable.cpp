@@ -14,8 +14,8 @@ BOTYARD_COMPONENT(SpreadCollectable) {
   t.Field("targetObject", &SpreadCollectable::targetObject);
   t.Field("spreadRangeX", &SpreadCollectable::spreadRangeX);
   t.Field("spreadRangeY", &SpreadCollectable::spreadRangeY);
-  t.Field("speed", &SpreadCollectable::speed);
-  t.Field("spreadSpeed", &SpreadCollectable::spreadSpeed);
+  t.State("speed", &SpreadCollectable::speed);
+  t.State("spreadSpeed", &SpreadCollectable::spreadSpeed);
   t.Field("startSize", &SpreadCollectable::startSize);
   t.Field("spawnCount", &SpreadCollectable::spawnCount);
 }

@@ -16,7 +16,14 @@ constexpr float kLifeTime = 2.5f;
 const char* const kArrivalState = "CollectableScale";
 }  // namespace
 
-BOTYARD_COMPONENT(UICoin) {}
+BOTYARD_COMPONENT(UICoin) {
+  t.State("spreadCollectable", &UICoin::spreadCollectable);
+  t.State("isSpread", &UICoin::isSpread);
+  t.State("euler", &UICoin::euler);
+  t.State("spreadPositon", &UICoin::spreadPositon);
+  t.State("randomDelay", &UICoin::randomDelay);
+  t.State("animator", &UICoin::animator);
+}
 
 void UICoin::Start() {
   SpreadCollectable* spreader = gameObject()->GetComponentInParent<SpreadCollectable>();

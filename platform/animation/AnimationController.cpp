@@ -110,13 +110,15 @@ struct AnimationController::Impl {
   }
   void ParseStates(const json& j, LoadContext& ctx) {
     statesHash = Hash(j);
-    stateList = AnimationState::ParseList(j, ctx);
+    stateList.clear();
+    FieldCodec<std::vector<AnimationState>>::Read(stateList, j, ctx);
     bool hasEmpty = std::any_of(stateList.begin(), stateList.end(), [](auto& s) { return s.name.empty(); });
     if (!hasEmpty) stateList.emplace_back();
   }
   void ParseTransitions(const json& j, LoadContext& ctx) {
     transitionsHash = Hash(j);
-    transitionList = AnimationTransition::ParseList(j, ctx);
+    transitionList.clear();
+    FieldCodec<std::vector<AnimationTransition>>::Read(transitionList, j, ctx);
   }
   void RefreshParameters(const AnimationController& c, LoadContext& ctx) {
     if (parametersHash && *parametersHash == Hash(c.parameters)) return;
@@ -376,14 +378,18 @@ void AnimationController::Start() {
   LoadContext ctx = Impl::ContextFor(*this);
   auto where = ctx.Where("AnimationController");
   m.RefreshParameters(*this, ctx);
+  // Content set in code is read here, named as content names it ("AnimationController.states[0]...").
   if (!m.statesHash || *m.statesHash != Hash(states)) {
+    ctx.SetField(this, &states, ctx.WhereText().size());
     auto w = ctx.Where(".states");
     m.ParseStates(states, ctx);
   }
   if (!m.transitionsHash || *m.transitionsHash != Hash(transitions)) {
+    ctx.SetField(this, &transitions, ctx.WhereText().size());
     auto w = ctx.Where(".transitions");
     m.ParseTransitions(transitions, ctx);
   }
+  ctx.SetField(nullptr, nullptr);
   m.Bind(*gameObject(), ctx);
   m.started = true;
   m.currentName.clear();
@@ -410,41 +416,35 @@ void AnimationController::Update() {
 }
 
 struct AnimationController::ContentFields {
-  static void ReadParameters(Component* c, const json& j, LoadContext& ctx) {
-    auto* a = static_cast<AnimationController*>(c);
-    a->parameters = j;
-    a->impl_->ParseParameters(j, ctx);
+  static void ReadParameters(AnimationController& a, const json& j, LoadContext& ctx) {
+    a.parameters = j;
+    a.impl_->ParseParameters(j, ctx);
   }
-  static void ReadStates(Component* c, const json& j, LoadContext& ctx) {
-    auto* a = static_cast<AnimationController*>(c);
-    a->states = j;
-    a->impl_->ParseStates(j, ctx);
+  static void ReadStates(AnimationController& a, const json& j, LoadContext& ctx) {
+    a.states = j;
+    a.impl_->ParseStates(j, ctx);
   }
-  static void ReadTransitions(Component* c, const json& j, LoadContext& ctx) {
-    auto* a = static_cast<AnimationController*>(c);
-    a->transitions = j;
-    a->impl_->ParseTransitions(j, ctx);
+  static void ReadTransitions(AnimationController& a, const json& j, LoadContext& ctx) {
+    a.transitions = j;
+    a.impl_->ParseTransitions(j, ctx);
   }
   // Live values, so that a watch on the parameters follows the game.
-  static json WriteParameters(const Component* c) {
-    auto* a = static_cast<const AnimationController*>(c);
-    if (a->impl_->params.empty()) return a->parameters;
+  static json WriteParameters(const AnimationController& a) {
+    if (a.impl_->params.empty()) return a.parameters;
     json out = json::object();
-    for (auto& [name, p] : a->impl_->params) out[name] = ParameterJson(p);
+    for (auto& [name, p] : a.impl_->params) out[name] = ParameterJson(p);
     return out;
   }
+  static json WriteStates(const AnimationController& a) { return a.states; }
+  static json WriteTransitions(const AnimationController& a) { return a.transitions; }
 };
 
 BOTYARD_COMPONENT(AnimationController) {
   using F = AnimationController::ContentFields;
-  // The free-form fields are parsed as they are read, so that their problems are reported with the file.
-  ComponentType& type = ComponentType::Of<AnimationController>();
-  type.fields.push_back({"parameters", &F::ReadParameters, &F::WriteParameters});
-  type.fields.push_back({"states", &F::ReadStates,
-                         [](const Component* c) { return static_cast<const AnimationController*>(c)->states; }});
-  type.fields.push_back({"transitions", &F::ReadTransitions, [](const Component* c) {
-                           return static_cast<const AnimationController*>(c)->transitions;
-                         }});
+  // Kept as written and parsed as they are read, so that their problems are reported with the file.
+  t.Field("parameters", &F::ReadParameters, &F::WriteParameters, [] { return std::string("{name: default}"); });
+  t.Field("states", &F::ReadStates, &F::WriteStates, &FieldCodec<std::vector<AnimationState>>::Name);
+  t.Field("transitions", &F::ReadTransitions, &F::WriteTransitions, &FieldCodec<std::vector<AnimationTransition>>::Name);
   t.Field("initial", &AnimationController::initial);
   t.Field("unscaledTime", &AnimationController::unscaledTime);
 }

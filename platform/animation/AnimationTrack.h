@@ -6,7 +6,9 @@
 //
 // Values by property: localPosition [x, y, z]; localRotation [x, y, z] Euler degrees (sampled as quaternion
 // slerp, so neighbouring keys stay under 180° apart); localScale [x, y, z] or one number for all three;
-// color [r, g, b] or [r, g, b, a]; alpha a number; active true/false (always a step).
+// color [r, g, b, a] as every colour of the content; alpha a number; active true/false (always a step).
+// Read as a record: `property` and `keys` are required, and a bad property, target or key leaves the track
+// out; a bad easing or additive flag is reported and the track kept without it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +17,14 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Record.h"
+
 namespace botyard {
 
-class LoadContext;
-
 enum class AnimatedProperty { LocalPosition, LocalRotation, LocalScale, Color, Alpha, Active };
+BOTYARD_ENUM_NAMES(AnimatedProperty, "localPosition", "localRotation", "localScale", "color", "alpha", "active");
 enum class Easing { Linear, EaseInOut, EaseOut, Step };
+BOTYARD_ENUM_NAMES(Easing, "linear", "easeInOut", "easeOut", "step");
 
 const char* PropertyName(AnimatedProperty property);
 
@@ -34,17 +38,30 @@ struct AnimatedValue {
 // Linear for vectors, shortest-path slerp for rotations.
 AnimatedValue Mix(const AnimatedValue& a, const AnimatedValue& b, float u);
 
+// The keys as authored, [[time, value], ...]; their values are read by the track's property once it is known.
+struct AnimationKeys {
+  nlohmann::json authored;
+};
+
+template <>
+struct FieldCodec<AnimationKeys> {
+  static void Read(AnimationKeys& out, const nlohmann::json& j, LoadContext&) { out.authored = j; }
+  static nlohmann::json Write(const AnimationKeys& k) { return k.authored; }
+  static std::string Name() { return "[[time, value in the property's notation], ...]"; }
+};
+
 class AnimationTrack {
  public:
   std::string target;  // child path below the controller's object; "" is the object itself
   AnimatedProperty property = AnimatedProperty::LocalPosition;
   Easing easing = Easing::Linear;
   bool additive = false;  // keys are offsets from the rest pose (position, scale) or turns after it (rotation)
+  AnimationKeys keys;     // sampled from what Finish makes of them
   std::string origin;     // where it was authored ("states[1].tracks[0]"), for messages
 
-  // Problems go through `ctx`; nullopt when the track cannot be used at all. A bad easing or additive flag
-  // is reported and the track kept without it.
-  static std::optional<AnimationTrack> Parse(const nlohmann::json& j, LoadContext& ctx);
+  // Once the fields are read: checks them together and reads the keys by the property's notation. False
+  // (reported through `ctx`) when the track cannot be used.
+  static bool Finish(AnimationTrack& track, LoadContext& ctx);
 
   // Time of the last key.
   float Duration() const { return times_.empty() ? 0.0f : times_.back(); }
@@ -59,5 +76,17 @@ class AnimationTrack {
   std::vector<float> times_;
   std::vector<AnimatedValue> values_;
 };
+
+BOTYARD_RECORD(AnimationTrack) {
+  r.Strict("target", &AnimationTrack::target);
+  r.Required("property", &AnimationTrack::property);
+  r.Required("keys", &AnimationTrack::keys);
+  r.Field("easing", &AnimationTrack::easing);
+  r.Field("additive", &AnimationTrack::additive);
+  r.Finish(&AnimationTrack::Finish);
+  r.Unique([](const AnimationTrack& t) {
+    return std::string(PropertyName(t.property)) + " track on \"" + t.target + "\" in one state";
+  });
+}
 
 }  // namespace botyard

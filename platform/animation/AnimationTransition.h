@@ -5,16 +5,18 @@
 //   {"from": "", "to": "Idle", "atEnd": true}
 //
 // `from` absent: from any state. `atEnd`: only once the state has played its length. `blend`: seconds over
-// which the pose moves from where it was to the target state's tracks (0: at once).
+// which the pose moves from where it was to the target state's tracks (0: at once). Read as a record: a
+// transition with a broken target, source or condition is left out, since firing it without the condition
+// would be wrong; a bad blend or atEnd is reported and left at its default.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace botyard {
+#include "platform/core/Record.h"
 
-class LoadContext;
+namespace botyard {
 
 enum class CompareOp { Equal, NotEqual, Greater, Less, GreaterEqual, LessEqual };
 
@@ -34,9 +36,23 @@ struct AnimationTransition {
   float blend = 0.0f;
   std::string origin;  // "transitions[2]", for messages
 
-  // Transitions with a broken target, source or condition are reported and skipped, since firing them
-  // without the condition would be wrong; a bad blend or atEnd is reported and left at its default.
-  static std::vector<AnimationTransition> ParseList(const nlohmann::json& j, LoadContext& ctx);
+  static bool Finish(AnimationTransition& transition, LoadContext& ctx);
 };
+
+template <>
+struct FieldCodec<AnimationTransition::Condition> {
+  static void Read(AnimationTransition::Condition& out, const nlohmann::json& j, LoadContext& ctx);
+  static nlohmann::json Write(const AnimationTransition::Condition& c);
+  static std::string Name() { return "[parameter, op, value]"; }
+};
+
+BOTYARD_RECORD(AnimationTransition) {
+  r.Strict("from", &AnimationTransition::from);
+  r.Required("to", &AnimationTransition::to);
+  r.Strict("when", &AnimationTransition::when);
+  r.Field("atEnd", &AnimationTransition::atEnd);
+  r.Field("blend", &AnimationTransition::blend);
+  r.Finish(&AnimationTransition::Finish);
+}
 
 }  // namespace botyard

@@ -9,6 +9,12 @@ const FieldInfo* ComponentType::FindField(const std::string& n) const {
   return nullptr;
 }
 
+std::vector<const FieldInfo*> ComponentType::AllFields() const {
+  std::vector<const FieldInfo*> out = base ? base->AllFields() : std::vector<const FieldInfo*>();
+  for (auto& f : fields) out.push_back(&f);
+  return out;
+}
+
 const ActionInfo* ComponentType::FindAction(const std::string& n) const {
   for (const ComponentType* t = this; t; t = t->base)
     for (auto& a : t->actions)

@@ -28,12 +28,18 @@ enum LifecycleFlags : uint32_t {
   kHasOnDestroy = 1 << 8,
 };
 
+// Authored fields are set by content; state is kept by the code, and content that sets it is an error.
+enum class FieldKind { Authored, State };
+
 struct FieldInfo {
   std::string name;
   // Reads the authored JSON value into the component. Errors go through the context.
   std::function<void(Component*, const nlohmann::json&, LoadContext&)> read;
   // The present value as JSON (for traces and watches).
   std::function<nlohmann::json(const Component*)> write;
+  FieldKind kind = FieldKind::Authored;
+  // The content notation of the value ("float", "[object path]", "colour [r, g, b, a]"...).
+  std::string (*typeName)() = nullptr;
 };
 
 // A check of a component's authored values, run once its load has resolved every reference. A non-empty
@@ -57,6 +63,8 @@ struct ComponentType {
   const ComponentType* base = nullptr;  // fields and actions are inherited
 
   const FieldInfo* FindField(const std::string& n) const;
+  // Every field, the bases' first, in declaration order.
+  std::vector<const FieldInfo*> AllFields() const;
   const ActionInfo* FindAction(const std::string& n) const;
   // Whether this type or a base declares checks.
   bool HasChecks() const;

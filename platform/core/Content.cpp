@@ -251,9 +251,14 @@ void Content::ApplyComponent(SceneObject& obj, const json& comp, LoadContext& ct
       ctx.Error("unknown field \"" + key + "\"");
       return;
     }
+    const size_t fieldStart = ctx.WhereText().size();
     auto fw = ctx.Where("." + key);
+    if (f->kind == FieldKind::State) {
+      ctx.Error("is state kept by the code, not an authored field: content may not set it; ignored");
+      return;
+    }
     ctx.DropReferences(c, f);
-    ctx.SetField(c, f);
+    ctx.SetField(c, f, fieldStart);
     f->read(c, value, ctx);
     ctx.SetField(nullptr, nullptr);
   };

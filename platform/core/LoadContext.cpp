@@ -25,6 +25,12 @@ LoadContext::WhereScope LoadContext::Where(const std::string& part) {
   return WhereScope(this, n);
 }
 
+std::string LoadContext::FieldPath() const {
+  if (fieldWhere_ >= where_.size()) return where_;
+  const size_t start = where_[fieldWhere_] == '.' || where_[fieldWhere_] == '/' ? fieldWhere_ + 1 : fieldWhere_;
+  return where_.substr(start);
+}
+
 void LoadContext::DeferReference(const std::string& path, Resolver resolver) {
   deferred_.push_back({path, file_, where_, scopeRoot_, std::move(resolver), fieldOwner_, field_});
 }

@@ -58,10 +58,15 @@ class LoadContext {
   void MoveReferencesTo(LoadContext& outer);
   // The field being read: references deferred while it is read belong to it, and reading the same field
   // again (an instance overriding its template) drops them, since they point into the old value.
-  void SetField(const void* owner, const void* field) {
+  // `whereStart`: the length of the "where" text before the field's own name, for FieldPath.
+  void SetField(const void* owner, const void* field, size_t whereStart = std::string::npos) {
     fieldOwner_ = owner;
     field_ = field;
+    fieldWhere_ = whereStart;
   }
+  // Where we are inside the field being read, from its name on ("states[0].tracks[4]"): how a part of a
+  // value names itself in messages that come later (at Start, when the hierarchy is known).
+  std::string FieldPath() const;
   void DropReferences(const void* owner, const void* field);
 
   Template FindTemplate(const std::string& name);
@@ -96,6 +101,7 @@ class LoadContext {
   std::vector<DeferredCheck> checks_;
   const void* fieldOwner_ = nullptr;
   const void* field_ = nullptr;
+  size_t fieldWhere_ = std::string::npos;
   int errors_ = 0;
 };
 

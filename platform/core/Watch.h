@@ -1,6 +1,7 @@
 #pragma once
 // `--watch`: traces every change of a watched value, one line per object whose value changed.
-//   Type.field                 a field of every component of that type, read through the field table
+//   Type.field                 a field of every component of that type, authored or state, read through
+//                              the type table
 //   Type.Transform.member      the pose of every object that has a component of that type: localPosition,
 //                              worldPosition
 // An object is named by its path; objects alive at the same time under one path (robots cloned from one

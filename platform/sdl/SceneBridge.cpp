@@ -83,9 +83,9 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
   }
   if (Light* light = Light::Main()) {
     out.light.direction = light->transform().Forward();
-    out.light.colour = light->color;
+    out.light.colour = glm::vec3(light->color);
     out.light.intensity = light->intensity;
-    out.light.ambientColour = light->ambient;
+    out.light.ambientColour = glm::vec3(light->ambient);
   }
 
   static thread_local std::vector<MeshRenderer*> meshes;

@@ -62,7 +62,7 @@ const SpriteTextures::Texture& SpriteTextures::Get(const std::string& name) {
 
 SpriteTextures::Texture SpriteTextures::Make(const SpriteDef& def) {
   Texture texture;
-  texture.slice = def.slice;
+  texture.slice = def.slice.pixels;
   std::vector<std::uint8_t> pixels;
   if (def.shape == SpriteShape::Png) {
     std::string error;

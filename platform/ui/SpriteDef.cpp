@@ -8,6 +8,8 @@
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Record.h"
+
 namespace botyard {
 
 namespace {
@@ -17,55 +19,11 @@ using nlohmann::json;
 constexpr int kMaxSpriteSide = 4096;
 const glm::vec4 kCoinGold{1.0f, 0.76f, 0.18f, 1.0f};
 
-struct ShapeName {
-  const char* name;
-  SpriteShape shape;
-};
-constexpr std::array<ShapeName, 7> kShapeNames{{{"rect", SpriteShape::Rect},
-                                                {"roundedRect", SpriteShape::RoundedRect},
-                                                {"circle", SpriteShape::Circle},
-                                                {"ring", SpriteShape::Ring},
-                                                {"star", SpriteShape::Star},
-                                                {"coin", SpriteShape::Coin},
-                                                {"png", SpriteShape::Png}}};
-
-constexpr std::array<const char*, 12> kFieldNames{"shape",  "size",      "colour", "radius",
-                                                  "borderWidth", "borderColour", "thickness", "points",
-                                                  "innerRatio",  "slice",  "file",   "comment"};
-
-bool ReadColour(const json& value, glm::vec4& out, std::string& error) {
-  if (value.is_string()) {
-    std::string hex = value.get<std::string>();
-    if (!hex.empty() && hex[0] == '#') hex.erase(0, 1);
-    if ((hex.size() != 6 && hex.size() != 8) ||
-        hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-      error = "a colour string is #rrggbb or #rrggbbaa";
-      return false;
-    }
-    for (int i = 0; i < 4; ++i) {
-      out[i] = i * 2 < int(hex.size()) ? float(std::stoi(hex.substr(i * 2, 2), nullptr, 16)) / 255.0f : 1.0f;
-    }
-    return true;
-  }
-  if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-    out.w = 1.0f;
-    for (size_t i = 0; i < value.size(); ++i) {
-      if (!value[i].is_number()) break;
-      out[int(i)] = glm::clamp(value[i].get<float>(), 0.0f, 1.0f);
-      if (i + 1 == value.size()) return true;
-    }
-  }
-  error = "a colour is [r, g, b], [r, g, b, a] (0..1) or \"#rrggbb[aa]\"";
-  return false;
-}
-
-bool ReadNumber(const json& value, const char* field, float min, float max, float& out, std::string& error) {
-  if (!value.is_number() || value.get<float>() < min || value.get<float>() > max) {
-    error = std::string(field) + " must be a number from " + std::to_string(min) + " to " + std::to_string(max);
-    return false;
-  }
-  out = value.get<float>();
-  return true;
+std::string FormatNumber(float v) {
+  std::string text = std::to_string(v);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
 }
 
 float Coverage(float distance) { return glm::clamp(0.5f - distance, 0.0f, 1.0f); }
@@ -151,7 +109,7 @@ glm::vec4 Lighten(glm::vec4 colour, float amount) {
 void PaintCoin(Canvas& canvas, const SpriteDef& def) {
   const float radius = float(std::min(def.size.x, def.size.y)) * 0.5f - 0.5f;
   const float faceRadius = radius * 0.82f;
-  const glm::vec4 base = def.colour;
+  const glm::vec4 base = def.color;
   canvas.Paint([&](glm::vec2 p) { return CircleDistance(p, radius); }, Shade(base, 0.78f));
   canvas.Paint([&](glm::vec2 p) { return std::abs(CircleDistance(p, faceRadius)) - radius * 0.03f; },
                Lighten(base, 0.55f));
@@ -170,6 +128,49 @@ void PaintCoin(Canvas& canvas, const SpriteDef& def) {
 
 }  // namespace
 
+BOTYARD_ENUM_NAMES(SpriteShape, "rect", "roundedRect", "circle", "ring", "star", "coin", "png");
+
+template <>
+struct FieldCodec<SpriteSlice> {
+  static void Read(SpriteSlice& out, const json& j, LoadContext& ctx) {
+    auto pixels = [](const json& v) { return v.is_number() && v.get<float>() >= 0.0f; };
+    if (pixels(j)) out.pixels = glm::vec4(j.get<float>());
+    else if (j.is_array() && j.size() == 4 && std::all_of(j.begin(), j.end(), pixels))
+      out.pixels = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    else return ctx.Error("slice is a number or [left, bottom, right, top] of pixels, none negative");
+    out.authored = true;
+  }
+  static json Write(const SpriteSlice& s) {
+    return json::array({s.pixels[0], s.pixels[1], s.pixels[2], s.pixels[3]});
+  }
+  static std::string Name() { return "pixels, or [left, bottom, right, top]"; }
+};
+
+template <>
+struct FieldCodec<std::filesystem::path> {
+  static void Read(std::filesystem::path& out, const json& j, LoadContext& ctx) {
+    if (j.is_string()) out = j.get<std::string>();
+    else ctx.Error("expected a file name");
+  }
+  static json Write(const std::filesystem::path& p) { return p.string(); }
+  static std::string Name() { return "file name"; }
+};
+
+// Every field is strict: a sprite with a bad value is refused whole rather than drawn half right.
+BOTYARD_RECORD(SpriteDef) {
+  r.Required("shape", &SpriteDef::shape);
+  r.Strict("size", &SpriteDef::size);
+  r.Strict("color", &SpriteDef::color);
+  r.Strict("radius", &SpriteDef::radius);
+  r.Strict("borderWidth", &SpriteDef::borderWidth);
+  r.Strict("borderColor", &SpriteDef::borderColor);
+  r.Strict("thickness", &SpriteDef::thickness);
+  r.Strict("points", &SpriteDef::points);
+  r.Strict("innerRatio", &SpriteDef::innerRatio);
+  r.Strict("slice", &SpriteDef::slice);
+  r.Strict("file", &SpriteDef::file);
+}
+
 glm::vec4 SpriteImage::At(int x, int y) const {
   size_t i = (size_t(y) * size_t(size.x) + size_t(x)) * 4;
   return glm::vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
@@ -184,107 +185,49 @@ SpriteDef SpriteDef::White(const std::string& name, glm::ivec2 size) {
 }
 
 std::optional<SpriteDef> SpriteDef::FromJson(const std::string& name, const json& value,
-                                             const std::filesystem::path& folder, std::string& error) {
-  if (!value.is_object()) {
-    error = "a sprite is an object";
-    return std::nullopt;
-  }
-  for (const auto& item : value.items()) {
-    const std::string& key = item.key();  // not a structured binding: clang before 16 cannot capture one
-    if (std::find_if(kFieldNames.begin(), kFieldNames.end(), [&](const char* f) { return key == f; }) ==
-        kFieldNames.end()) {
-      error = "unknown field '" + key + "'";
-      return std::nullopt;
-    }
-  }
+                                             const std::filesystem::path& folder, LoadContext& ctx) {
+  auto where = ctx.Where(name);
   SpriteDef def;
   def.name = name;
-  auto shape = value.find("shape");
-  auto known = kShapeNames.end();
-  if (shape != value.end() && shape->is_string()) {
-    known = std::find_if(kShapeNames.begin(), kShapeNames.end(),
-                         [&](const ShapeName& s) { return shape->get<std::string>() == s.name; });
-  }
-  if (known == kShapeNames.end()) {
-    error = "shape must be one of rect, roundedRect, circle, ring, star, coin, png";
+  // The coin's gold is its default colour; an authored colour replaces it.
+  if (value.is_object() && value.contains("shape") && value["shape"] == "coin") def.color = kCoinGold;
+  if (!ReadRecord(def, value, ctx)) return std::nullopt;
+  auto refuse = [&](const char* field, const std::string& what) {
+    auto w = ctx.Where(std::string(".") + field);
+    ctx.Error(what);
     return std::nullopt;
-  }
-  def.shape = known->shape;
-  if (def.shape == SpriteShape::Coin) def.colour = kCoinGold;
+  };
 
   if (def.shape == SpriteShape::Png) {
-    auto file = value.find("file");
-    if (file == value.end() || !file->is_string() || file->get<std::string>().empty()) {
-      error = "a png sprite needs a file";
-      return std::nullopt;
-    }
-    def.file = folder / file->get<std::string>();
+    if (def.file.empty()) return refuse("file", "a png sprite needs a file");
+    def.file = folder / def.file;
     auto size = ReadPngSize(def.file);
-    if (!size) {
-      error = "cannot read the PNG header of " + def.file.string();
-      return std::nullopt;
-    }
+    if (!size) return refuse("file", "cannot read the PNG header of " + def.file.string());
     def.size = *size;
-  } else {
-    auto size = value.find("size");
-    if (size == value.end() || !size->is_array() || size->size() != 2 || !(*size)[0].is_number_integer() ||
-        !(*size)[1].is_number_integer() || (*size)[0].get<int64_t>() < 1 || (*size)[1].get<int64_t>() < 1 ||
-        (*size)[0].get<int64_t>() > kMaxSpriteSide || (*size)[1].get<int64_t>() > kMaxSpriteSide) {
-      error = "size must be [width, height] in whole pixels from 1 to " + std::to_string(kMaxSpriteSide);
-      return std::nullopt;
-    }
-    def.size = {(*size)[0].get<int>(), (*size)[1].get<int>()};
+  } else if (def.size.x < 1 || def.size.y < 1 || def.size.x > kMaxSpriteSide || def.size.y > kMaxSpriteSide) {
+    return refuse("size", "size must be [width, height] in whole pixels from 1 to " + std::to_string(kMaxSpriteSide));
   }
 
   const float maxSide = float(std::max(def.size.x, def.size.y));
-  if (auto it = value.find("colour"); it != value.end() && !ReadColour(*it, def.colour, error)) return std::nullopt;
-  if (auto it = value.find("borderColour"); it != value.end() && !ReadColour(*it, def.borderColour, error)) {
-    return std::nullopt;
-  }
-  if (auto it = value.find("radius"); it != value.end() && !ReadNumber(*it, "radius", 0, maxSide, def.radius, error)) {
-    return std::nullopt;
-  }
-  if (auto it = value.find("borderWidth");
-      it != value.end() && !ReadNumber(*it, "borderWidth", 0, maxSide, def.borderWidth, error)) {
-    return std::nullopt;
-  }
-  if (auto it = value.find("thickness");
-      it != value.end() && !ReadNumber(*it, "thickness", 0.5f, maxSide, def.thickness, error)) {
-    return std::nullopt;
-  }
-  if (auto it = value.find("innerRatio");
-      it != value.end() && !ReadNumber(*it, "innerRatio", 0.05f, 1.0f, def.innerRatio, error)) {
-    return std::nullopt;
-  }
-  if (auto it = value.find("points"); it != value.end()) {
-    // Compared as 64 bits: 4294967299 must not pass as the int 3.
-    if (!it->is_number_integer() || it->get<int64_t>() < 3 || it->get<int64_t>() > 64) {
-      error = "points must be a whole number from 3 to 64";
-      return std::nullopt;
-    }
-    def.points = it->get<int>();
-  }
+  const struct {
+    const char* field;
+    float value, min, max;
+  } ranges[] = {{"radius", def.radius, 0.0f, maxSide},
+                {"borderWidth", def.borderWidth, 0.0f, maxSide},
+                {"thickness", def.thickness, 0.5f, maxSide},
+                {"innerRatio", def.innerRatio, 0.05f, 1.0f},
+                {"points", float(def.points), 3.0f, 64.0f}};
+  for (const auto& r : ranges)
+    if (value.contains(r.field) && !(r.value >= r.min && r.value <= r.max))
+      return refuse(r.field, std::string(r.field) + " must be from " + FormatNumber(r.min) + " to " + FormatNumber(r.max));
 
-  if (def.shape == SpriteShape::RoundedRect || def.shape == SpriteShape::Rect) {
-    def.slice = glm::vec4(std::ceil(def.radius + def.borderWidth));
-  }
-  if (auto it = value.find("slice"); it != value.end()) {
-    if (it->is_number() && it->get<float>() >= 0) {
-      def.slice = glm::vec4(it->get<float>());
-    } else if (it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](const json& v) {
-                 return v.is_number() && v.get<float>() >= 0;
-               })) {
-      def.slice = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
-    } else {
-      error = "slice is a number or [left, bottom, right, top] of pixels, none negative";
-      return std::nullopt;
-    }
-  }
+  if (!def.slice.authored && (def.shape == SpriteShape::RoundedRect || def.shape == SpriteShape::Rect))
+    def.slice.pixels = glm::vec4(std::ceil(def.radius + def.borderWidth));
   // Borders that overlap would make the middle negative.
-  def.slice.x = std::min(def.slice.x, def.size.x * 0.5f);
-  def.slice.z = std::min(def.slice.z, def.size.x * 0.5f);
-  def.slice.y = std::min(def.slice.y, def.size.y * 0.5f);
-  def.slice.w = std::min(def.slice.w, def.size.y * 0.5f);
+  def.slice.pixels.x = std::min(def.slice.pixels.x, def.size.x * 0.5f);
+  def.slice.pixels.z = std::min(def.slice.pixels.z, def.size.x * 0.5f);
+  def.slice.pixels.y = std::min(def.slice.pixels.y, def.size.y * 0.5f);
+  def.slice.pixels.w = std::min(def.slice.pixels.w, def.size.y * 0.5f);
   return def;
 }
 
@@ -295,10 +238,10 @@ SpriteImage SpriteDef::Rasterise() const {
   const float radiusOfDisc = std::min(half.x, half.y);
   auto withBorder = [&](auto distance) {
     if (borderWidth > 0.0f) {
-      canvas.Paint(distance, borderColour);
-      canvas.Paint([&](glm::vec2 p) { return distance(p) + borderWidth; }, colour);
+      canvas.Paint(distance, borderColor);
+      canvas.Paint([&](glm::vec2 p) { return distance(p) + borderWidth; }, color);
     } else {
-      canvas.Paint(distance, colour);
+      canvas.Paint(distance, color);
     }
   };
   switch (shape) {
@@ -314,12 +257,12 @@ SpriteImage SpriteDef::Rasterise() const {
     case SpriteShape::Ring: {
       const float t = std::min(thickness, radiusOfDisc);
       canvas.Paint([&](glm::vec2 p) { return std::abs(CircleDistance(p, radiusOfDisc - t * 0.5f)) - t * 0.5f; },
-                   colour);
+                   color);
       break;
     }
     case SpriteShape::Star:
       canvas.Paint([&](glm::vec2 p) { return StarDistance(p, radiusOfDisc, radiusOfDisc * innerRatio, points); },
-                   colour);
+                   color);
       break;
     case SpriteShape::Coin:
       PaintCoin(canvas, *this);
@@ -327,7 +270,7 @@ SpriteImage SpriteDef::Rasterise() const {
     case SpriteShape::Png:
       break;
   }
-  return canvas.ToImage(colour);
+  return canvas.ToImage(color);
 }
 
 std::optional<glm::ivec2> ReadPngSize(const std::filesystem::path& file) {

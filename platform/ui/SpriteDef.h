@@ -12,6 +12,8 @@
 
 namespace botyard {
 
+class LoadContext;
+
 enum class SpriteShape : std::uint8_t { Rect, RoundedRect, Circle, Ring, Star, Coin, Png };
 
 // RGBA8 pixels with straight alpha, top row first. Fully transparent pixels carry the sprite's main colour
@@ -25,25 +27,33 @@ struct SpriteImage {
   glm::vec4 At(int x, int y) const;
 };
 
+// Borders kept at native size when the image is drawn sliced: left, bottom, right, top, in pixels. Authored
+// as one number for all four or as [left, bottom, right, top].
+struct SpriteSlice {
+  glm::vec4 pixels{0.0f};
+  bool authored = false;  // else rect and roundedRect keep their radius plus border
+};
+
+// The fields are the sprite's content, read as a record (SpriteDef.cpp); a bad value refuses the sprite.
 struct SpriteDef {
   std::string name;
   SpriteShape shape = SpriteShape::Rect;
-  glm::ivec2 size{4, 4};  // native pixels; for a PNG read from its header
-  glm::vec4 colour{1.0f};
-  // RoundedRect: corner radius. Rect, RoundedRect, Circle: an inner band of borderWidth in borderColour.
+  glm::ivec2 size{0, 0};  // native pixels; for a PNG read from its header
+  glm::vec4 color{1.0f};
+  // RoundedRect: corner radius. Rect, RoundedRect, Circle: an inner band of borderWidth in borderColor.
   float radius = 0.0f;
   float borderWidth = 0.0f;
-  glm::vec4 borderColour{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::vec4 borderColor{0.0f, 0.0f, 0.0f, 1.0f};
   float thickness = 8.0f;   // Ring
   int points = 5;           // Star
   float innerRatio = 0.5f;  // Star: inner radius over outer radius
-  // Borders kept at native size when the image is drawn sliced: left, bottom, right, top, in pixels.
-  glm::vec4 slice{0.0f};
+  SpriteSlice slice;
   std::filesystem::path file;  // Png: the image file
 
-  // Reads one definition; `folder` resolves a PNG's relative file name. Nothing on error, with `error` set.
+  // Reads one definition; `folder` resolves a PNG's relative file name. Problems are reported through `ctx`
+  // as "content: [file] name.field: what"; nothing when the sprite cannot be used.
   static std::optional<SpriteDef> FromJson(const std::string& name, const nlohmann::json& json,
-                                           const std::filesystem::path& folder, std::string& error);
+                                           const std::filesystem::path& folder, LoadContext& ctx);
   // The plain white square that stands in for unknown sprites.
   static SpriteDef White(const std::string& name, glm::ivec2 size = {4, 4});
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/LoadContext.h"
+
 namespace botyard {
 
 SpriteLibrary::SpriteLibrary(ErrorSink errors)
@@ -16,29 +18,33 @@ void SpriteLibrary::Report(const std::string& message) const {
 }
 
 int SpriteLibrary::LoadFolder(const std::filesystem::path& folder) {
+  // Files are named as the rest of the content names them: "sprites/ui.json".
+  const std::filesystem::path shown = folder.filename().empty() ? folder.parent_path().filename() : folder.filename();
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
   }
   if (ec) {
-    Report("sprites: " + folder.string() + ": " + ec.message());
+    LoadContext(nullptr, shown.string()).Error("cannot read the sprite folder " + folder.string() + ": " + ec.message());
     return 0;
   }
   std::sort(files.begin(), files.end());
   int added = 0;
   for (const auto& file : files) {
+    LoadContext ctx(nullptr, (shown / file.filename()).string());
     std::ifstream in(file);
     nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-      Report("sprites: [" + file.filename().string() + "] not a JSON object of sprite definitions");
+      ctx.Error("not a JSON object of sprite name -> definition");
       continue;
     }
     for (const auto& [name, value] : root.items()) {
-      std::string error;
-      auto def = SpriteDef::FromJson(name, value, folder, error);
-      if (!def) {
-        Report("sprites: [" + file.filename().string() + "] " + name + ": " + error);
+      auto def = SpriteDef::FromJson(name, value, folder, ctx);
+      if (!def) continue;
+      if (Contains(name)) {
+        auto where = ctx.Where(name);
+        ctx.Error("is defined more than once; the first definition stays");
         continue;
       }
       if (Add(std::move(*def))) ++added;

@@ -13,7 +13,8 @@ namespace botyard {
 
 class SpriteLibrary {
  public:
-  // Receives one line per problem: a bad file or entry, or (once per name) an unknown sprite.
+  // Receives the problems of use: (once per name) an unknown sprite, a definition added twice in code. The
+  // problems of the files go to the error log as content errors, "content: [sprites/ui.json] name.field: what".
   using ErrorSink = std::function<void(const std::string&)>;
 
   explicit SpriteLibrary(ErrorSink errors = {});

@@ -32,6 +32,7 @@ template <>
 struct FieldCodec<ButtonBinding> {
   static void Read(ButtonBinding& out, const json& j, LoadContext& ctx);
   static json Write(const ButtonBinding& b);
+  static std::string Name() { return "ButtonBinding {target, component, action, argument}"; }
 };
 
 class UiButton : public Component {

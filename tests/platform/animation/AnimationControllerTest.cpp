@@ -369,14 +369,20 @@ TEST_F(AnimationControllerTest, BrokenContentIsReportedOnceAndTheRestStillAnimat
   ASSERT_NE(broken, nullptr);
   Frames(1 + 16);
   // Found while reading the file, with the file's name.
-  for (const char* part : {"parameters.mood", "states[0].tracks[1]: unknown property \"sclae\"",
+  for (const char* part : {"parameters.mood", "states[0].tracks[1].property: unknown value \"sclae\"",
                            "states[0].tracks[2]: a track needs \"keys\"", "states[0].tracks[3].keys[1]: key times",
-                           "states[0].tracks[6]: unknown easing \"bouncy\"", "states[1]: a state needs a \"name\"",
-                           "states[2]: a second state named \"Idle\"", "transitions[1].when[0]: unknown comparison"}) {
+                           "states[0].tracks[6].easing: unknown value \"bouncy\"", "states[1]: needs \"name\"",
+                           "states[2]: a second state named \"Idle\" is left out",
+                           "transitions[1].when[0]: unknown comparison"}) {
     EXPECT_EQ(ErrorsWith(part), 1) << part;
     for (auto& e : Errors())
       if (e.find(part) != std::string::npos) { EXPECT_THAT(e, HasSubstr("BrokenAnimation.json")); }
   }
+  // In the one format of content errors, as every field of the file would be.
+  EXPECT_THAT(Errors(), ::testing::Contains("content: [templates/BrokenAnimation.json] "
+                                            "Broken.AnimationController.states[0].tracks[1].property: unknown value "
+                                            "\"sclae\" (one of localPosition, localRotation, localScale, color, "
+                                            "alpha, active)"));
   // Found at Start, where the hierarchy is known, with the object's path.
   for (const char* part : {"[Broken] AnimationController.states[0].tracks[4]: \"Lid\" has no UiImage",
                            "[Broken] AnimationController.states[0].tracks[5]: no child \"Hinge\"",
@@ -400,7 +406,7 @@ TEST_F(AnimationControllerTest, ContentSetInCodeAndUnknownStatesAreReportedOnce)
       {"property": "active", "keys": [[0, false]]}]}],
       "transitions": [{"to": "Spin", "when": [["spinning", "==", true]]}]})");
   Frames(2);
-  EXPECT_EQ(ErrorsWith("[Spinner] AnimationController.states[0].tracks[0]: unknown property \"spin\""), 1);
+  EXPECT_EQ(ErrorsWith("[Spinner] AnimationController.states[0].tracks[0].property: unknown value \"spin\""), 1);
   EXPECT_EQ(ErrorsWith("tracks[1]: an active track may not switch the controller's own object off"), 1);
   EXPECT_EQ(ErrorsWith("transitions[0]: parameter \"spinning\" is not declared"), 1);
   EXPECT_TRUE(o->activeSelf());

@@ -11,9 +11,10 @@ namespace {
 
 AnimationTrack Track(const char* text) {
   LoadContext ctx;
-  std::optional<AnimationTrack> t = AnimationTrack::Parse(nlohmann::json::parse(text), ctx);
+  AnimationTrack t;
+  EXPECT_TRUE(ReadRecord(t, nlohmann::json::parse(text), ctx)) << text;
   EXPECT_EQ(ctx.ErrorCount(), 0) << text;
-  return t.value_or(AnimationTrack{});
+  return t;
 }
 
 float YawDegrees(const glm::quat& q) {
@@ -56,7 +57,7 @@ TEST(AnimationTrackTest, HoldsOutsideItsKeysStepsBoolsAndSlerpsRotations) {
   EXPECT_NEAR(YawDegrees(turn.Sample(1.0f).rotation), 90.0f, 1e-3f);
 
   EXPECT_EQ(Track(R"({"property": "localScale", "keys": [[0, 1.5]]})").Sample(0).vector, glm::vec4(1.5f, 1.5f, 1.5f, 0));
-  EXPECT_EQ(Track(R"({"property": "color", "keys": [[0, [1, 0, 0]]]})").Sample(0).vector, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(Track(R"({"property": "color", "keys": [[0, [1, 0, 0, 0.5]]]})").Sample(0).vector, glm::vec4(1, 0, 0, 0.5f));
 }
 
 }  // namespace

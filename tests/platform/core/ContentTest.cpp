@@ -136,7 +136,7 @@ TEST_F(ContentTest, ErrorsAreReportedWithFileAndPlaceAndSkipped) {
                             f + "Bad.Probe: unknown field \"nonsense\"",
                             f + "Bad.Probe.number: expected an integer",
                             f + "Bad.Probe.offset: expected an array of 3 numbers",
-                            f + "Bad.Probe.mood: unknown value \"Sleepy\"",
+                            f + "Bad.Probe.mood: unknown value \"Sleepy\" (one of Calm, Busy, Angry)",
                             f + "Bad.Probe.spawn: no template named \"NoSuchTemplate\"",
                             f + "Bad: a component needs a \"type\"", f + "no template named \"NoSuchTemplate\"",
                             f + "an object node must be a JSON object",

@@ -31,6 +31,6 @@ BOTYARD_COMPONENT(Probe) {
   t.Action("SetNumber", &Probe::SetNumber);
 }
 
-BOTYARD_COMPONENT(UpdateCounter) { t.Field("updates", &UpdateCounter::updates); }
+BOTYARD_COMPONENT(UpdateCounter) { t.State("updates", &UpdateCounter::updates); }
 
 }  // namespace botyard::test

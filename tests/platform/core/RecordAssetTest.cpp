@@ -103,7 +103,7 @@ TEST_F(RecordAssetTest, MistakesAreReportedAndChecksRunOnceAfterReferences) {
   EXPECT_EQ(count("Broken.Manifest.labels[1]: expected an object of Label fields"), 1);
   EXPECT_EQ(count("Broken.Manifest.palette: no data asset named \"Nowhere\""), 1);
   EXPECT_EQ(count("palettes[0]: data asset \"NotAPalette\" is not a Palette"), 1);
-  EXPECT_EQ(count("[data/palettes/Smudged.json] .ink: expected an array of 4 numbers"), 1);
+  EXPECT_EQ(count("[data/palettes/Smudged.json] .ink: expected a colour [r, g, b, a], each from 0 to 1"), 1);
   EXPECT_EQ(count("[data/palettes/Smudged.json] unknown field \"glitter\""), 1);
 
   Manifest* broken = Engine::Find("Broken")->GetComponent<Manifest>();

@@ -36,9 +36,9 @@ TEST_F(RenderComponentsTest, EveryAuthoredFieldLoadsFromATemplate) {
 
   auto* light = o->GetComponent<Light>();
   ASSERT_NE(light, nullptr);
-  EXPECT_EQ(light->color, glm::vec3(1, 0, 0));
+  EXPECT_EQ(light->color, glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(light->intensity, 2.0f);
-  EXPECT_EQ(light->ambient, glm::vec3(0.1f, 0.2f, 0.3f));
+  EXPECT_EQ(light->ambient, glm::vec4(0.1f, 0.2f, 0.3f, 1));
   EXPECT_EQ(Light::Main(), light);
 
   auto* line = o->GetComponent<LineRenderer>();
@@ -68,7 +68,7 @@ TEST_F(RenderComponentsTest, MaterialsReadAsAColourOrAnObjectAndReportBadValues)
   const Material base{{0.2f, 0.2f, 0.2f, 1}, {0.1f, 0, 0}, false};
   const Case cases[] = {
       {R"([1, 0.5, 0, 0.25])", {{1, 0.5f, 0, 0.25f}, base.emission, false}, 0},
-      {R"([1, 0.5, 0])", {{1, 0.5f, 0, 1}, base.emission, false}, 0},
+      {R"([1, 0.5, 0])", base, 1},  // a colour is always [r, g, b, a]
       {R"({"color": [0, 0, 1, 1], "emission": [1, 1, 1], "unlit": true})", {{0, 0, 1, 1}, {1, 1, 1}, true}, 0},
       {R"({"unlit": true})", {base.color, base.emission, true}, 0},  // unnamed parts keep their values
       {R"("red")", base, 1},

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/LoadContext.h"
+#include "platform/core/Log.h"
 #include "platform/ui/SpriteLibrary.h"
 
 namespace botyard {
@@ -17,17 +19,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the library reports while it is used (unknown names), and what the error log receives meanwhile
+// (the problems of the files, as content errors).
 struct ErrorLog {
+  ErrorLog() { Log::SetStderr(false); }
+  ~ErrorLog() { Log::SetStderr(true); }
   std::vector<std::string> lines;
+  std::vector<std::string> logged;
+  Subscription sink = Log::AddSink([this](LogLevel level, const std::string& text) {
+    if (level == LogLevel::Error) logged.push_back(text);
+  });
   SpriteLibrary::ErrorSink Sink() {
     return [this](const std::string& line) { lines.push_back(line); };
   }
 };
 
 SpriteDef Parse(const std::string& text) {
-  std::string error;
-  auto def = SpriteDef::FromJson("test", nlohmann::json::parse(text), fs::temp_directory_path(), error);
-  EXPECT_TRUE(def.has_value()) << text << ": " << error;
+  LoadContext ctx(nullptr, "sprites/test.json");
+  auto def = SpriteDef::FromJson("test", nlohmann::json::parse(text), fs::temp_directory_path(), ctx);
+  EXPECT_TRUE(def.has_value()) << text;
+  EXPECT_EQ(ctx.ErrorCount(), 0) << text;
   return def.value_or(SpriteDef{});
 }
 
@@ -43,6 +54,7 @@ TEST(SpriteLibrary, ShippedSpritesLoadWithoutErrorsAndKnowTheirNativeSizes) {
   SpriteLibrary library(log.Sink());
   EXPECT_GE(library.LoadFolder(fs::path(BOTYARD_CONTENT_DIR) / "sprites"), 8);
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_TRUE(log.logged.empty()) << log.logged.front();
   for (const char* name : {"panel", "button", "circle", "ring", "star", "coin", "bar", "white"}) {
     EXPECT_TRUE(library.Contains(name)) << name;
     const SpriteDef& def = library.Find(name);
@@ -71,7 +83,7 @@ TEST(SpriteLibrary, UnknownNameFallsBackToWhiteAndIsReportedOnce) {
 }
 
 TEST(SpriteRasteriser, CircleIsOpaqueInsideTransparentOutsideAndSoftOnItsEdge) {
-  SpriteImage circle = Parse(R"({"shape": "circle", "size": [64, 64], "colour": [1, 0, 0, 1]})").Rasterise();
+  SpriteImage circle = Parse(R"({"shape": "circle", "size": [64, 64], "color": [1, 0, 0, 1]})").Rasterise();
   EXPECT_EQ(circle.At(32, 32), glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(circle.At(0, 0).w, 0.0f);
   EXPECT_EQ(circle.At(63, 63).w, 0.0f);
@@ -113,7 +125,7 @@ TEST(SpriteRasteriser, ShapesCoverWhatTheyShould) {
 
 TEST(SpriteRasteriser, BorderAndCoinDetailsUseTheirOwnColours) {
   SpriteImage button = Parse(R"({"shape": "roundedRect", "size": [100, 60], "radius": 10, "borderWidth": 6,
-                                 "borderColour": "#000000", "colour": "#ffffff"})")
+                                 "borderColor": [0, 0, 0, 1], "color": [1, 1, 1, 1]})")
                            .Rasterise();
   EXPECT_EQ(button.At(50, 2), glm::vec4(0, 0, 0, 1));  // in the border band
   EXPECT_EQ(button.At(50, 30), glm::vec4(1, 1, 1, 1));
@@ -126,36 +138,54 @@ TEST(SpriteRasteriser, BorderAndCoinDetailsUseTheirOwnColours) {
 }
 
 TEST(SpriteDef, SliceBordersDefaultToTheCornersAndAreClamped) {
-  EXPECT_EQ(Parse(R"({"shape": "roundedRect", "size": [256, 256], "radius": 48, "borderWidth": 4})").slice,
+  EXPECT_EQ(Parse(R"({"shape": "roundedRect", "size": [256, 256], "radius": 48, "borderWidth": 4})").slice.pixels,
             glm::vec4(52));
-  EXPECT_EQ(Parse(R"({"shape": "roundedRect", "size": [40, 20], "radius": 16})").slice, glm::vec4(16, 10, 16, 10));
-  EXPECT_EQ(Parse(R"({"shape": "circle", "size": [40, 40], "slice": [1, 2, 3, 4]})").slice, glm::vec4(1, 2, 3, 4));
-  EXPECT_EQ(Parse(R"({"shape": "circle", "size": [40, 40]})").slice, glm::vec4(0));
+  EXPECT_EQ(Parse(R"({"shape": "roundedRect", "size": [40, 20], "radius": 16})").slice.pixels,
+            glm::vec4(16, 10, 16, 10));
+  EXPECT_EQ(Parse(R"({"shape": "circle", "size": [40, 40], "slice": [1, 2, 3, 4]})").slice.pixels,
+            glm::vec4(1, 2, 3, 4));
+  EXPECT_EQ(Parse(R"({"shape": "rect", "size": [40, 40], "slice": 0})").slice.pixels, glm::vec4(0));
+  EXPECT_EQ(Parse(R"({"shape": "circle", "size": [40, 40]})").slice.pixels, glm::vec4(0));
 }
 
-TEST(SpriteDef, BadDefinitionsAreRefusedWithAReason) {
-  const char* cases[] = {
-      R"({"size": [4, 4]})",
-      R"({"shape": "hexagon", "size": [4, 4]})",
-      R"({"shape": "circle"})",
-      R"({"shape": "circle", "size": [0, 4]})",
-      R"({"shape": "circle", "size": [4.5, 4]})",
-      R"({"shape": "circle", "size": [4, 4], "colour": "red"})",
-      R"({"shape": "circle", "size": [4, 4], "colour": [1, 0]})",
-      R"({"shape": "circle", "size": [4, 4], "radus": 2})",
-      R"({"shape": "star", "size": [4, 4], "points": 2})",
-      R"({"shape": "circle", "size": [4294967297, 4]})",             // 1 as a 32-bit int
-      R"({"shape": "star", "size": [4, 4], "points": 4294967299})",  // 3 as a 32-bit int
-      R"({"shape": "roundedRect", "size": [4, 4], "radius": -1})",
-      R"({"shape": "png"})",
-      R"({"shape": "png", "file": "missing.png"})",
-      R"([1, 2])",
+TEST(SpriteDef, BadDefinitionsAreRefusedWithAReasonInTheContentFormat) {
+  struct Case {
+    const char* json;
+    const char* reason;  // the start of the one line reported
+  } cases[] = {
+      {R"({"size": [4, 4]})", "content: [sprites/bad.json] bad: needs \"shape\""},
+      {R"({"shape": "hexagon", "size": [4, 4]})", "content: [sprites/bad.json] bad.shape: unknown value \"hexagon\""},
+      {R"({"shape": "circle"})", "content: [sprites/bad.json] bad.size: size must be"},
+      {R"({"shape": "circle", "size": [4.5, 4]})", "content: [sprites/bad.json] bad.size: expected an array of 2 whole"},
+      // Colours have one notation: [r, g, b, a] from 0 to 1.
+      {R"({"shape": "circle", "size": [4, 4], "color": "#ff0000"})", "content: [sprites/bad.json] bad.color: expected a colour"},
+      {R"({"shape": "circle", "size": [4, 4], "color": [1, 0, 0]})", "content: [sprites/bad.json] bad.color: expected a colour"},
+      {R"({"shape": "circle", "size": [4, 4], "color": [2, 0, 0, 1]})", "content: [sprites/bad.json] bad.color: expected a colour"},
+      {R"({"shape": "star", "size": [4, 4], "points": 2})", "content: [sprites/bad.json] bad.points: points must be from 3 to 64"},
+      {R"({"shape": "png"})", "content: [sprites/bad.json] bad.file: a png sprite needs a file"},
+      {R"({"shape": "png", "file": "missing.png"})", "content: [sprites/bad.json] bad.file: cannot read the PNG header"},
+      {R"({"shape": "circle", "size": [0, 4]})", "content: [sprites/bad.json] bad.size: size must be"},
+      {R"({"shape": "circle", "size": [4294967297, 4]})", "content: [sprites/bad.json] bad.size: expected"},  // not 1
+      {R"({"shape": "star", "size": [4, 4], "points": 4294967299})",  // not 3
+       "content: [sprites/bad.json] bad.points: integer out of range"},
+      {R"({"shape": "circle", "size": [4, 4], "color": "red"})", "content: [sprites/bad.json] bad.color: expected"},
+      {R"({"shape": "roundedRect", "size": [4, 4], "radius": -1})",
+       "content: [sprites/bad.json] bad.radius: radius must be from 0 to 4"},
+      {R"([1, 2])", "content: [sprites/bad.json] bad: expected an object of SpriteDef fields"},
   };
-  for (const char* text : cases) {
-    std::string error;
-    EXPECT_FALSE(SpriteDef::FromJson("bad", nlohmann::json::parse(text), fs::temp_directory_path(), error)) << text;
-    EXPECT_FALSE(error.empty()) << text;
+  for (const Case& c : cases) {
+    ErrorLog log;
+    LoadContext ctx(nullptr, "sprites/bad.json");
+    EXPECT_FALSE(SpriteDef::FromJson("bad", nlohmann::json::parse(c.json), fs::temp_directory_path(), ctx)) << c.json;
+    ASSERT_EQ(log.logged.size(), 1u) << c.json;
+    EXPECT_EQ(log.logged[0].rfind(c.reason, 0), 0u) << log.logged[0];
   }
+  // An unknown field is reported like one of a component, and the rest of the sprite stands.
+  ErrorLog log;
+  LoadContext ctx(nullptr, "sprites/odd.json");
+  EXPECT_TRUE(SpriteDef::FromJson("odd", nlohmann::json::parse(R"({"shape": "circle", "size": [4, 4], "radus": 2})"),
+                                  fs::temp_directory_path(), ctx));
+  EXPECT_EQ(log.logged, std::vector<std::string>{"content: [sprites/odd.json] odd: unknown field \"radus\""});
 }
 
 TEST(SpriteLibrary, FolderProblemsAreReportedAndTheRestStillLoads) {
@@ -178,16 +208,17 @@ TEST(SpriteLibrary, FolderProblemsAreReportedAndTheRestStillLoads) {
   EXPECT_EQ(library.NativeSize("logo"), glm::ivec2(300, 80));
   EXPECT_TRUE(library.Find("logo").Rasterise().Empty());
   EXPECT_FALSE(library.Contains("oops"));
-  ASSERT_EQ(log.lines.size(), 3u);  // oops, the second dot, c.json
-  EXPECT_NE(log.lines[0].find("oops"), std::string::npos);
-  EXPECT_NE(log.lines[1].find("dot"), std::string::npos);
-  EXPECT_NE(log.lines[2].find("c.json"), std::string::npos);
+  const std::string mixed = "content: [" + folder.filename().string();
+  EXPECT_EQ(log.logged, (std::vector<std::string>{
+                            mixed + "/a.json] oops.size: expected an array of 2 whole numbers",
+                            mixed + "/b.json] dot: is defined more than once; the first definition stays",
+                            mixed + "/c.json] not a JSON object of sprite name -> definition"}));
   fs::remove_all(folder);
 
   ErrorLog missing;
   SpriteLibrary empty(missing.Sink());
   EXPECT_EQ(empty.LoadFolder(fs::temp_directory_path() / "botyard-no-such-folder"), 0);
-  EXPECT_EQ(missing.lines.size(), 1u);
+  EXPECT_EQ(missing.logged.size(), 1u);
 }
 
 }  // namespace
