@@ -1,6 +1,12 @@
 # Thin wrapper over CMake presets.
-.PHONY: all bootstrap build play test bench asan fuzz fuzz-long levels-report crash-test monkey clean web serve-web \
-	web-test
+#   make play ARGS="--autoplay expert"       arguments for the game
+#   make install PREFIX=~/games/botyard      the game and its content (PREFIX/bin, PREFIX/share/botyard)
+#   make package                             build/release/botyard-VERSION-*.tar.gz (and a .deb on Debian)
+#   CONFIGURE="-DBOTYARD_WERROR=ON"          extra CMake options for every desktop configure (CI sets this one)
+.PHONY: all bootstrap build play test bench asan fuzz fuzz-long levels-report crash-test monkey install package clang \
+        clean web serve-web web-test
+
+PREFIX ?= /usr/local
 
 all: build
 
@@ -8,11 +14,11 @@ bootstrap:
 	bash scripts/bootstrap
 
 build: bootstrap
-	cmake --preset release >/dev/null
+	cmake --preset release $(CONFIGURE) >/dev/null
 	cmake --build --preset release
 
 play: build
-	bash scripts/play
+	bash scripts/play $(ARGS)
 
 test: build
 	ctest --preset release
@@ -33,7 +39,7 @@ crash-test: build
 # Random play over every shipped level under the sanitizers: a million frames (the test suite plays 2×10⁵),
 # each run played again by the release build, whose trace must be the same.
 monkey: build
-	cmake --preset asan >/dev/null
+	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan
 	BOTYARD_MONKEY_FRAMES=1000000 BOTYARD_MONKEY_OTHER=$(CURDIR)/build/release/botyard \
 	  build/asan/botyard_tests --gtest_filter='MonkeyTest.*'
@@ -41,9 +47,20 @@ monkey: build
 # The whole suite under the sanitizers; when a release build is there (CI builds it first), the monkey's runs
 # are played again by it and must give the same traces.
 asan: bootstrap
-	cmake --preset asan >/dev/null
+	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan
 	BOTYARD_MONKEY_OTHER=$$([ -x build/release/botyard ] && echo $(CURDIR)/build/release/botyard) ctest --preset asan
+
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+package: build
+	cd build/release && cpack
+
+# The same build with clang (warnings differ between compilers); builds everything, runs nothing.
+clang: bootstrap
+	cmake --preset clang $(CONFIGURE) >/dev/null
+	cmake --build --preset clang
 
 # Replays a generated corpus of broken content through the loader under ASan + UBSan (see fuzz/README.md
 # for coverage-guided runs with clang's libFuzzer).

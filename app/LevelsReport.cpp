@@ -56,7 +56,7 @@ LevelsReport::LevelsReport(const RunOptions& options, std::string argv0) : o_(op
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   exe_ = ec ? fs::absolute(argv0).string() : self.string();
-  content_ = o_.contentDir.empty() ? std::string(BOTYARD_CONTENT_DIR) : o_.contentDir;
+  content_ = o_.contentDir;
   seconds_ = o_.seconds > 0 ? o_.seconds : kDefaultSeconds;
 }
 
@@ -80,7 +80,7 @@ bool LevelsReport::Spawn(Job& job, int& pid, std::string& error) const {
                                    "--seed",    std::to_string(job.seed),     "--until-end",
                                    "--result",  (fs::path(job.dir) / "result.json").string(),
                                    "--data-dir", job.dir,     "--seconds",    Fixed(seconds_, 3)};
-  if (!o_.contentDir.empty()) args.insert(args.end(), {"--content", o_.contentDir});
+  args.insert(args.end(), {"--content", content_});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

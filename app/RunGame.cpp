@@ -20,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Watch.h"
+#include "platform/sdl/DesktopFolders.h"
 #include "platform/sdl/Frontend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserFrontend.h"
@@ -109,9 +110,18 @@ struct GameSession {
 
 int RunGame(const RunOptions& o) {
   std::string error;
-  std::string content = o.contentDir.empty() ? std::string(BOTYARD_CONTENT_DIR) : o.contentDir;
+  const std::string& content = o.contentDir;
   if (!std::filesystem::is_directory(content)) return Fail("no content folder at " + content);
-  if (!DataFolder::Set(o.dataDir.empty() ? DataFolder::DefaultPath() : o.dataDir, &error)) return Fail(error);
+  // --data-dir, else headless a scratch folder (never the player's progress), else the player's own.
+  std::optional<ScratchFolder> scratch;
+  std::string dataDir = o.dataDir;
+  if (dataDir.empty() && o.headless) {
+    scratch.emplace(&error);
+    dataDir = scratch->Path();
+  } else if (dataDir.empty()) {
+    dataDir = DesktopFolders::PlayerData(&error);
+  }
+  if (dataDir.empty() || !DataFolder::Set(dataDir, &error)) return Fail(error);
   if (!o.level.empty()) {
     // The level must be one the game's LevelManager knows, in whichever scene of the run it lives.
     std::vector<std::string> levels;

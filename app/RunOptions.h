@@ -21,7 +21,7 @@ struct RunOptions {
   int width = 1080, height = 1920;
   bool sizeGiven = false;
   std::string scene;
-  std::string contentDir;
+  std::string contentDir;  // --content; main puts the folder it found in its place
   std::string inputScript;
   std::string tracePath;
   std::vector<std::string> watches;

@@ -3,12 +3,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/LevelsReport.h"
 #include "app/RunOptions.h"
 #include "autoplay/AutoplaySkill.h"
+#include "platform/core/ContentFolder.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -18,6 +20,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TypeListing.h"
 #include "platform/core/Watch.h"
+#include "platform/sdl/DesktopFolders.h"
 
 using namespace botyard;
 
@@ -39,6 +42,23 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
+// The content folder: --content, $BOTYARD_CONTENT, or beside the executable (a build tree's "content" link,
+// an install's share/botyard/content).
+std::string FindContent(const std::string& option, std::string* error) {
+  ContentSearch search;
+  search.option = option;
+  if (const char* env = std::getenv(ContentFolder::kEnvironment)) search.environment = env;
+  search.executableFolder = DesktopFolders::Executable();
+  search.besideExecutable = {"content", BOTYARD_INSTALLED_CONTENT};
+  return ContentFolder::Find(search, error);
+}
+
+const char* const kInputHelp =
+    "JSON lines of timed input, one event a line, in frame pixels with x to the right and y up (0,0 is the "
+    "bottom-left corner): {\"t\":2.0,\"pointer\":\"down\",\"x\":540,\"y\":700}, "
+    "{\"t\":2.1,\"pointer\":\"move\",\"x\":700,\"y\":700}, {\"t\":2.2,\"pointer\":\"up\"}, "
+    "{\"t\":5,\"key\":\"N\"}; t is game time in seconds";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,13 +71,22 @@ int main(int argc, char** argv) {
   app.add_option("--frames", o.frames, "stop after this many frames (headless)");
   app.add_option("--dt", o.dt, "frame time in seconds (headless)");
   app.add_option("--seed", o.seed, "seed of the random generator");
-  app.add_option("--data-dir", o.dataDir, "persistent data folder");
+  app.add_option("--data-dir", o.dataDir,
+                 "persistent data folder (settings, save file). Default: in a window, the player's own folder; "
+                 "headless, a fresh temporary folder removed when the run ends, so a headless run never reads or "
+                 "changes the player's progress");
   app.add_option("--size", size, "frame size WxH");
   app.add_option("--scene", o.scene, "start in this scene instead of the first in build order");
-  app.add_option("--content", o.contentDir, "content folder");
-  app.add_option("--input", o.inputScript, "JSON lines of timed input");
+  app.add_option("--content", o.contentDir,
+                 std::string("content folder (default: $") + ContentFolder::kEnvironment +
+                     ", else found beside the executable)");
+  app.add_option("--input", o.inputScript, kInputHelp);
   app.add_option("--trace", o.tracePath, "write a JSON-lines trace");
-  app.add_option("--watch", o.watches, "trace every change of Type.field");
+  app.add_option("--watch", o.watches,
+                 "trace every change of Type.field (a field of every Type component), or of "
+                 "Type.Transform.worldPosition or .localPosition (the position of every object with a Type); "
+                 "objects alive at once under one path are told apart as PATH, PATH#2, PATH#3 ... in the order "
+                 "they appear");
   app.add_option("--screenshot", screenshots, "FILE@SECONDS: write that frame as a PNG");
   app.add_option("--sdk-ready", o.sdkReady, "publisher SDK reports ready after SECONDS, or never");
   app.add_option("--autoplay", o.autoplay, "the autoplayer plays at this skill: " + AutoplaySkill::NameList());
@@ -71,10 +100,11 @@ int main(int argc, char** argv) {
   app.add_option("--jobs", o.jobs, "levels report: runs at once (default: one per core)");
   bool listTypes = false;
   app.add_flag("--list-types", listTypes, "print every component type with its fields (authored or state) and exit");
+  app.set_version_flag("--version", std::string("botyard ") + BOTYARD_VERSION);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help, --version
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
   }
@@ -86,6 +116,9 @@ int main(int argc, char** argv) {
   if (!o.autoplay.empty() && !AutoplaySkill::Find(o.autoplay))
     return Fail("--autoplay takes one of " + AutoplaySkill::NameList() + ", not \"" + o.autoplay + "\"");
   if (o.level.empty() && app.count("--level")) return Fail("--level needs a level name");
+  std::string error;
+  o.contentDir = FindContent(o.contentDir, &error);
+  if (o.contentDir.empty()) return Fail(error);
   if (o.levelsReport) {
     if (o.runs < 1 || o.runs > 1000) return Fail("--runs must be from 1 to 1000");
     if (o.jobs < 0) return Fail("--jobs must not be negative");

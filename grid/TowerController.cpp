@@ -91,7 +91,7 @@ void TowerController::GetDamage(float damage) {
   }
 }
 
-void TowerController::Die(bool fromBomb) {
+void TowerController::Die(bool /*fromBomb*/) {
   CameraShake::ShakeMain(kLossShakeTime, kLossShakeAmount);
   Feedback::Play(Moment::TowerBreak);
   if (destroyvfx) Engine::Clone(destroyvfx, transform().Position(), transform().Rotation());
@@ -110,7 +110,7 @@ void TowerController::Lose() {
   }
 }
 
-void TowerController::ApplyDamageMaterial(SceneObject* target, glm::vec4 color) {
+void TowerController::ApplyDamageMaterial(SceneObject* /*target*/, glm::vec4 /*color*/) {
   if (auto* mesh = gameObject()->GetComponentInChildren<MeshRenderer>()) mesh->materials = damageMaterials;
   if (!IsInvoking(&TowerController::ResetMaterialColor)) Invoke(&TowerController::ResetMaterialColor, kDamageFlash);
 }

@@ -93,7 +93,7 @@ void ControllerFollowFinger::GetDistanceMove() {
   worldDistance.y = worldStartPos.y - local.z;
 }
 
-float ControllerFollowFinger::PointInsideSphere(glm::vec3 point, glm::vec3 center, float radius) const {
+float ControllerFollowFinger::PointInsideSphere(glm::vec3 point, glm::vec3 center, float /*radius*/) const {
   return glm::distance(point, center);
 }
 
@@ -155,7 +155,7 @@ void ControllerFollowFinger::MovementFollow() {
   rig.localPosition = h + (target - h) * std::clamp(moveSpeed * Time::deltaTime, 0.0f, 1.0f);
 }
 
-bool ControllerFollowFinger::CreateHolder(bool _holder, const std::string& label) {
+bool ControllerFollowFinger::CreateHolder(bool _holder, const std::string& /*label*/) {
   if (parentChild.Get()) return _holder;
   SceneObject* rig = gameObject();
   SceneObject* holder = Engine::Find(kHolderName);

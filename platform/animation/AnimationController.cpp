@@ -215,7 +215,9 @@ void AnimationController::Impl::Bind(SceneObject& self, LoadContext& ctx) {
       ctx.Error("no state \"" + *t.from + "\" to come from; skipped");
       continue;
     }
-    BoundTransition b{&t, to};
+    BoundTransition b;
+    b.def = &t;
+    b.to = to;
     if (t.from) {
       b.fromRest = t.from->empty();
       for (const AnimationState& s : stateList) b.fromState.push_back(s.name == *t.from);

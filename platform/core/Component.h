@@ -76,11 +76,11 @@ class Component : public Object {
   //   from the next physics step, which may come in this same frame.
   // - Reparenting, moving and catching (the hook does all three) are safe: events of this step were taken
   //   before any handler ran, and poses reach Bullet at the next step.
-  virtual void OnTriggerEnter(Collider* other) {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
   // As OnTriggerEnter, when the overlap ends, or one step after a collider is disabled or its object
   // deactivated (heard by the object still active); a destroyed object's contacts end with no Exit. Every
   // Exit of a step comes before its Enters.
-  virtual void OnTriggerExit(Collider* other) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
   // At the end of the frame in which its object (or it) is destroyed, or when the scene is cleared for a load
   // or reload; only for a component that had its OnCreate. Its own refs still read true here, but objects
   // destroyed earlier in the same pass (on a scene change: every root before its own) already read null, so a

@@ -18,6 +18,7 @@ using json = nlohmann::json;
 
 Content::Content(std::string folder) : folder_(std::move(folder)) {
   while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+  if (folder_.empty()) return;  // no content at all: nothing to read, and nothing to report
   if (const json* build = LoadJson("build.json")) {
     if (build->is_object() && build->contains("scenes") && (*build)["scenes"].is_array()) {
       for (auto& s : (*build)["scenes"])
@@ -62,8 +63,13 @@ int Content::BuildIndex(const std::string& scene) const {
 const json* Content::LoadJson(const std::string& rel) {
   auto it = files_.find(rel);
   if (it != files_.end()) return it->second.get();
-  std::ifstream in(fs::path(folder_) / rel, std::ios::binary);
   LoadContext ctx(this, rel);
+  if (folder_.empty()) {
+    ctx.Error("no content folder");
+    files_[rel] = nullptr;
+    return nullptr;
+  }
+  std::ifstream in(fs::path(folder_) / rel, std::ios::binary);
   if (!in) {
     ctx.Error("cannot open file");
     files_[rel] = nullptr;

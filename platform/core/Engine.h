@@ -25,7 +25,7 @@ class Content;
 class Template;
 
 struct EngineOptions {
-  std::string contentFolder = BOTYARD_CONTENT_DIR;
+  std::string contentFolder = "";  // empty: no content; scenes and objects are built in code
   std::string dataFolder = "";  // empty: settings are kept in memory only
   uint64_t seed = 1;
 };
@@ -37,9 +37,9 @@ class EngineSystem {
   // Phase 6, before the delayed calls: services that report on their own time (the publisher SDK).
   virtual void Update() {}
   // Phase 4, once per physics step, after FixedUpdate.
-  virtual void FixedStep(float dt) {}
+  virtual void FixedStep(float /*dt*/) {}
   // Before an object's components are told they are destroyed (whole subtree, once per object).
-  virtual void ObjectDestroyed(SceneObject* object) {}
+  virtual void ObjectDestroyed(SceneObject* /*object*/) {}
   // After the scene was replaced.
   virtual void SceneLoaded() {}
 };

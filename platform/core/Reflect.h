@@ -53,7 +53,7 @@ class TypeBuilder {
   template <class C, class A>
   TypeBuilder& Action(const char* name, void (C::*method)(A)) {
     using Arg = std::decay_t<A>;
-    type_.actions.push_back(ActionInfo{name, [method, name](Component* c, const json& j) {
+    type_.actions.push_back(ActionInfo{name, [method](Component* c, const json& j) {
                                          Arg a{};
                                          LoadContext quiet;
                                          if (!j.is_null()) FieldCodec<Arg>::Read(a, j, quiet);

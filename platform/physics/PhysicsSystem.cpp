@@ -13,7 +13,10 @@ BodyKey PhysicsSystem::KeyOf(const SceneObject* object) { return Ref<SceneObject
 
 void PhysicsSystem::Track(SceneObject* object) {
   BodyKey key = KeyOf(object);
-  if (!keys_.count(key)) keys_[key] = KeyState{Ref<SceneObject>(object)};
+  if (keys_.count(key)) return;
+  KeyState state;
+  state.object = object;
+  keys_[key] = state;
 }
 
 void PhysicsSystem::AddCollider(Collider* collider, ColliderId id) { colliders_[id] = Ref<Collider>(collider); }

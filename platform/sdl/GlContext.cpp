@@ -7,7 +7,10 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
-#ifndef __EMSCRIPTEN__
+// Offscreen contexts come from EGL: in a desktop build that has it (BOTYARD_HAVE_EGL, cmake/EglOption.cmake),
+// never in the browser.
+#if defined(BOTYARD_HAVE_EGL) && !defined(__EMSCRIPTEN__)
+#define BOTYARD_OFFSCREEN_EGL 1
 #include <epoxy/egl.h>
 #endif
 
@@ -19,6 +22,7 @@ namespace botyard {
 #ifndef __EMSCRIPTEN__
 namespace {
 
+#ifdef BOTYARD_OFFSCREEN_EGL
 bool HasExtension(const char* list, const char* name) {
   if (list == nullptr) return false;
   const size_t length = std::strlen(name);
@@ -39,6 +43,11 @@ std::string EglErrorText(const char* what) {
 // Mesa's surfaceless platform needs neither X11 nor Wayland nor a GPU; the default display is the fallback
 // for drivers without it.
 EGLDisplay OpenDisplay(std::string& error) {
+  // libepoxy loads libEGL only when first asked, and stops the process when it is not there: ask first.
+  if (!epoxy_has_egl()) {
+    error = "offscreen rendering is not available: no EGL library (libEGL.so.1) on this system";
+    return EGL_NO_DISPLAY;
+  }
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
       HasExtension(clientExtensions, "EGL_EXT_platform_base")) {
@@ -64,6 +73,7 @@ const EglApi kDesktopCore{EGL_OPENGL_API,
 const EglApi kGles3{EGL_OPENGL_ES_API,
                     EGL_OPENGL_ES3_BIT,
                     {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE}};
+#endif  // BOTYARD_OFFSCREEN_EGL
 
 // Software rasterisers (Mesa's llvmpipe and softpipe, SwiftShader) pay for every sample on the CPU: there
 // multisampling multiplies the cost of a frame (an empty 1080x1920 frame goes from 2.5 ms to 17 ms), so they draw
@@ -106,7 +116,9 @@ bool MakeFramebuffer(glm::ivec2 size, int samples, unsigned& fbo, unsigned& colo
 }  // namespace
 
 bool GlContext::IsSoftwareRasteriser(const std::string& renderer) { return SoftwareRasteriser(renderer.c_str()); }
+#endif
 
+#ifdef BOTYARD_OFFSCREEN_EGL
 std::unique_ptr<GlContext> GlContext::CreateOffscreen(glm::ivec2 size, int samples, std::string& error, Api wanted) {
   if (size.x < 1 || size.y < 1) {
     error = "offscreen framebuffer size must be positive";
@@ -159,7 +171,12 @@ std::unique_ptr<GlContext> GlContext::CreateOffscreen(glm::ivec2 size, int sampl
 }
 #else
 std::unique_ptr<GlContext> GlContext::CreateOffscreen(glm::ivec2, int, std::string& error, Api) {
+#ifdef __EMSCRIPTEN__
   error = "no offscreen frames in the browser: the page's canvas is the only OpenGL ES context";
+#else
+  error = "offscreen rendering is not available: this build has no EGL (headless screenshots need it; "
+          "a window can still take them)";
+#endif
   return nullptr;
 }
 #endif
@@ -248,7 +265,7 @@ GlContext::~GlContext() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return;
   }
-#ifndef __EMSCRIPTEN__
+#ifdef BOTYARD_OFFSCREEN_EGL
   if (eglDisplay_ == nullptr) return;
   if (eglContext_ != nullptr && MakeCurrent()) DeleteFramebuffers();
   eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -261,10 +278,10 @@ GlContext::~GlContext() {
 
 bool GlContext::MakeCurrent() {
   if (window_ != nullptr) return SDL_GL_MakeCurrent(window_, sdlContext_) == 0;
-#ifdef __EMSCRIPTEN__
-  return false;
-#else
+#ifdef BOTYARD_OFFSCREEN_EGL
   return eglMakeCurrent(eglDisplay_, eglSurface_, eglSurface_, eglContext_) == EGL_TRUE;
+#else
+  return false;
 #endif
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // An OpenGL context to draw frames into: offscreen through EGL with no display at all (headless runs,
-// screenshots, tests), or an SDL2 window. Desktop GL 3.3 core is preferred, OpenGL ES 3.0 taken when that is
+// screenshots, tests; only in a build with EGL), or an SDL2 window. Desktop GL 3.3 core is preferred, OpenGL ES 3.0 taken when that is
 // all there is; the renderer's shaders run on both.
 //
 // A frame is BeginFrame (makes the context current and binds the frame's framebuffer), drawing, EndFrame

@@ -16,7 +16,10 @@ const std::string kContent = BOTYARD_SOURCE_DIR "/tests/platform/core/content";
 
 class HeadlessTest : public ::testing::Test {
  protected:
-  GameRun Run(const std::string& args) { return RunGame(args, dir); }
+  // `environment`: NAME=value words put before the command.
+  GameRun Run(const std::string& args, const std::string& environment = "") {
+    return RunGame(args, dir, (environment.empty() ? "" : "env " + environment + " ") + std::string(BOTYARD_BINARY));
+  }
   // A run on the test content with its own data folder.
   GameRun RunHeadless(const std::string& args) {
     return Run("--headless --content " + kContent + " --data-dir " + (dir / "data").string() + " " + args);
@@ -127,7 +130,40 @@ TEST_F(HeadlessTest, TheSameSeedAndInputGiveAByteIdenticalTrace) {
   EXPECT_EQ(ta, tb);
 }
 
+// A headless run without --data-dir keeps its settings and save file in a scratch folder of its own and
+// removes it at the end: nothing lands in the player's folder (HOME, XDG_DATA_HOME) nor stays behind in the
+// temporary folder. The run finds the shipped content beside its executable.
+TEST_F(HeadlessTest, WithoutADataFolderARunNeverTouchesThePlayersAndLeavesNothingBehind) {
+  for (const char* folder : {"home", "home/data", "tmp"}) fs::create_directories(dir / folder);
+  const std::string trace = (dir / "trace.jsonl").string();
+  GameRun r = Run("--headless --seconds 0.5 --trace " + trace, "HOME=" + (dir / "home").string() +
+                                                                      " XDG_DATA_HOME=" + (dir / "home/data").string() +
+                                                                      " TMPDIR=" + (dir / "tmp").string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  int settingsWrites = 0;
+  for (auto& line : JsonLines(ReadFile(trace))) {
+    if (line["kind"] == "settings") ++settingsWrites;
+    if (line["kind"] == "log") { EXPECT_NE(line["level"], "error") << line.dump(); }
+  }
+  EXPECT_GT(settingsWrites, 0) << "the game wrote its settings somewhere";
+  EXPECT_TRUE(fs::is_empty(dir / "home/data"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "home"), fs::directory_iterator()), 1) << "only data/";
+  EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the scratch folder goes with the run";
+}
+
+TEST_F(HeadlessTest, TheVersionAndTheHelpNameWhatPeopleNeed) {
+  const std::string out = (dir / "out.txt").string();
+  ASSERT_EQ(std::system((std::string(BOTYARD_BINARY) + " --version > " + out).c_str()), 0);
+  EXPECT_EQ(ReadFile(out), "botyard " BOTYARD_VERSION "\n");
+  ASSERT_EQ(std::system((std::string(BOTYARD_BINARY) + " --help > " + out).c_str()), 0);
+  const std::string help = ReadFile(out);
+  for (const char* part : {"y up", "bottom-left", "temporary folder", "BOTYARD_CONTENT", "Transform.worldPosition"})
+    EXPECT_THAT(help, ::testing::HasSubstr(part));
+}
+
 }  // namespace
+
+#ifdef BOTYARD_HAVE_EGL
 // With no display at all a headless run writes its screenshot, and a later one extends the run to reach it.
 TEST_F(HeadlessTest, AScreenshotIsWrittenWithNoDisplayAtItsGameTime) {
   const fs::path shot = dir / "shot.png";
@@ -142,5 +178,15 @@ TEST_F(HeadlessTest, AScreenshotIsWrittenWithNoDisplayAtItsGameTime) {
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
+#else
+// A build without EGL cannot render offscreen, and says so in one line.
+TEST_F(HeadlessTest, AScreenshotInABuildWithoutEglSaysItCannotBeTaken) {
+  GameRun r = Run("--headless --scene test_render --frames 1 --data-dir " + (dir / "data").string() +
+                    " --screenshot " + (dir / "shot.png").string() + "@0");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_THAT(r.err, ::testing::HasSubstr("EGL"));
+}
+#endif
 
 }  // namespace botyard::test

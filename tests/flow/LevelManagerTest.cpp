@@ -118,7 +118,7 @@ TEST_F(LevelManagerTest, FollowsTheWorkedExampleToTheFirstRandomLevel) {
   EXPECT_EQ(seen[3].level, "L2");
   for (const Seen& s : seen) {
     EXPECT_EQ(s.bonus, s.session % 3 == 0) << s.session;
-    if (!s.bonus && s.shown <= 10) EXPECT_EQ(s.level, "L" + std::to_string(s.shown - 1)) << s.session;
+    if (!s.bonus && s.shown <= 10) { EXPECT_EQ(s.level, "L" + std::to_string(s.shown - 1)) << s.session; }
   }
   const Seen& last = seen.back();
   ASSERT_EQ(last.shown, 11);

@@ -162,7 +162,7 @@ TEST_P(HookRefusal, PassesARobotByWhenTheFreeTilesAreAsManyAsTheRobotsOnTheHook)
   SceneObject* next = Robot('R', 9);
   Touch(next);
   EXPECT_EQ(Caught(next), c.caught);
-  if (!c.caught) EXPECT_EQ(hook->pulling, pullingBefore) << "a refused robot does not turn the hook back";
+  if (!c.caught) { EXPECT_EQ(hook->pulling, pullingBefore) << "a refused robot does not turn the hook back"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(FreeTiles, HookRefusal,

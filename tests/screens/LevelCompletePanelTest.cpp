@@ -115,7 +115,7 @@ TEST_F(LevelCompletePanelTest, ThePayoutIsStoredOnceThenCountedUpInAtMost25Steps
       coinsInBurst = std::max(coinsInBurst, FlyingCoins());
       if (storedAt < 0 && Settings::GetInt("Coin") == 1000 + payout) {
         storedAt = Time::time;
-        if (c.steps > 1) EXPECT_NE(TotalText(), 1000 + payout) << "the total is stored before the count-up reaches it";
+        if (c.steps > 1) { EXPECT_NE(TotalText(), 1000 + payout) << "the total is stored before the count-up reaches it"; }
       }
       const int value = TotalText();
       if (value != 1000 && (shown.empty() || shown.back() != value)) {
@@ -260,7 +260,7 @@ TEST_F(LevelStarsTest, StarsFollowTheTowersHealthLeftInBandsAndPopInOneAfterAnot
     }
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(Shown(golds[i]), i < c.stars) << golds[i];
-      if (i > 0 && i < c.stars) EXPECT_GT(popped[i], popped[i - 1] + 0.1) << "one after another";
+      if (i > 0 && i < c.stars) { EXPECT_GT(popped[i], popped[i - 1] + 0.1) << "one after another"; }
     }
     EXPECT_TRUE(Shown("Canvas/LevelCompletePanel/Title/StarRight")) << "an unearned star leaves its socket";
   }

@@ -361,7 +361,7 @@ TEST_F(AnimationControllerTest, BrokenContentIsReportedOnceAndTheRestStillAnimat
                            "transitions[1].when[0]: unknown comparison"}) {
     EXPECT_EQ(ErrorsWith(part), 1) << part;
     for (auto& e : Errors())
-      if (e.find(part) != std::string::npos) EXPECT_THAT(e, HasSubstr("BrokenAnimation.json"));
+      if (e.find(part) != std::string::npos) { EXPECT_THAT(e, HasSubstr("BrokenAnimation.json")); }
   }
   // In the one format of content errors, as every field of the file would be.
   EXPECT_THAT(Errors(), ::testing::Contains("content: [templates/BrokenAnimation.json] "

@@ -36,7 +36,7 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInOrder) {
     p.Invoke(&Probe::Ping, 0.0f);
     p.StartRoutine(LogAfterFrame("routine"));
   };
-  a->onUpdate = [doomed](Probe& p) {
+  a->onUpdate = [doomed](Probe&) {
     if (Time::frameCount == 2) {
       Engine::Destroy(doomed->gameObject());
       Engine::Get().ReloadActiveScene();

@@ -143,7 +143,7 @@ TEST_F(PhysicsComponentsTest, AnObjectDestroyedByAnEarlierHandlerOfTheSameStepIs
   SceneObject* gate = Gate("gate", {0, 0, 0});
   Robot("a", {0, 0, 0.2f});
   Robot("b", {0, 0, -0.2f});
-  gate->GetComponent<TriggerLog>()->onEnter = [](Collider* other) {
+  gate->GetComponent<TriggerLog>()->onEnter = [](Collider*) {
     for (auto* name : {"a", "b"})
       if (SceneObject* o = Engine::Find(name)) o->SetActive(false);
   };

@@ -105,7 +105,7 @@ TEST_F(ParticleBurstTest, KeptOrLoopedWhenTold) {
     const Ref<SceneObject> ref(o);
     Frames(8);  // the particles last 0.1 s: 6 frames, or 7 as the frame times add up
     ASSERT_EQ(ref.Get() != nullptr, c.alive);
-    if (c.alive) EXPECT_EQ(burst->Particles().size(), c.particles);
+    if (c.alive) { EXPECT_EQ(burst->Particles().size(), c.particles); }
   }
 }
 

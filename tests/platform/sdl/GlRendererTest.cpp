@@ -499,10 +499,11 @@ TEST_F(GlRendererTest, MultisamplesOnlyWhereTheRendererIsARealGpu) {
   const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
-  if (GlContext::IsSoftwareRasteriser(renderer))
+  if (GlContext::IsSoftwareRasteriser(renderer)) {
     EXPECT_EQ(context_->Samples(), 0) << renderer;
-  else if (most > 1)
+  } else if (most > 1) {
     EXPECT_GT(context_->Samples(), 1) << renderer;
+  }
 }
 
 TEST_F(GlRendererTest, OffscreenFramebufferFollowsAResize) {
