@@ -31,7 +31,11 @@ class AutoplayRunTest : public ::testing::Test {
     r.trace = ReadFile(trace);
     return r;
   }
-  Run Exec(const std::string& args) { return Run{RunGame(args, dir)}; }
+  Run Exec(const std::string& args) {
+    Run r;
+    static_cast<GameRun&>(r) = RunGame(args, dir);
+    return r;
+  }
   const TestFolder dir{"autoplay"};
 };
 

@@ -40,7 +40,7 @@ class WatchTest : public EngineTest {
   // A frame, then a look at the watched values.
   std::vector<std::string> Step() {
     Frames(1);
-    watch.Check(engine);
+    watch.Check(*engine);
     std::fflush(nullptr);
     return Lines();
   }
