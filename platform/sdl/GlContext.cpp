@@ -18,8 +18,6 @@
 
 namespace botyard {
 
-// The browser has no offscreen EGL: there the only context is the page's canvas (WebGL 2).
-#ifndef __EMSCRIPTEN__
 namespace {
 
 #ifdef BOTYARD_OFFSCREEN_EGL
@@ -116,7 +114,6 @@ bool MakeFramebuffer(glm::ivec2 size, int samples, unsigned& fbo, unsigned& colo
 }  // namespace
 
 bool GlContext::IsSoftwareRasteriser(const std::string& renderer) { return SoftwareRasteriser(renderer.c_str()); }
-#endif
 
 #ifdef BOTYARD_OFFSCREEN_EGL
 std::unique_ptr<GlContext> GlContext::CreateOffscreen(glm::ivec2 size, int samples, std::string& error, Api wanted) {
