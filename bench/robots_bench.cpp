@@ -64,7 +64,7 @@ void RunFrames(benchmark::State& state, Engine& engine, int n) {
 // Objects with nothing on them: what a frame costs per object when no component asks for a call.
 void BM_EmptyObjects(benchmark::State& state) {
   Log::SetStderr(false);
-  Engine engine;
+  Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR});
   const int n = int(state.range(0));
   for (int i = 0; i < n; ++i) Engine::CreateObject("robot");
   RunFrames(state, engine, n);
@@ -73,7 +73,7 @@ void BM_EmptyObjects(benchmark::State& state) {
 // One component per object with an empty Update: the dispatch floor (the peer's "emptyscript").
 void BM_EmptyUpdates(benchmark::State& state) {
   Log::SetStderr(false);
-  Engine engine;
+  Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR});
   const int n = int(state.range(0));
   for (int i = 0; i < n; ++i) Engine::CreateObject("robot")->AddComponent<EmptyUpdate>();
   RunFrames(state, engine, n);
@@ -82,7 +82,7 @@ void BM_EmptyUpdates(benchmark::State& state) {
 // Objects that carry the game's path follower and nothing else (the peer's "script").
 void BM_PathFollowers(benchmark::State& state) {
   Log::SetStderr(false);
-  Engine engine;
+  Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR});
   const int n = int(state.range(0));
   Path* path = MakeLoop();
   SceneObject* parent = Engine::CreateObject("Factory");
@@ -118,7 +118,7 @@ std::vector<SceneObject*> CloneRobots(Engine& engine, Path* path, SceneObject* p
 // trigger sphere waiting beside the road as in play.
 void Robots(benchmark::State& state, bool overlapping) {
   Log::SetStderr(false);
-  Engine engine;
+  Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR});
   const int n = int(state.range(0));
   Path* path = MakeLoop();
   SceneObject* hook = Engine::CreateObject("Hook");
@@ -136,7 +136,7 @@ void BM_RobotsOverlapping(benchmark::State& state) { Robots(state, true); }
 // released; then the frame that starts them. Reported per robot and in total.
 void BM_SpawnRobots(benchmark::State& state) {
   Log::SetStderr(false);
-  Engine engine;
+  Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR});
   const int n = int(state.range(0));
   Path* path = MakeLoop();
   const glm::quat rotation = path->RotationAtDistance(0.0f);
@@ -164,7 +164,7 @@ void BM_SpawnRobots(benchmark::State& state) {
 // The game scene, in play, with N robots walking: the frame at whose end it is torn down and built again.
 void BM_GameSceneReload(benchmark::State& state) {
   Log::SetStderr(false);
-  Engine engine;
+  Engine engine(EngineOptions{.contentFolder = BOTYARD_CONTENT_DIR});
   Settings::SetInt("LevelUp", 1);
   engine.LoadSceneNow("game");
   const int n = int(state.range(0));
