@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/core/Application.h"
+#include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
