@@ -18,7 +18,6 @@
 namespace botyard::test {
 namespace {
 
-constexpr float kTick = kFrame;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
