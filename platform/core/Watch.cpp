@@ -38,13 +38,13 @@ void Walk(SceneObject* o, F&& f) {
 
 }  // namespace
 
-bool Watch::Add(const std::string& spec, std::string* error) {
-  const size_t dot = spec.find('.');
+bool Watch::Add(const std::string& watched, std::string* error) {
+  const size_t dot = watched.find('.');
   if (dot == std::string::npos) {
-    if (error) *error = "--watch takes Type.field or Type.Transform.member, not \"" + spec + "\"";
+    if (error) *error = "--watch takes Type.field or Type.Transform.member, not \"" + watched + "\"";
     return false;
   }
-  const std::string typeName = spec.substr(0, dot), rest = spec.substr(dot + 1);
+  const std::string typeName = watched.substr(0, dot), rest = watched.substr(dot + 1);
   const ComponentType* type = TypeTable::Get().Find(typeName);
   if (!type) {
     if (error) *error = "--watch: no component type \"" + typeName + "\"";
@@ -55,7 +55,7 @@ bool Watch::Add(const std::string& spec, std::string* error) {
     for (const TransformMember& m : kTransformMembers)
       if (member == m.name) {
         auto read = m.read;
-        items_.push_back({spec, type, true, [read](const Component* c) { return read(c->gameObject()->transform); }, {}});
+        items_.push_back({watched, type, true, [read](const Component* c) { return read(c->gameObject()->transform); }, {}});
         return true;
       }
     if (error) *error = "--watch: a transform has no \"" + member + "\" (it has " + TransformMemberNames() + ")";
@@ -66,7 +66,7 @@ bool Watch::Add(const std::string& spec, std::string* error) {
     if (error) *error = "--watch: " + type->name + " has no field \"" + rest + "\"";
     return false;
   }
-  items_.push_back({spec, type, false, field->write, {}});
+  items_.push_back({watched, type, false, field->write, {}});
   return true;
 }
 
@@ -127,7 +127,7 @@ void Watch::Check(Engine& engine) {
         json v = item.read(c);
         auto it = item.last.find(name);
         if (it == item.last.end() || it->second != v)
-          Trace::Write("watch", {{"field", item.spec}, {"object", name}, {"value", v}});
+          Trace::Write("watch", {{"field", item.watched}, {"object", name}, {"value", v}});
         now[name] = std::move(v);
       }
     item.last = std::move(now);

@@ -25,13 +25,13 @@ class Engine;
 class Watch {
  public:
   // False with a message when the type, field or transform member is unknown.
-  bool Add(const std::string& spec, std::string* error);
+  bool Add(const std::string& watched, std::string* error);
   // Writes a trace line for every watched value that changed since the last call.
   void Check(Engine& engine);
 
  private:
   struct Item {
-    std::string spec;
+    std::string watched;
     const ComponentType* type;
     bool perObject;  // a transform member: one value per object, however many components of the type it has
     std::function<nlohmann::json(const Component*)> read;

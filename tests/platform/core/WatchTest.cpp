@@ -112,10 +112,10 @@ TEST_F(WatchTest, AnUnknownTypeFieldOrTransformMemberIsRefusedWithWhatThereIs) {
       {"Probe.nothing", "nothing"},
       {"Probe.Transform.rotation", "worldPosition"},  // names the members it has
   };
-  for (auto [spec, mentions] : cases) {
+  for (auto [watched, mentions] : cases) {
     std::string error;
-    EXPECT_FALSE(watch.Add(spec, &error)) << spec;
-    EXPECT_THAT(error, ::testing::HasSubstr(mentions)) << spec;
+    EXPECT_FALSE(watch.Add(watched, &error)) << watched;
+    EXPECT_THAT(error, ::testing::HasSubstr(mentions)) << watched;
   }
 }
 
