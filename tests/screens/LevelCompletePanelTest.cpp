@@ -29,6 +29,15 @@ class LevelCompletePanelTest : public ScreensTest {
     level->RemoveRobot(Ref<SceneObject>());
     return TimeWhen([] { return Shown("Canvas/LevelCompletePanel"); });
   }
+  // 100 stored coins, a level worth 4, won, and the panel's controls revealed.
+  void WinALevelWorthFourCoins() {
+    StartEngine();
+    Settings::SetInt("Coin", 100);
+    Load();
+    Coins()->UpdateCoin(4, true, false);
+    WinLevel();
+    RunFor(1.1);
+  }
   static size_t FlyingCoins() { return Engine::FindObjectsOfType<UICoin>().size(); }
   static int TotalText() { return std::stoi(Text("Canvas/LevelCompletePanel/TotalCoins/Text")); }
 };
@@ -162,12 +171,7 @@ TEST_F(LevelCompletePanelTest, ASecondEarnDoesNothingWhetherTappedOrCalled) {
   // A tap finds the control locked; a call from elsewhere finds the payout already under way.
   for (bool tapped : {true, false}) {
     SCOPED_TRACE(tapped ? "tapped" : "called");
-    StartEngine();
-    Settings::SetInt("Coin", 100);
-    Load();
-    Coins()->UpdateCoin(4, true, false);
-    WinLevel();
-    RunFor(1.1);
+    WinALevelWorthFourCoins();
     auto* panel = At("Canvas/LevelCompletePanel")->GetComponent<LevelCompletePanel>();
     auto earn = [&] {
       if (tapped) Tap("Canvas/LevelCompletePanel/ClaimButton");
@@ -186,12 +190,7 @@ TEST_F(LevelCompletePanelTest, ASecondEarnDoesNothingWhetherTappedOrCalled) {
 }
 
 TEST_F(LevelCompletePanelTest, TheContinueControlLooksLockedOnceEarnLocksIt) {
-  StartEngine();
-  Settings::SetInt("Coin", 100);
-  Load();
-  Coins()->UpdateCoin(4, true, false);
-  WinLevel();
-  RunFor(1.1);
+  WinALevelWorthFourCoins();
   SceneObject* control = At("Canvas/LevelCompletePanel/ClaimButton");
   UiImage* face = At("Canvas/LevelCompletePanel/ClaimButton/Body/Face")->GetComponent<UiImage>();
   UiText* label = At("Canvas/LevelCompletePanel/ClaimButton/Body/Label")->GetComponent<UiText>();
