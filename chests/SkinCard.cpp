@@ -6,6 +6,7 @@
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Settings.h"
 
 namespace botyard {
 
@@ -73,8 +74,13 @@ void SkinCard::Choose() {
       Refresh();
       return;
     }
+    // The coins, the skin they buy and its selection are stored in one write: never paid and not owned.
+    Settings::Batch purchase;
     cm->UpdateCoin(-price, false, true);
     skins->Unlock(index);
+    short_ = false;
+    skins->ChangeSkin(index);
+    return;
   }
   short_ = false;
   skins->ChangeSkin(index);
