@@ -67,20 +67,18 @@ void SkinCard::Refresh() {
 void SkinCard::Choose() {
   SkinManager* skins = SkinManager::Instance();
   if (!skins || !skins->At(index)) return;
-  if (!skins->IsOwned(index)) {
-    CoinManager* cm = GameManager::Coins();
-    if (!cm || price < 0 || cm->GetTotalCoin() < price) {
-      short_ = true;
-      Refresh();
-      return;
-    }
-    // The coins, the skin they buy and its selection are stored in one write: never paid and not owned.
-    Settings::Batch purchase;
+  CoinManager* cm = GameManager::Coins();
+  const bool buying = !skins->IsOwned(index);
+  if (buying && (!cm || price < 0 || cm->GetTotalCoin() < price)) {
+    short_ = true;
+    Refresh();
+    return;
+  }
+  // The coins, the skin they buy and its selection are stored in one write: never paid and not owned.
+  Settings::Batch purchase;
+  if (buying) {
     cm->UpdateCoin(-price, false, true);
     skins->Unlock(index);
-    short_ = false;
-    skins->ChangeSkin(index);
-    return;
   }
   short_ = false;
   skins->ChangeSkin(index);
