@@ -1,7 +1,9 @@
 #include "app/LevelsReport.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <thread>
 
 #include "app/LevelList.h"
+#include "app/RunOutcome.h"
 #include "app/WinRateChart.h"
 #include "autoplay/AutoplaySkill.h"
 
@@ -41,6 +44,37 @@ std::string FirstLine(const fs::path& file) {
   std::string line;
   std::getline(in, line);
   return line;
+}
+
+// The processors this process may run on (its affinity mask: a container's or taskset's share), not the
+// machine's count: more runs at once than that only queue up and slow each other.
+int AllowedProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// An output the report will write at the end, checked before the first run: the folder takes new files,
+// and the name is free or a regular file (a folder, a device or a link there is not the report's to replace).
+bool CheckOutput(const fs::path& file, const std::string& option, std::string& error) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(file, ec);
+  if (fs::exists(st) && !fs::is_regular_file(st)) {
+    error = option + ": " + file.string() + " is not a regular file";
+    return false;
+  }
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  const fs::path probe = folder / (".botyard-write-check-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = option + ": cannot write into " + folder.string() + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 std::string Percent(double share) { return std::to_string(int(std::lround(share * 100))) + "%"; }
@@ -118,8 +152,7 @@ void LevelsReport::Collect(Job& job, int status) const {
 }
 
 bool LevelsReport::RunAll(std::string& error) {
-  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-  const size_t width = size_t(o_.jobs > 0 ? o_.jobs : cores);
+  const size_t width = size_t(width_);
   std::map<pid_t, size_t> running;
   size_t next = 0;
   while (next < jobs_.size() || !running.empty()) {
@@ -156,6 +189,14 @@ int LevelsReport::Run() {
   std::error_code ec;
   fs::create_directories(o_.outDir, ec);
   if (ec || !fs::is_directory(o_.outDir)) return Fail("--out: cannot make the folder " + o_.outDir);
+  for (const char* name : {"report.md", "runs.jsonl", "winrates.png"})
+    if (!CheckOutput(fs::path(o_.outDir) / name, "--out", error)) return Fail(error);
+  if (!o_.resultPath.empty() && !CheckOutput(fs::absolute(o_.resultPath), "--result", error)) return Fail(error);
+  const int allowed = AllowedProcessors();
+  width_ = o_.jobs > 0 ? std::min(o_.jobs, allowed) : allowed;
+  if (o_.jobs > allowed)
+    std::fprintf(stderr, "botyard: levels report: --jobs %d capped at %d, the processors this process may use\n",
+                 o_.jobs, allowed);
   scratch_ = (fs::temp_directory_path() / ("botyard-levels-" + std::to_string(::getpid()))).string();
   fs::remove_all(scratch_, ec);
   for (const std::string& level : levels_)
@@ -181,12 +222,22 @@ int LevelsReport::Run() {
     std::fprintf(stderr, "botyard: levels report: %s\n", error.c_str());
     code = 1;
   }
-  std::printf("levels report: %zu runs (%zu levels x %zu skills x %d seeds) in %.1f s -> %s\n", jobs_.size(),
-              levels_.size(), skills_.size(), o_.runs, wallSeconds_, (fs::path(o_.outDir) / "report.md").c_str());
-  if (o_.check) {
-    const std::vector<std::string> findings = CheckFindings();
-    for (const std::string& f : findings) std::fprintf(stderr, "botyard: levels report check: %s\n", f.c_str());
-    if (!findings.empty()) code = 1;
+  std::printf("levels report: %zu runs (%zu levels x %zu skills x %d seeds), %d at once, in %.1f s -> %s\n",
+              jobs_.size(), levels_.size(), skills_.size(), o_.runs, width_, wallSeconds_,
+              (fs::path(o_.outDir) / "report.md").c_str());
+  const std::vector<std::string> findings = o_.check ? CheckFindings() : std::vector<std::string>();
+  for (const std::string& f : findings) std::fprintf(stderr, "botyard: levels report check: %s\n", f.c_str());
+  if (!findings.empty()) code = 1;
+  if (!o_.resultPath.empty()) {
+    size_t failed = 0;
+    for (const Job& job : jobs_) failed += !job.error.empty();
+    const nlohmann::json result = {{"report", (fs::path(o_.outDir) / "report.md").string()},
+                                   {"runs", jobs_.size()}, {"atOnce", width_}, {"failedRuns", failed}, {"findings", findings},
+                                   {"exitCode", code}};
+    if (!RunOutcome::Write(o_.resultPath, result, error)) {
+      std::fprintf(stderr, "botyard: --result: %s\n", error.c_str());
+      code = 1;
+    }
   }
   return code;
 }

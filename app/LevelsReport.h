@@ -1,8 +1,10 @@
 #pragma once
 // How hard each level is: every level of the game scene's LevelManager (its levels and bonus levels, as the
 // content lists them), played by the autoplayer at every skill with seeds 1..N, each run a headless child
-// process of this same binary with its own data folder, as many at once as there are cores. Writes
-// DIR/report.md (the table), DIR/winrates.png (the chart) and DIR/runs.jsonl (every run's result).
+// process of this same binary with its own data folder, as many at once as the processors this process may
+// use (--jobs asks for fewer; more is capped). Writes DIR/report.md (the table), DIR/winrates.png (the chart)
+// and DIR/runs.jsonl (every run's result), and with --result a summary object; every output is checked
+// before the first run.
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ class LevelsReport {
   std::vector<Job> jobs_;
   std::string scratch_;
   double wallSeconds_ = 0;
+  int width_ = 1;  // runs at once
 };
 
 }  // namespace botyard

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "chests/KeyRefund.h"
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "platform/animation/AnimationController.h"
@@ -37,10 +38,12 @@ BOTYARD_COMPONENT(ChestPanel) {
   t.State("positions", &ChestPanel::positions);
   t.State("runIdle", &ChestPanel::runIdle);
   t.State("keyCount", &ChestPanel::keyCount);
+  t.State("boughtKeys", &ChestPanel::boughtKeys);
   t.Action("ChooseChest", &ChestPanel::ChooseChest);
   t.Action("NoThanks", &ChestPanel::NoThanks);
   t.Action("CallbackHandler", &ChestPanel::CallbackHandler);
   t.Check([](const ChestPanel& p) -> std::string {
+    if (p.chests.empty()) return "chests is empty: the room has nothing to open (it closes by itself)";
     // As many chests as bestPrizeCount are asked for the best prize; the set-up picks which at random, so
     // every chest that may be picked must have one.
     for (size_t i = 0; i < p.chests.size() && p.bestPrizeCount >= 1; ++i)
@@ -56,6 +59,7 @@ void ChestPanel::Start() {
   PreparePosition();
   SetPrize();
   SetDefault();
+  if (AllChestsUnlocked()) StartRoutine(Replay(kCloseDelay));  // nothing to open: never a room with no way out
 }
 
 void ChestPanel::PreparePosition() {
@@ -103,6 +107,10 @@ void ChestPanel::ChooseChest(int index) {
   // A tap in the frame the keys ran out, before the chests lock, has no key to spend.
   if (keyCount < 1) return;
   --keyCount;
+  if (boughtKeys > 0) {
+    --boughtKeys;
+    KeyRefund::Owe(keyPrice * boughtKeys / kKeysPerGrant);
+  }
   chest->RunAnimation(ChestUI::AnimationState::Open);
   chest->StartRoutine(chest->ShowPrize());
   runIdle = false;
@@ -110,10 +118,11 @@ void ChestPanel::ChooseChest(int index) {
   if (size_t(keyCount) < keys.size())
     if (SceneObject* key = keys[size_t(keyCount)].Get())
       if (AnimationController* anim = key->GetComponent<AnimationController>()) anim->SetInteger(kState, 1);
-  if (keyCount >= 1) {
-    StartRoutine(ChangeInteractable(true, kUnlockDelay));
-  } else if (AllChestsUnlocked()) {
+  // Every chest open closes the room, also with keys to spare (a row that is no multiple of three).
+  if (AllChestsUnlocked()) {
     StartRoutine(Replay(kCloseDelay));
+  } else if (keyCount >= 1) {
+    StartRoutine(ChangeInteractable(true, kUnlockDelay));
   } else {
     StartRoutine(KeysFade(0.0f, kFadeTime));
     StartRoutine(SetKeysScaleDefault(kOutOfKeysDelay));
@@ -132,6 +141,13 @@ void ChestPanel::CallbackHandler() {
   StartRoutine(KeysFade(1.0f, kFadeTime));
   keyCount = kKeysPerGrant;
   StartRoutine(ChangeInteractable(true, 0.0f));
+}
+
+void ChestPanel::GrantBoughtKeys(int32_t price) {
+  CallbackHandler();
+  boughtKeys = keyCount;
+  keyPrice = price;
+  KeyRefund::Owe(price);
 }
 
 Routine ChestPanel::ChangeInteractable(bool _value, float time) {
@@ -175,7 +191,12 @@ Routine ChestPanel::SetKeysScaleDefault(float time) {
 
 Routine ChestPanel::Replay(float time) {
   co_await Wait(time);
-  Settings::SetInt("Key", 0);
+  {
+    Settings::Batch leaving;
+    Settings::SetInt("Key", 0);
+    boughtKeys = 0;
+    KeyRefund::Settle();  // bought keys left unspent are paid back
+  }
   if (GameManager* gm = GameManager::Instance()) gm->SetState(GameState::Replay);
 }
 

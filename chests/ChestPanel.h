@@ -2,7 +2,8 @@
 // The chest room. Three keys, a row of chests: each tap on a closed chest spends a key and opens it. When
 // the keys run out and chests are still closed, the key row fades and two controls appear (three more keys,
 // or leave); opening the last chest with the last key closes the room by itself 2.5 s later. Leaving stores
-// "Key" = 0 and reloads the game scene.
+// "Key" = 0 and reloads the game scene. A room with every chest open (or none to open) closes by itself, so
+// the player is never shut in, whatever keys are left.
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,8 @@ class ChestPanel : public Component {
   std::vector<int32_t> positions;  // per chest after set-up: 1 best prize, 0 normal
   bool runIdle = true;
   int32_t keyCount = kKeysPerGrant;
+  int32_t boughtKeys = 0;  // keys in hand that were paid for: what is owed back while they are unspent
+  int32_t keyPrice = 0;    // what the bought grant cost
 
   void Start() override;
   void PreparePosition();
@@ -38,6 +41,9 @@ class ChestPanel : public Component {
   void ChooseChest(int index);
   void NoThanks();
   void CallbackHandler();
+  // Three more keys paid with `price` coins; call inside the purchase's settings batch, so that the coins
+  // and the keys they bought are stored together.
+  void GrantBoughtKeys(int32_t price);
 
   Routine ChangeInteractable(bool _value, float time);
   Routine ChangeActive(float _time, Ref<SceneObject> _object, bool _value);

@@ -6,6 +6,7 @@
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/UiButton.h"
 
 namespace botyard {
@@ -43,10 +44,12 @@ void KeyOffer::Buy() {
   if (!room || !CanGrant()) return;
   if (freeGrants > 0) {
     --freeGrants;
+    room->CallbackHandler();
   } else if (CoinManager* cm = GameManager::Coins()) {
+    Settings::Batch purchase;  // the coins and the keys they buy are stored in one write
     cm->UpdateCoin(-price, false, true);
+    room->GrantBoughtKeys(price);
   }
-  room->CallbackHandler();
   Refresh();
 }
 

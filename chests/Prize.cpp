@@ -1,5 +1,6 @@
 #include "chests/Prize.h"
 
+#include <algorithm>
 #include <string>
 
 #include "flow/CoinManager.h"
@@ -17,6 +18,13 @@ BOTYARD_COMPONENT(Prize) {
   t.Field("minRange", &Prize::minRange);
   t.Field("maxRange", &Prize::maxRange);
   t.Field("coin", &Prize::coin);
+  t.Check([](const Prize& p) -> std::string {
+    if (p.minRange < 0 || p.maxRange < 0)
+      return "the coin range " + std::to_string(p.minRange) + ".." + std::to_string(p.maxRange) +
+             " goes below 0 (a prize never takes coins; read as 0)";
+    if (p.coin < 0) return "coin " + std::to_string(p.coin) + " is below 0 (a prize never takes coins; read as 0)";
+    return "";
+  });
 }
 
 void Prize::Start() {
@@ -27,7 +35,7 @@ void Prize::Start() {
 }
 
 void Prize::SetCoin() {
-  coin = Random::Range(minRange, maxRange);
+  coin = Random::Range(std::max(0, minRange), std::max(0, maxRange));
   if (UiText* t = coinText.Get()) t->text = std::to_string(coin);
 }
 
@@ -38,7 +46,7 @@ void Prize::SetSpreadTarget(Ref<SceneObject> spreadTarget) {
 void Prize::Bank() {
   if (banked) return;
   banked = true;
-  if (CoinManager* cm = GameManager::Coins()) cm->UpdateCoin(coin, false, true);
+  if (CoinManager* cm = GameManager::Coins()) cm->UpdateCoin(Amount(), false, true);
 }
 
 }  // namespace botyard

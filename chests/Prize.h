@@ -25,7 +25,9 @@ class Prize : public Component {
   void Start() override;
   void SetCoin();
   void SetSpreadTarget(Ref<SceneObject> spreadTarget);
-  // Adds `coin` to the stored total, once per prize whatever calls it.
+  // What the prize pays: `coin`, or nothing when broken content made it negative.
+  int32_t Amount() const { return coin > 0 ? coin : 0; }
+  // Adds Amount() to the stored total, once per prize whatever calls it.
   void Bank();
 
  private:

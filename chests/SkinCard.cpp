@@ -6,6 +6,7 @@
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Settings.h"
 
 namespace botyard {
 
@@ -66,13 +67,16 @@ void SkinCard::Refresh() {
 void SkinCard::Choose() {
   SkinManager* skins = SkinManager::Instance();
   if (!skins || !skins->At(index)) return;
-  if (!skins->IsOwned(index)) {
-    CoinManager* cm = GameManager::Coins();
-    if (!cm || price < 0 || cm->GetTotalCoin() < price) {
-      short_ = true;
-      Refresh();
-      return;
-    }
+  CoinManager* cm = GameManager::Coins();
+  const bool buying = !skins->IsOwned(index);
+  if (buying && (!cm || price < 0 || cm->GetTotalCoin() < price)) {
+    short_ = true;
+    Refresh();
+    return;
+  }
+  // The coins, the skin they buy and its selection are stored in one write: never paid and not owned.
+  Settings::Batch purchase;
+  if (buying) {
     cm->UpdateCoin(-price, false, true);
     skins->Unlock(index);
   }

@@ -31,19 +31,25 @@ void SkinManager::OnCreate() {
 
 int SkinManager::SelectedIndex() const {
   const int stored = Settings::GetInt(kSkinIndexKey, 0);
-  if (stored >= 0 && stored < Count()) return stored;
+  if (IsOwned(stored)) return stored;
   if (!reportedBadIndex) {
     reportedBadIndex = true;
-    Log::Error("skins: stored " + std::string(kSkinIndexKey) + " " + std::to_string(stored) + " is not one of the " +
-               std::to_string(Count()) + " skins; the first skin is used");
+    Log::Error("skins: stored " + std::string(kSkinIndexKey) + " " + std::to_string(stored) + " is " +
+               NotSelectable(stored) + "; the first skin is used");
   }
   return 0;
 }
 
+std::string SkinManager::NotSelectable(int index) const {
+  if (index < 0 || index >= Count()) return "not one of the " + std::to_string(Count()) + " skins";
+  return "a skin the player does not own";
+}
+
 void SkinManager::ChangeSkin(int index) {
-  if (index < 0 || index >= Count()) {
-    Log::Error("skins: ChangeSkin(" + std::to_string(index) + ") is not one of the " + std::to_string(Count()) +
-               " skins; the first skin is selected");
+  // A skin is selected once it is the player's: a control bound to this action cannot hand out a locked one.
+  if (!IsOwned(index)) {
+    Log::Error("skins: ChangeSkin(" + std::to_string(index) + ") is " + NotSelectable(index) +
+               "; the first skin is selected");
     index = 0;
   }
   reportedBadIndex = false;

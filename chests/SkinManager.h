@@ -26,9 +26,11 @@ class SkinManager : public Component {
   std::vector<Asset<SkinData>> skins;
 
   void OnCreate() override;
-  // Stores the selection and restyles every skinned element.
+  // Stores the selection and restyles every skinned element. An index outside the list or of a skin the
+  // player does not own is reported and selects the first skin.
   void ChangeSkin(int index);
-  // The selected skin; the first one when the stored index is not one of the list (reported once).
+  // The selected skin; the first one (always owned) when the stored index is outside the list or names a
+  // skin the player does not own (reported once).
   const SkinData* SelectedSkin() const;
   int SelectedIndex() const;
 
@@ -40,6 +42,7 @@ class SkinManager : public Component {
   const SkinData* At(int index) const;
 
  private:
+  std::string NotSelectable(int index) const;
   static inline Subscription emptyHandler = OnChange.Subscribe([] {});
   mutable bool reportedBadIndex = false;
 };

@@ -1,6 +1,8 @@
 #include "platform/core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -46,6 +48,47 @@ bool CommitTemporary(const std::string& tmp, const std::string& path, std::strin
     ::close(dir);
   }
   return true;
+}
+
+namespace {
+// The pid in "<name>.tmp-<pid>-<serial>", or 0 when the name is not one of ours.
+pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  size_t i = prefix.size();
+  long pid = 0;
+  const size_t pidStart = i;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && i - pidStart < 10; ++i) pid = pid * 10 + (name[i] - '0');
+  if (i == pidStart || i >= name.size() || name[i] != '-' || pid <= 0 || pid > (1L << 30)) return 0;
+  const size_t serialStart = ++i;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+  }
+  if (i == serialStart || i != name.size()) return 0;
+  return pid_t(pid);
+}
+
+bool ProcessIsGone(pid_t pid) {
+  // EPERM: it lives, under another user.
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+}  // namespace
+
+int RemoveStaleTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + ".tmp-";
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const pid_t owner = TemporaryOwner(it->path().filename().string(), prefix);
+    if (owner == 0 || owner == ::getpid() || !ProcessIsGone(owner)) continue;
+    // Only a plain file: a folder or a link of that name is not something this code wrote.
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {

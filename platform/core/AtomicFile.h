@@ -16,4 +16,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
 std::string TemporaryPathFor(const std::string& path);
 bool CommitTemporary(const std::string& temporary, const std::string& path, std::string* error = nullptr);
 
+// A run killed mid-write leaves its temporary behind. Removes the temporaries of `path` (named as
+// TemporaryPathFor names them) whose process is gone; a live process's temporary, or any other file, is left
+// alone. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& path);
+
 }  // namespace botyard

@@ -38,17 +38,27 @@ void Input::QueuePointerDown(glm::vec2 p) { queue_.push_back({Pending::Down, San
 void Input::QueuePointerMove(glm::vec2 p) { queue_.push_back({Pending::Move, Sane(p), true}); }
 void Input::QueuePointerUp() { queue_.push_back({Pending::Up}); }
 void Input::QueuePointerUp(glm::vec2 p) { queue_.push_back({Pending::Up, Sane(p), true}); }
+void Input::QueuePointerCancel() {
+  // Back to the last press: its moves and release, not yet seen by the game, go with the cancel.
+  for (auto it = queue_.end(); it != queue_.begin();) {
+    --it;
+    if (it->kind == Pending::Down) break;
+    if (it->kind == Pending::Up || it->kind == Pending::Move) it = queue_.erase(it);
+  }
+  queue_.push_back({Pending::Cancel});
+}
+
 void Input::QueueKey(Key k) { queue_.push_back({Pending::KeyPress, {}, false, k}); }
 
 void Input::Latch(double time) {
   if (source_) source_(time);
-  down_ = up_ = false;
+  down_ = up_ = cancelled_ = false;
   keys_.clear();
   bool sawEdge = false;
   while (!queue_.empty()) {
     const Pending e = queue_.front();
     // One pointer edge per frame: a press and its release queued together are seen on two frames.
-    bool edge = e.kind == Pending::Down || e.kind == Pending::Up;
+    bool edge = e.kind == Pending::Down || e.kind == Pending::Up || (e.kind == Pending::Cancel && held_);
     if (edge && sawEdge) break;
     queue_.pop_front();
     if (e.hasPosition) position_ = e.position;
@@ -56,6 +66,9 @@ void Input::Latch(double time) {
       down_ = held_ = true;
     } else if (e.kind == Pending::Up && held_) {
       up_ = true;
+      held_ = false;
+    } else if (e.kind == Pending::Cancel && held_) {
+      cancelled_ = true;
       held_ = false;
     } else if (e.kind == Pending::KeyPress) {
       keys_.push_back(e.key);
@@ -67,7 +80,7 @@ void Input::Latch(double time) {
 void Input::Reset() {
   queue_.clear();
   source_ = nullptr;
-  down_ = held_ = up_ = false;
+  down_ = held_ = up_ = cancelled_ = false;
   position_ = {0, 0};
   keys_.clear();
   multiTouchEnabled = true;

@@ -29,6 +29,9 @@ class Input {
   static bool PointerWentDown() { return down_; }
   static bool PointerHeld() { return held_; }
   static bool PointerWentUp() { return up_; }
+  // The held pointer was taken away without a release (the window lost focus): whatever a release would
+  // do (a throw) must not happen; a drag simply ends.
+  static bool PointerCancelled() { return cancelled_; }
   // Pixels, x to the right, y up, z 0.
   static glm::vec3 PointerPosition() { return {position_, 0.0f}; }
   static bool KeyWentDown(Key k);
@@ -40,6 +43,9 @@ class Input {
   static void QueuePointerMove(glm::vec2 pixels);
   static void QueuePointerUp();
   static void QueuePointerUp(glm::vec2 pixels);
+  // Ends the press in progress without a release. A release still waiting in the queue (one that came
+  // together with the focus loss) is withdrawn with it.
+  static void QueuePointerCancel();
   static void QueueKey(Key k);
   // Called at the start of the input phase with the frame's game time, to queue events that are due.
   static void SetSource(std::function<void(double time)> source) { source_ = std::move(source); }
@@ -51,14 +57,14 @@ class Input {
 
  private:
   struct Pending {
-    enum Kind { Down, Move, Up, KeyPress } kind;
+    enum Kind { Down, Move, Up, Cancel, KeyPress } kind;
     glm::vec2 position{0};
     bool hasPosition = false;
     Key key = Key::None;
   };
   static inline std::deque<Pending> queue_;
   static inline std::function<void(double)> source_;
-  static inline bool down_ = false, held_ = false, up_ = false;
+  static inline bool down_ = false, held_ = false, up_ = false, cancelled_ = false;
   static inline glm::vec2 position_{0};
   static inline std::vector<Key> keys_;
 };

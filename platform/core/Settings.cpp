@@ -39,6 +39,12 @@ void Settings::DeleteKey(const std::string& key) {
   if (values_.erase(key)) Save();
 }
 
+Settings::Batch::~Batch() {
+  if (--batchDepth_ > 0 || !savePending_) return;
+  savePending_ = false;
+  Save();
+}
+
 namespace {
 // Far above any real progress file (a few hundred bytes): anything larger is not ours.
 constexpr std::uintmax_t kMaxFileSize = 1 << 20;
@@ -51,6 +57,7 @@ void Settings::Open(const std::string& folder) {
   if (path_.empty()) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
+  RemoveStaleTemporaries(path_);
   if (!fs::exists(fs::symlink_status(path_, ec)) && !fs::exists(path_, ec)) return;
 
   // Only a regular file of sane size is read; anything else (a pipe, a device, a link to an endless file, a
@@ -104,8 +111,12 @@ void Settings::Open(const std::string& folder) {
     problem = "not a JSON object";
   } else {
     for (auto& [k, v] : j.items()) {
-      if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-          v.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
+      // An unsigned number past the signed range (18446744073709551615) must not wrap round to -1.
+      const bool fits = v.is_number_unsigned()
+                            ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                            : v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                  v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+      if (!fits) {
         problem = "value of \"" + k + "\" is not a 32-bit integer";
         break;
       }
@@ -129,12 +140,17 @@ void Settings::Open(const std::string& folder) {
 
 void Settings::Close() {
   values_.clear();
+  savePending_ = false;
   keepFile_ = false;
   path_.clear();
 }
 
 void Settings::Save() {
   if (path_.empty() || keepFile_) return;
+  if (batchDepth_ > 0) {
+    savePending_ = true;
+    return;
+  }
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : values_) j[k] = v;
   std::string error;

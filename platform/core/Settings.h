@@ -14,7 +14,18 @@ class Settings {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
 
-  // Reads <folder>/settings.json. A file that is not a JSON object of integers is reported as an error,
+  // Changes that belong together (coins paid and what they bought) are stored as one: while a Batch lives,
+  // changes stay in memory, and the outermost Batch writes the file once, whole, when it ends. A kill
+  // before then leaves the file as it was before the batch began.
+  class Batch {
+   public:
+    Batch() { ++batchDepth_; }
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
+  // Reads <folder>/settings.json, after removing the temporaries that killed runs left beside it. A file that is not a JSON object of integers is reported as an error,
   // moved aside to settings.json.bad (or .bad-N) and replaced by defaults. One that is not a regular file,
   // is larger than 1 MiB or cannot be opened or read is reported and left as it is: this run uses the
   // defaults and writes nothing over it.
@@ -27,6 +38,8 @@ class Settings {
   static inline std::map<std::string, int32_t> values_;
   static inline std::string path_;
   static inline bool keepFile_ = false;  // the file could not be read: leave it as it is
+  static inline int batchDepth_ = 0;
+  static inline bool savePending_ = false;  // changed inside a batch, written when it ends
 };
 
 }  // namespace botyard

@@ -62,6 +62,15 @@ void SdlInput::Handle(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 draw
       fingerActive_ = false;
       Input::QueuePointerUp({e.tfinger.x * float(drawableSize.x), (1.0f - e.tfinger.y) * float(drawableSize.y)});
       break;
+    // Focus taken away with the button or finger down: the drag is cancelled, never released, so nothing is
+    // thrown in the frame the game pauses, and the release SDL may send afterwards is not the player's.
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+          e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        mouseDown_ = fingerActive_ = false;
+        Input::QueuePointerCancel();
+      }
+      break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
       controllersChanged_ = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL events into the engine's input model: the mouse and the first finger drive the primary pointer
 // (pixels, y up), keys reach the key model, Escape and closing the window ask to quit, resizes update the
-// screen size.
+// screen size. Losing the focus cancels a press in progress (no release).
 #include <cstdint>
 
 #include <glm/glm.hpp>

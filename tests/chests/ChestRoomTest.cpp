@@ -213,5 +213,70 @@ TEST_F(ChestRoomTest, AChestThatCannotHoldWhatTheRoomAsksForIsAContentError) {
   EXPECT_EQ(Coins()->GetTotalCoin(), before);
 }
 
+// Broken chest content is reported at load (a room with no chests, a prize that would take coins away) and
+// has a sound fallback: the room can always be left, and a prize pays nothing rather than less than nothing.
+TEST_F(ChestRoomTest, BrokenChestContentIsAContentErrorAndNeverShutsThePlayerInOrTakesCoins) {
+  struct PrizeCase {
+    int minRange, maxRange, coin;
+    const char* says;  // "" when sound
+  };
+  const PrizeCase prizes[] = {
+      {10, 500, 0, ""},
+      {0, 0, 0, ""},
+      {-50, -10, 0, "the coin range -50..-10 goes below 0"},
+      {0, -1, 0, "the coin range 0..-1 goes below 0"},
+      {10, 20, -5, "coin -5 is below 0"},
+  };
+  const auto& prizeChecks = ComponentType::Of<Prize>().checks;
+  ASSERT_EQ(prizeChecks.size(), 1u);
+  for (const PrizeCase& c : prizes) {
+    Prize p;
+    p.minRange = c.minRange;
+    p.maxRange = c.maxRange;
+    p.coin = c.coin;
+    const std::string said = prizeChecks[0](&p);
+    if (*c.says) EXPECT_THAT(said, ::testing::HasSubstr(c.says)) << c.minRange;
+    else EXPECT_EQ(said, "") << c.minRange;
+  }
+  ChestPanel empty;
+  EXPECT_THAT(ComponentType::Of<ChestPanel>().checks[0](&empty), ::testing::HasSubstr("chests is empty"));
+
+  // A negative range pays nothing; the stored total and the attempt's coins stay as they were.
+  OpenRoom([](ChestPanel&) { Settings::SetInt("Coin", 40); });
+  const int chest = Holding(ChestUI::PrizeType::Normal);
+  PrizeOf(chest)->minRange = -50;
+  PrizeOf(chest)->maxRange = -10;
+  room->ChooseChest(chest);
+  RunFor(3.0);
+  EXPECT_EQ(PrizeOf(chest)->coin, 0);
+  EXPECT_EQ(Coins()->GetTotalCoin(), 40);
+  EXPECT_EQ(Coins()->LevelCoin(), 0);
+
+  // A room with nothing left to open closes by itself 2.5 s later, keys or not: no chests at all, or a row
+  // opened before the keys ran out.
+  for (size_t chests : {size_t(0), size_t(2)}) {
+    SCOPED_TRACE(chests);
+    StartEngine();
+    Settings::DeleteKey("Key");
+    Load("game");
+    Frames(1);
+    room = Engine::FindObjectsOfType<ChestPanel>(true).front();
+    room->chests.resize(chests);
+    PanelMgr()->ChangeState(Panels::ChestPanel, true, 0.0f);
+    Frames(2);
+    for (size_t i = 0; i < chests; ++i) {
+      room->ChooseChest(int(i));
+      RunFor(0.5);
+    }
+    EXPECT_GE(room->keyCount, 1);
+    const double from = Time::time;
+    Ref<ChestPanel> shown(room);
+    const double closes = TimeWhen([&] { return Settings::HasKey("Key"); }, 4.0);
+    EXPECT_NEAR(closes - from, chests ? 2.0 : 2.5, 0.1);
+    Frames(1);
+    EXPECT_FALSE(shown) << "the scene was reloaded";
+  }
+}
+
 }  // namespace
 }  // namespace botyard::test

@@ -1,6 +1,8 @@
 // Skins on the shipped game scene: the selection kept across reloads and restarts, every skinned element
 // restyled, a second manager refused, a bad stored index, and the ways a player gets a skin (the best
 // prize, buying one, the key offer's price).
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "chests/ChestPanel.h"
@@ -30,6 +32,23 @@ class SkinsTest : public ScreensTest {
     ASSERT_NE(Skins(), nullptr);
   }
   static SkinManager* Skins() { return SkinManager::Instance(); }
+  // settings.json as it stands on disk at every moment a listener sees while `act` runs (each coin change,
+  // each skin change), and after it: a kill at any of these moments leaves exactly that file. Only `keys`
+  // are kept (absent ones as null).
+  std::vector<nlohmann::json> StoredDuring(const std::function<void()>& act, const std::vector<std::string>& keys) {
+    std::vector<nlohmann::json> seen;
+    auto look = [&] {
+      const nlohmann::json file = nlohmann::json::parse(ReadFile(DataDir() / "settings.json"), nullptr, false);
+      nlohmann::json kept = nlohmann::json::object();
+      for (const std::string& k : keys) kept[k] = file.is_object() && file.contains(k) ? file[k] : nlohmann::json();
+      seen.push_back(kept);
+    };
+    Subscription coins = CoinManager::UpdateCoinText.Subscribe(look);
+    Subscription skins = SkinManager::OnChange.Subscribe(look);
+    act();
+    look();
+    return seen;
+  }
   static UiImage* Image(const std::string& path) {
     SceneObject* o = At(path);
     return o ? o->GetComponent<UiImage>() : nullptr;
@@ -55,6 +74,7 @@ TEST_F(SkinsTest, ASelectionRestylesEveryElementAndSurvivesReloadsAndRestarts) {
   ExpectCoinsOf("coinClassic");
   EXPECT_EQ(Image("Canvas/HomePanel/PlayButton/Body/Face")->sprite, "playClassic");
 
+  Skins()->Unlock(1);
   Skins()->ChangeSkin(1);
   EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 1);
   ExpectCoinsOf("coinNeon");
@@ -76,6 +96,7 @@ TEST_F(SkinsTest, ASelectionRestylesEveryElementAndSurvivesReloadsAndRestarts) {
 
 TEST_F(SkinsTest, ASecondManagerRemovesItselfAndLeavesTheSelection) {
   LoadGame();
+  Skins()->Unlock(2);
   Skins()->ChangeSkin(2);
   SkinManager* first = Skins();
   SceneObject* other = Engine::CreateObject("OtherSkins");
@@ -90,16 +111,39 @@ TEST_F(SkinsTest, ASecondManagerRemovesItselfAndLeavesTheSelection) {
   EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 2);
 }
 
-TEST_F(SkinsTest, AStoredIndexOutsideTheListIsReportedAndTheFirstSkinServes) {
-  for (int stored : {4, -1}) {
+TEST_F(SkinsTest, AStoredIndexThatIsNotAnOwnedSkinIsReportedAndTheFirstSkinServes) {
+  struct Case {
+    int stored;
+    int owned;  // the stored "SkinOwned"
+    const char* says;
+  };
+  const Case cases[] = {
+      {3, -1, ""},  // every bit set, as a value that wrapped round would read: only the skins that exist count
+      {4, 0b1111, "is not one of the 4 skins"},
+      {-1, 0b1111, "is not one of the 4 skins"},
+      {2, 0b0011, "a skin the player does not own"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
     StartEngine();
-    Settings::SetInt("SkinIndex", stored);
+    Settings::SetInt("SkinIndex", c.stored);
+    Settings::SetInt("SkinOwned", c.owned);
     log.Clear();
     LoadGame();
-    EXPECT_THAT(Errors(), ::testing::Contains(::testing::HasSubstr("is not one of the 4 skins")));
+    if (!*c.says) {
+      EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 3);
+      continue;
+    }
+    EXPECT_THAT(Errors(), ::testing::Contains(::testing::HasSubstr(c.says)));
     EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 0);
     ExpectCoinsOf("coinClassic");
   }
+  // Nor does a control bound to ChangeSkin select a skin the player has not won or bought.
+  log.Clear();
+  Skins()->ChangeSkin(3);
+  EXPECT_THAT(Errors(), ::testing::Contains(::testing::HasSubstr("ChangeSkin(3) is a skin the player does not own")));
+  EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 0);
+  ExpectCoinsOf("coinClassic");
 }
 
 TEST_F(SkinsTest, TheBestPrizeUnlocksTheNextSkinThenPaysAJackpot) {
@@ -153,7 +197,11 @@ TEST_F(SkinsTest, ALockedSkinIsBoughtWithCoinsOnlyWhenThePlayerCanPay) {
   EXPECT_EQ(neon->statusText.Get()->text, "NEED 250");
 
   Coins()->UpdateCoin(60, false, true);
-  neon->Choose();
+  // Paid, owned and selected are one write: no moment has the coins gone and the skin not the player's.
+  const nlohmann::json before = {{"Coin", 260}, {"SkinIndex", 0}, {"SkinOwned", nullptr}};
+  const nlohmann::json after = {{"Coin", 10}, {"SkinIndex", 1}, {"SkinOwned", 0b11}};
+  for (const nlohmann::json& stored : StoredDuring([&] { neon->Choose(); }, {"Coin", "SkinIndex", "SkinOwned"}))
+    EXPECT_TRUE(stored == before || stored == after) << stored.dump();
   EXPECT_TRUE(Skins()->IsOwned(1));
   EXPECT_EQ(Coins()->GetTotalCoin(), 10);
   EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 1);
@@ -184,6 +232,59 @@ TEST_F(SkinsTest, TheKeyOfferIsFreeOncePerVisitThenCostsCoinsAndLocksWhenThePlay
   offer->Buy();
   EXPECT_EQ(room->keyCount, 3);
   EXPECT_EQ(Coins()->GetTotalCoin(), 30);
+}
+
+// Three keys bought for 100 coins are stored with the coins paid: a kill or a quit before they are spent
+// pays back what the unspent ones are worth at the next start, and leaving the room with some left pays
+// them back at once.
+TEST_F(SkinsTest, BoughtKeysAreStoredWithTheirCoinsAndWhatIsUnspentIsPaidBack) {
+  struct Case {
+    const char* what;
+    int spend;         // keys spent before the visit ends
+    bool killed;       // cut short (a restart) rather than left through the room
+    int refund;        // coins paid back
+  };
+  const Case cases[] = {
+      {"killed with three left", 0, true, 100},
+      {"killed with two left", 1, true, 66},
+      {"killed with none left", 3, true, 0},
+      {"left with two left", 1, false, 66},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartEngine();
+    Settings::SetInt("Coin", 130);
+    LoadGame();
+    ChestPanel* room = Engine::FindObjectsOfType<ChestPanel>(true).front();
+    KeyOffer* offer = Engine::FindObjectsOfType<KeyOffer>(true).front();
+    PanelMgr()->ChangeState(Panels::ChestPanel, true, 0.0f);
+    Frames(2);
+    room->keyCount = 0;
+    offer->freeGrants = 0;
+    const nlohmann::json before = {{"Coin", 130}, {"KeyRefund", nullptr}};
+    const nlohmann::json after = {{"Coin", 30}, {"KeyRefund", 100}};
+    for (const nlohmann::json& stored : StoredDuring([&] { offer->Buy(); }, {"Coin", "KeyRefund"}))
+      EXPECT_TRUE(stored == before || stored == after) << stored.dump();
+    ASSERT_EQ(room->keyCount, 3);
+    for (int i = 0; i < c.spend; ++i) room->ChooseChest(i);
+    EXPECT_EQ(Settings::GetInt("KeyRefund", 0), c.refund);
+    // Spent keys open chests: the coins counted below are only what comes back for the unspent ones, so the
+    // visit ends before any prize is revealed.
+    log.Clear();
+    if (c.killed) {
+      StartEngine();
+      EXPECT_EQ(Settings::GetInt("Coin", 0), 30) << "nothing is paid back before the game starts";
+      LoadGame();
+    } else {
+      room->NoThanks();
+      Frames(2);
+    }
+    EXPECT_EQ(Coins()->GetTotalCoin(), 30 + c.refund);
+    EXPECT_FALSE(Settings::HasKey("KeyRefund"));
+    LoadGame();
+    EXPECT_EQ(Coins()->GetTotalCoin(), 30 + c.refund) << "paid back once";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The input model's latching and the timed input script.
+#include <functional>
 #include <limits>
 
 #include <gmock/gmock.h>
@@ -88,6 +89,53 @@ TEST_F(InputTest, PositionsFarOffTheScreenOrNotNumbersAreKeptSane) {
   Input::QueuePointerMove({std::numeric_limits<float>::quiet_NaN(), -3e38f});
   Frames(1);
   EXPECT_EQ(glm::vec2(Input::PointerPosition()), glm::vec2(0.0f, -Input::kMaxCoordinate));
+}
+
+// A press taken away (focus lost) ends without a release: no frame ever reports the pointer going up, a
+// release queued with the cancel is withdrawn with it, and a cancel with nothing held does nothing.
+TEST_F(InputTest, ACancelledPressEndsWithoutARelease) {
+  struct Case {
+    const char* what;
+    std::function<void()> queue;  // after a press that the game has seen
+    bool pressed;                 // whether the press is made first
+    bool cancelled;               // a frame reports the cancel
+  };
+  const Case cases[] = {
+      {"held", [] { Input::QueuePointerCancel(); }, true, true},
+      {"a release and the cancel in one frame", [] {
+         Input::QueuePointerMove({50, 60});
+         Input::QueuePointerUp({50, 60});
+         Input::QueuePointerCancel();
+       }, true, true},
+      {"a press and the cancel in one frame", [] {
+         Input::QueuePointerDown({5, 5});
+         Input::QueuePointerCancel();
+       }, false, true},
+      {"nothing held", [] { Input::QueuePointerCancel(); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input::Reset();
+    if (c.pressed) {
+      Input::QueuePointerDown({10, 20});
+      Frames(1);
+    }
+    c.queue();
+    bool wentUp = false, cancelled = false;
+    for (int i = 0; i < 4; ++i) {
+      Frames(1);
+      wentUp = wentUp || Input::PointerWentUp();
+      cancelled = cancelled || Input::PointerCancelled();
+    }
+    EXPECT_FALSE(wentUp);
+    EXPECT_EQ(cancelled, c.cancelled);
+    EXPECT_FALSE(Input::PointerHeld());
+  }
+  Input::QueuePointerDown({1, 1});  // and the next press is an ordinary one
+  Frames(1);
+  Input::QueuePointerUp({1, 1});
+  Frames(1);
+  EXPECT_TRUE(Input::PointerWentUp());
 }
 
 TEST(InputScriptTest, MalformedLinesAreRejectedWithFileAndLine) {

@@ -1,4 +1,5 @@
 // The settings store: integers by key, written atomically, surviving a restart, recovering from bad files.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,9 @@ TEST_F(SettingsTest, AnUnreadableFileIsReportedMovedAsideAndReplacedByDefaults) 
       "{\"Level\": \"three\"}",                // not an integer
       "{\"Level\": 1.5}",                      // not an integer
       "{\"Coin\": 99999999999}",               // beyond 32 bits
+      "{\"SkinOwned\": 18446744073709551615}", // unsigned 64 bits, -1 if it wrapped round
+      "{\"Coin\": 2147483648}",                // one past the largest
+      "{\"Coin\": -2147483649}",               // one below the smallest
   };
   for (const std::string& text : bad) {
     log.Clear();
@@ -145,6 +149,70 @@ TEST_F(SettingsTest, WritesFromTwoProcessesNeverLeaveAPartialFile) {
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(nlohmann::json::parse(FileText()).is_object());
+}
+
+// Coins paid and what they bought are one change: a batch writes the file once, when it ends, and a kill
+// before that leaves the file exactly as it was.
+TEST_F(SettingsTest, ABatchStoresSeveralKeysInOneWriteOrNotAtAll) {
+  auto engine = Start();
+  Settings::SetInt("Coin", 300);
+  const std::string before = FileText();
+  {
+    Settings::Batch purchase;
+    Settings::SetInt("Coin", 50);
+    {
+      Settings::Batch inner;  // a batch inside another joins it
+      Settings::SetInt("SkinOwned", 3);
+    }
+    EXPECT_EQ(FileText(), before) << "written before the outermost batch ended";
+    Settings::SetInt("SkinIndex", 1);
+    EXPECT_EQ(Settings::GetInt("Coin"), 50) << "read back at once inside the batch";
+    EXPECT_EQ(FileText(), before);
+  }
+  EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"Coin", 50}, {"SkinIndex", 1}, {"SkinOwned", 3}}));
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Settings::Batch purchase;
+    Settings::SetInt("Coin", 0);
+    Settings::SetInt("SkinOwned", 7);
+    ::raise(SIGKILL);  // between the writes of a purchase
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"Coin", 50}, {"SkinIndex", 1}, {"SkinOwned", 3}}));
+}
+
+// Killed runs leave their temporaries; the next start removes those of processes that are gone, and nothing
+// else: not a live run's, not a file of another name, not a folder.
+TEST_F(SettingsTest, TemporariesOfDeadRunsAreRemovedAtStart) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const pid_t alive = ::fork();
+  if (alive == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string d = std::to_string(dead), a = std::to_string(alive);
+  fs::create_directories(folder);
+  WriteFile("{\"Level\": 3}");
+  const std::vector<std::string> stale = {"settings.json.tmp-" + d + "-0", "settings.json.tmp-" + d + "-17"};
+  const std::vector<std::string> kept = {"settings.json.tmp-" + a + "-0",  "settings.json.tmp-" + d,
+                                         "settings.json.tmp-" + d + "-1x", "other.json.tmp-" + d + "-0",
+                                         "settings.json.tmp--0",            "settings.json.bad"};
+  for (const auto& name : stale) std::ofstream(folder / name) << "{\"Lev";
+  for (const auto& name : kept) std::ofstream(folder / name) << "{\"Lev";
+  fs::create_directories(folder / ("settings.json.tmp-" + d + "-5"));
+  auto engine = Start();
+  ::kill(alive, SIGKILL);
+  ::waitpid(alive, nullptr, 0);
+  EXPECT_EQ(Settings::GetInt("Level", 1), 3);
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+  EXPECT_TRUE(fs::is_directory(folder / ("settings.json.tmp-" + d + "-5")));
 }
 
 TEST_F(SettingsTest, ASecondBadFileDoesNotOverwriteTheFirstOneMovedAside) {
