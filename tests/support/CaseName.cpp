@@ -9,6 +9,7 @@ std::string CaseName(std::string_view words) {
   bool wordStart = true;
   for (const char ch : words) {
     const auto c = static_cast<unsigned char>(ch);
+    if (ch == '\'') continue;
     if (!std::isalnum(c)) {
       wordStart = true;
       continue;
