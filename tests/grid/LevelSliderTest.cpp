@@ -9,8 +9,8 @@
 
 #include "flow/GameManager.h"
 #include "platform/ui/UiImage.h"
-#include "tests/support/Harness.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {

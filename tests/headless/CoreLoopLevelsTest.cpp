@@ -18,8 +18,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
-#include "tests/support/Harness.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "flow/GameManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
-#include "tests/support/Harness.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Harness.h"
 namespace botyard::test {
 namespace {
 
