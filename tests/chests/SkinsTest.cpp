@@ -99,6 +99,10 @@ TEST_F(SkinsTest, AStoredIndexOutsideTheListIsReportedAndTheFirstSkinServes) {
     EXPECT_THAT(Errors(), ::testing::Contains(::testing::HasSubstr("is not one of the 4 skins")));
     EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 0);
     ExpectCoinsOf("coinClassic");
+    // Read while the game runs, too: the skin in use is one there is.
+    Settings::SetInt("SkinIndex", stored);
+    EXPECT_EQ(Skins()->SelectedIndex(), 0);
+    EXPECT_NE(Skins()->SelectedSkin(), nullptr);
   }
 }
 
