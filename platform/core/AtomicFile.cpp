@@ -15,6 +15,12 @@ namespace botyard {
 
 namespace {
 std::atomic<unsigned> gSerial{0};
+std::atomic<const AtomicFileOps*> gOps{nullptr};
+
+const AtomicFileOps& Ops() {
+  const AtomicFileOps* ops = gOps.load();
+  return ops ? *ops : PosixFileOps();
+}
 
 bool Fail(std::string* error, const std::string& what) {
   if (error) *error = what + " (" + std::strerror(errno) + ")";
@@ -22,30 +28,45 @@ bool Fail(std::string* error, const std::string& what) {
 }
 }  // namespace
 
+const AtomicFileOps& PosixFileOps() {
+  static const AtomicFileOps posix{
+      [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+      [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
+      [](int fd) { return ::fsync(fd); },
+      [](int fd) { return ::close(fd); },
+      [](const char* from, const char* to) { return std::rename(from, to); },
+      [](const char* path) { return ::unlink(path); },
+  };
+  return posix;
+}
+
+void SetAtomicFileOps(const AtomicFileOps* ops) { gOps.store(ops); }
+
 std::string TemporaryPathFor(const std::string& path) {
   // Unique per process and per call: two copies of the game on one folder never share a temporary file.
   return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(gSerial++);
 }
 
 bool CommitTemporary(const std::string& tmp, const std::string& path, std::string* error) {
-  const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
+  const AtomicFileOps& ops = Ops();
+  const int fd = ops.open(tmp.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0 || ops.fsync(fd) != 0) {
+    if (fd >= 0) ops.close(fd);
+    ops.unlink(tmp.c_str());
     return Fail(error, "cannot flush " + tmp);
   }
-  ::close(fd);
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
+  ops.close(fd);
+  if (ops.rename(tmp.c_str(), path.c_str()) != 0) {
+    ops.unlink(tmp.c_str());
     return Fail(error, "cannot rename " + tmp + " to " + path);
   }
   std::string folder = std::filesystem::path(path).parent_path().string();
   if (folder.empty()) folder = ".";
   // Without this the rename may still be lost in a power cut. Some file systems do not flush folders:
   // that is not worth failing a write that has happened.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  if (const int dir = ops.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); dir >= 0) {
+    ops.fsync(dir);
+    ops.close(dir);
   }
   return true;
 }
@@ -92,21 +113,22 @@ int RemoveStaleTemporaries(const std::string& path) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
+  const AtomicFileOps& ops = Ops();
   const std::string tmp = TemporaryPathFor(path);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ops.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Fail(error, "cannot create " + tmp);
   size_t done = 0;
   while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    const ssize_t n = ops.write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ::close(fd);
-      ::unlink(tmp.c_str());
+      ops.close(fd);
+      ops.unlink(tmp.c_str());
       return Fail(error, "cannot write " + tmp);
     }
     done += size_t(n);
   }
-  ::close(fd);
+  ops.close(fd);
   return CommitTemporary(tmp, path, error);
 }
 

@@ -7,6 +7,7 @@
 #include "movement/ControllerFollowFinger.h"
 #include "platform/core/Input.h"
 #include "tests/autoplay/AutoplayFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
@@ -45,7 +46,7 @@ TEST_P(AutoplaySkillBoundsTest, ThrowsWithinItsReactionAimAndHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skills, AutoplaySkillBoundsTest, ::testing::Values("random", "casual", "greedy", "expert"),
-                         [](const auto& info) { return std::string(info.param); });
+                         ByCaseName());
 
 TEST_F(AutoplayGameTest, NoneNeverTouchesTheScreen) {
   Start("Level1", "none", 1);

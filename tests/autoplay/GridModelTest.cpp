@@ -3,6 +3,7 @@
 #include "autoplay/GridModel.h"
 
 #include "tests/headless/CoreLoopFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
@@ -24,10 +25,14 @@ std::string Letters(const std::vector<PlaceableObjectType>& row) {
 }
 
 struct Arrivals {
+  const char* name;
   const char* start;    // the row before, as parked robots
   const char* batches;  // hand-overs, one per word: "YY B" is two yellows together, then a blue
   const char* after;    // what both should show
 };
+void PrintTo(const Arrivals& a, std::ostream* os) {
+  *os << a.name << ": " << a.start << " + \"" << a.batches << "\" -> " << a.after;
+}
 
 class GridModelTest : public CoreLoopTest, public ::testing::WithParamInterface<Arrivals> {};
 
@@ -62,16 +67,16 @@ TEST_P(GridModelTest, ParksAndMatchesAsTheFactoryDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, GridModelTest,
-    ::testing::Values(Arrivals{"......", "Y B Y", "YYB..."},          // after its colour, the rest moves on
-                      Arrivals{"YYBR..", "Y", "BR...."},              // the third of a run: gone, gaps closed
-                      Arrivals{"......", "YYY", "......"},            // three at once
-                      Arrivals{"BB....", "BB", "B....."},             // a match inside the batch, one left
-                      Arrivals{"YBB...", "B Y", "YY...."},
-                      Arrivals{"Y.....", "YYY", "Y....."},            // four: the first three go
-                      Arrivals{"YBRG..", "G R", "YBRRGG"},            // full, no match
-                      Arrivals{"BBYYR.", "Y", "BBR..."},              // a match in the middle of the row
-                      Arrivals{"YBB...", "R Y", "YYBBR."}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    ::testing::Values(Arrivals{"after its colour the rest moves on", "......", "Y B Y", "YYB..."},
+                      Arrivals{"the third of a run goes and the gaps close", "YYBR..", "Y", "BR...."},
+                      Arrivals{"three at once", "......", "YYY", "......"},
+                      Arrivals{"a match inside the batch leaves one", "BB....", "BB", "B....."},
+                      Arrivals{"the blues go then a yellow joins its colour", "YBB...", "B Y", "YY...."},
+                      Arrivals{"of four the first three go", "Y.....", "YYY", "Y....."},
+                      Arrivals{"full with no match", "YBRG..", "G R", "YBRRGG"},
+                      Arrivals{"a match in the middle of the row", "BBYYR.", "Y", "BBR..."},
+                      Arrivals{"a yellow joins its colour before the blues", "YBB...", "R Y", "YYBBR."}),
+    ByCaseName());
 
 }  // namespace
 }  // namespace botyard::test

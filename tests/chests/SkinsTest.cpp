@@ -137,6 +137,10 @@ TEST_F(SkinsTest, AStoredIndexThatIsNotAnOwnedSkinIsReportedAndTheFirstSkinServe
     EXPECT_THAT(Errors(), ::testing::Contains(::testing::HasSubstr(c.says)));
     EXPECT_EQ(Settings::GetInt("SkinIndex", -1), 0);
     ExpectCoinsOf("coinClassic");
+    // Read while the game runs, too: the skin in use is one there is.
+    Settings::SetInt("SkinIndex", c.stored);
+    EXPECT_EQ(Skins()->SelectedIndex(), 0);
+    EXPECT_NE(Skins()->SelectedSkin(), nullptr);
   }
   // Nor does a control bound to ChangeSkin select a skin the player has not won or bought.
   log.Clear();
@@ -284,6 +288,39 @@ TEST_F(SkinsTest, BoughtKeysAreStoredWithTheirCoinsAndWhatIsUnspentIsPaidBack) {
     LoadGame();
     EXPECT_EQ(Coins()->GetTotalCoin(), 30 + c.refund) << "paid back once";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+  }
+}
+
+// Both purchases at their boundary: exactly the price buys and leaves nothing, one coin short buys nothing.
+TEST_F(SkinsTest, ExactlyThePriceBuysAndOneCoinShortDoesNot) {
+  LoadGame();
+  At("Canvas/SkinsPanel")->SetActive(true);
+  ChestPanel* room = Engine::FindObjectsOfType<ChestPanel>(true).front();
+  KeyOffer* offer = Engine::FindObjectsOfType<KeyOffer>(true).front();
+  PanelMgr()->ChangeState(Panels::ChestPanel, true, 0.0f);
+  Frames(2);
+  offer->gameObject()->SetActive(true);
+  offer->freeGrants = 0;
+  SkinCard* card = nullptr;
+  for (SkinCard* c : Engine::FindObjectsOfType<SkinCard>(true))
+    if (!Skins()->IsOwned(c->index)) card = c;
+  ASSERT_NE(card, nullptr);
+  for (int shortBy : {1, 0}) {
+    SCOPED_TRACE(shortBy ? "one coin short" : "exactly the price");
+    const bool buys = shortBy == 0;
+    Settings::SetInt("Coin", offer->price - shortBy);
+    Coins()->UpdateCoin(0, false, false);  // the controls hear of the new total
+    EXPECT_EQ(offer->GetComponent<UiButton>()->interactable, buys);
+    room->keyCount = 0;
+    offer->Buy();
+    EXPECT_EQ(room->keyCount, buys ? 3 : 0);
+    EXPECT_EQ(Coins()->GetTotalCoin(), buys ? 0 : offer->price - 1);
+
+    Settings::SetInt("Coin", card->price - shortBy);
+    card->Choose();
+    EXPECT_EQ(Skins()->IsOwned(card->index), buys);
+    EXPECT_EQ(Coins()->GetTotalCoin(), buys ? 0 : card->price - 1);
+    EXPECT_EQ(card->statusText.Get()->text, buys ? "IN USE" : "NEED " + std::to_string(card->price));
   }
 }
 

@@ -200,6 +200,7 @@ TEST_F(LevelManagerTest, BadContentFallsBackToAnExistingRegularLevel) {
        "bonusLevels is empty"},
       {"step 0", [](LevelManager* lm) { Settings::SetInt("Session", 3); lm->bonusLevelStep = 0; }, "L0", "below 1"},
       {"step -3", [](LevelManager* lm) { Settings::SetInt("Session", 3); lm->bonusLevelStep = -3; }, "L0", "below 1"},
+      {"index one past the list", [](LevelManager*) { Settings::SetInt("LevelIndex", 4); }, "L3", "outside"},
       {"index past the list", [](LevelManager*) { Settings::SetInt("LevelIndex", 12); }, "L3", "outside"},
       {"negative index", [](LevelManager*) { Settings::SetInt("LevelIndex", -1); }, "L0", "makes no sense"},
   };
@@ -317,6 +318,29 @@ TEST_F(LevelManagerTest, ALevelThatCannotBePlayedIsReportedAndTheNextPlayableOne
   Input::QueueKey(Key::N);
   Frames(2);
   EXPECT_EQ(Spawned(lm), "L3") << "N: index 2 is next, and cannot be played";
+  LevelManager::levelCheck = saved;
+}
+
+// A bonus level that cannot be played gives way to the regular level that waits, and that one counts as
+// the regular level it is: completing it moves the progress on.
+TEST_F(LevelManagerTest, ABrokenBonusLevelsReplacementIsARegularLevel) {
+  const LevelManager::LevelCheck saved = LevelManager::levelCheck;
+  LevelManager::levelCheck = [](SceneObject& level) -> std::string {
+    return level.name[0] == 'B' ? "no tower" : "";
+  };
+  Settings::SetInt("Session", 3);
+  Settings::SetInt("Level", 3);
+  Settings::SetInt("LevelIndex", 2);
+  LevelManager* lm = Manager(4, 1, true);
+  lm->checkPlayable = true;
+  Frames(2);
+  EXPECT_EQ(Spawned(lm), "L2");
+  EXPECT_TRUE(ErrorMentions("cannot be played: no tower"));
+  EXPECT_FALSE(lm->IsBonusLevel());
+  lm->SaveLevel();
+  EXPECT_EQ(lm->GetLevel(), 4);
+  EXPECT_EQ(lm->GetLevelIndex(), 3);
+  EXPECT_EQ(lm->GetSession(), 4);
   LevelManager::levelCheck = saved;
 }
 

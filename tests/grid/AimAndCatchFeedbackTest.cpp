@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/WorldText.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
@@ -48,11 +49,13 @@ class AimAndCatchFeedbackTest : public ScreensTest {
 };
 
 struct AimCase {
+  const char* name;
   const char* row;
   float aside;
   int freeTiles;  // -1: as the factory has them
   std::vector<int> caught;
 };
+void PrintTo(const AimCase& c, std::ostream* os) { *os << c.name << ": " << c.row; }
 
 class AimMarkerCases : public AimAndCatchFeedbackTest, public ::testing::WithParamInterface<AimCase> {};
 
@@ -76,8 +79,13 @@ TEST_P(AimMarkerCases, MarksWhatTheHookWouldTake) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, AimMarkerCases,
-    ::testing::Values(AimCase{"YYB", 0, -1, {0, 1}}, AimCase{"YBY", 0, -1, {0}}, AimCase{"YYYY", 0, -1, {0, 1, 2}},
-                      AimCase{"BYY", 0.6f, -1, {0}}, AimCase{"YY", 2.5f, -1, {}}, AimCase{"YYY", 0, 1, {0}}));
+    ::testing::Values(AimCase{"the run of one colour", "YYB", 0, -1, {0, 1}},
+                      AimCase{"another colour ends the run", "YBY", 0, -1, {0}},
+                      AimCase{"three at the most", "YYYY", 0, -1, {0, 1, 2}},
+                      AimCase{"a little aside still in line", "BYY", 0.6f, -1, {0}},
+                      AimCase{"too far aside none", "YY", 2.5f, -1, {}},
+                      AimCase{"one free tile one robot", "YYY", 0, 1, {0}}),
+    ByCaseName());
 
 TEST_F(AimAndCatchFeedbackTest, RingsShowOnlyWhileAimingWithTheHookAtRest) {
   Row("YY");

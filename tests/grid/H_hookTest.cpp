@@ -9,6 +9,7 @@
 #include "movement/ControllerFollowFinger.h"
 #include "platform/physics/Collider.h"
 #include "tests/headless/CoreLoopFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
@@ -145,10 +146,12 @@ TEST_F(H_hookTest, ARobotOfAnotherColourTurnsTheHookBackWithoutBeingCaught) {
 }
 
 struct RefusalCase {
+  const char* name;
   const char* grid;  // six tiles
   int onHook;        // robots caught before the touch
   bool caught;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name << ": " << c.grid; }
 
 class HookRefusal : public H_hookTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -166,11 +169,12 @@ TEST_P(HookRefusal, PassesARobotByWhenTheFreeTilesAreAsManyAsTheRobotsOnTheHook)
 }
 
 INSTANTIATE_TEST_SUITE_P(FreeTiles, HookRefusal,
-                         ::testing::Values(RefusalCase{"YBGYBG", 0, true},   // the first is always caught
-                                           RefusalCase{"YBGYB.", 1, false},  // one free tile, one on the hook
-                                           RefusalCase{"YBGY..", 1, true},
-                                           RefusalCase{"YBGY..", 2, false},  // two free, two on the hook
-                                           RefusalCase{"YBG...", 2, true}));
+                         ::testing::Values(RefusalCase{"the first is always caught", "YBGYBG", 0, true},
+                                           RefusalCase{"one free one on the hook refused", "YBGYB.", 1, false},
+                                           RefusalCase{"two free one on the hook caught", "YBGY..", 1, true},
+                                           RefusalCase{"two free two on the hook refused", "YBGY..", 2, false},
+                                           RefusalCase{"three free two on the hook caught", "YBG...", 2, true}),
+                         ByCaseName());
 
 TEST_F(H_hookTest, OnlyObjectsTaggedRobotAreConsidered) {
   SceneObject* crate = Robot('Y', 4);

@@ -9,6 +9,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/ui/UiImage.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 
 namespace botyard::test {
@@ -116,7 +117,7 @@ TEST_P(LevelSliderGone, TheBarStopsChanging) {
   EXPECT_EQ(slider->Progress(), 0.0f) << "no distance to read, no progress";
 }
 
-INSTANTIATE_TEST_SUITE_P(Either, LevelSliderGone, ::testing::Values("player", "target"));
+INSTANTIATE_TEST_SUITE_P(Either, LevelSliderGone, ::testing::Values("player", "target"), ByCaseName());
 
 TEST_F(LevelSliderTest, ABarWhoseObjectsComeLateHasNoDistanceAndShowsNoProgress) {
   SceneObject* o = Engine::CreateObject("Loose");

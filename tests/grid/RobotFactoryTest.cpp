@@ -7,6 +7,7 @@
 
 #include "screens/PanelManager.h"
 #include "tests/headless/CoreLoopFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
@@ -52,11 +53,15 @@ TEST_F(RobotFactoryTest, BuildsTheGridRowByRowAndMovesTheGrabber) {
 }
 
 struct PlacementCase {
+  const char* name;
   const char* before;
   char arriving;
   const char* after;
   bool match;
 };
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.before << " + " << c.arriving << " -> " << c.after;
+}
 
 class PlacementTable : public CoreLoopTest, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -90,21 +95,28 @@ TEST_P(PlacementTable, PlacesTheRobotNextToItsColourInOneRowOfSix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneRowOfSix, PlacementTable,
-                         ::testing::Values(PlacementCase{"YYBR..", 'Y', "YYYBR.", true},
-                                           PlacementCase{"BR....", 'G', "BRG...", false},
-                                           PlacementCase{"Y.....", 'Y', "YY....", false},
-                                           PlacementCase{"YBY...", 'Y', "YYYB..", true},
-                                           PlacementCase{"YBBY..", 'Y', "YBYYB.", false},
-                                           PlacementCase{"......", 'Y', "Y.....", false},
-                                           PlacementCase{"Y.....", 'B', "YB....", false},
-                                           PlacementCase{"BYY...", 'Y', "BYYY..", true},
-                                           PlacementCase{"YBYY..", 'Y', "YYYYB.", true}));
+                         ::testing::Values(
+                             PlacementCase{"beside its colour pushing the rest on", "YYBR..", 'Y', "YYYBR.", true},
+                             PlacementCase{"a new colour at the first free tile", "BR....", 'G', "BRG...", false},
+                             PlacementCase{"two of a colour", "Y.....", 'Y', "YY....", false},
+                             PlacementCase{"after the first of its colour", "YBY...", 'Y', "YYYB..", true},
+                             PlacementCase{"two runs of its colour", "YBBY..", 'Y', "YBYYB.", false},
+                             PlacementCase{"an empty row", "......", 'Y', "Y.....", false},
+                             PlacementCase{"another colour after the row", "Y.....", 'B', "YB....", false},
+                             PlacementCase{"the third after a run of two", "BYY...", 'Y', "BYYY..", true},
+                             PlacementCase{"four of a colour", "YBYY..", 'Y', "YYYYB.", true}),
+                         ByCaseName());
 
 struct TwoRowCase {
+  const char* name;
   const char* before[2];
   char arriving;
   const char* after[2];
 };
+void PrintTo(const TwoRowCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.before[0] << "/" << c.before[1] << " + " << c.arriving << " -> " << c.after[0] << "/"
+      << c.after[1];
+}
 
 class TwoRowPlacement : public CoreLoopTest, public ::testing::WithParamInterface<TwoRowCase> {};
 
@@ -135,9 +147,11 @@ TEST_P(TwoRowPlacement, TheRobotPushedOffRowZeroMovesOnToRowOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourByTwo, TwoRowPlacement,
-                         ::testing::Values(TwoRowCase{{"YYBR", "...."}, 'Y', {"YYYB", "R..."}},
-                                           TwoRowCase{{"BYYR", "...."}, 'Y', {"BYYY", ".R.."}},
-                                           TwoRowCase{{"YYBR", "G..."}, 'Y', {"YYYB", "RG.."}}));
+                         ::testing::Values(
+                             TwoRowCase{"the last of row 0 moves to row 1", {"YYBR", "...."}, 'Y', {"YYYB", "R..."}},
+                             TwoRowCase{"below the colours first tile", {"BYYR", "...."}, 'Y', {"BYYY", ".R.."}},
+                             TwoRowCase{"row 1 moves along", {"YYBR", "G..."}, 'Y', {"YYYB", "RG.."}}),
+                         ByCaseName());
 
 TEST_F(RobotFactoryTest, DestroysAMatchOneRobotAfterAnotherThenClosesTheGaps) {
   Load();
@@ -185,6 +199,7 @@ struct FourthYellowCase {
   double later;       // seconds after the match that the fourth yellow is handed over
   double emptied[3];  // when the three matched tiles lose their robots, counted from the match
 };
+void PrintTo(const FourthYellowCase& c, std::ostream* os) { *os << c.when; }
 
 class FourthYellow : public RobotFactoryTest, public ::testing::WithParamInterface<FourthYellowCase> {};
 
@@ -220,7 +235,8 @@ TEST_P(FourthYellow, StartsASecondDestructionOfTheSameThreeAndEndsInColumnZero) 
 
 INSTANTIATE_TEST_SUITE_P(Arrivals, FourthYellow,
                          ::testing::Values(FourthYellowCase{"in the same hand-over", 0.0, {0.3, 0.3, 0.5}},
-                                           FourthYellowCase{"0.1 s after the match", 0.1, {0.3, 0.4, 0.5}}));
+                                           FourthYellowCase{"0.1 s after the match", 0.1, {0.3, 0.4, 0.5}}),
+                         ByCaseName(&FourthYellowCase::when));
 
 TEST_F(RobotFactoryTest, ClosingTheGapsKeepsEveryRowInOrder) {
   Load("core", 6, 2);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/headless/ScreensRunFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
@@ -15,6 +16,7 @@ struct SchemeRun {
   int aim;                    // pixels either way
   const char* watch;          // a field that only this scheme's controller changes
 };
+void PrintTo(const SchemeRun& c, std::ostream* os) { *os << c.name; }
 
 class ControlSchemeRunTest : public ScreensRunTest, public ::testing::WithParamInterface<SchemeRun> {
  protected:
@@ -54,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SchemeRun{"FingerFollow", 0, {540, 900}, 20, "ControllerFollowFinger.posDistance"},
                       SchemeRun{"FingerRotate", 1, {540, 900}, 30, "ControllerFollowFingerRotate.indicator"},
                       SchemeRun{"Joystick", 2, {190, 430}, 60, "ControllerJoystickSmooth.joystick"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 }  // namespace
 }  // namespace botyard::test

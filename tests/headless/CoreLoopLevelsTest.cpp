@@ -18,6 +18,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 
 namespace botyard::test {
@@ -95,6 +96,7 @@ struct LevelCase {
   int levelIndex;  // regular levels by index; the bonus level on a session that is a multiple of 3
   int session;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class CoreLoopLevelsTest : public ::testing::TestWithParam<LevelCase>, public Harness {
  protected:
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, CoreLoopLevelsTest,
                          ::testing::Values(LevelCase{"Level1", 0, 1}, LevelCase{"Level2", 1, 2},
                                            LevelCase{"Level3", 2, 4}, LevelCase{"Level4", 3, 5},
                                            LevelCase{"Bonus1", 0, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByCaseName());
 
 }  // namespace
 }  // namespace botyard::test

@@ -14,6 +14,7 @@
 #include "platform/core/Input.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
@@ -53,15 +54,17 @@ class ControlSchemeTest : public ScreensTest {
 };
 
 struct SchemeRig {
-  ControlSchemeType scheme;
+  const char* name;
+  int32_t stored;  // the "ControlScheme" value in the settings
   bool follow, rotate, joystick;
 };
+void PrintTo(const SchemeRig& c, std::ostream* os) { *os << c.name; }
 
 class ControlSchemeRig : public ControlSchemeTest, public ::testing::WithParamInterface<SchemeRig> {};
 
 TEST_P(ControlSchemeRig, OnlyTheChosenSchemesControllersRun) {
   const SchemeRig& s = GetParam();
-  Play(s.scheme);
+  Play(ControlSchemeType(s.stored));
   EXPECT_EQ(rig->GetComponent<ControllerFollowFinger>()->enabled(), s.follow);
   EXPECT_EQ(Shown("HolderPlayer/Indicator"), s.follow) << "the follow marker shows only for finger-follow";
   EXPECT_EQ(At("HolderPlayer/AimPivot/Aimer")->GetComponent<ControllerFollowFingerRotate>()->enabled(), s.rotate);
@@ -71,11 +74,14 @@ TEST_P(ControlSchemeRig, OnlyTheChosenSchemesControllersRun) {
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// A stored value that names no scheme (one past the last, below the first) plays finger-follow.
 INSTANTIATE_TEST_SUITE_P(Schemes, ControlSchemeRig,
-                         ::testing::Values(SchemeRig{ControlSchemeType::FingerFollow, true, false, false},
-                                           SchemeRig{ControlSchemeType::FingerRotate, false, true, false},
-                                           SchemeRig{ControlSchemeType::Joystick, false, false, true}),
-                         [](const auto& info) { return EnumName(info.param.scheme); });
+                         ::testing::Values(SchemeRig{"FingerFollow", 0, true, false, false},
+                                           SchemeRig{"FingerRotate", 1, false, true, false},
+                                           SchemeRig{"Joystick", 2, false, false, true},
+                                           SchemeRig{"OnePastTheLast", 3, true, false, false},
+                                           SchemeRig{"BelowTheFirst", -1, true, false, false}),
+                         ByCaseName());
 
 TEST_F(ControlSchemeTest, AChoiceIsAppliedAtOnceAndKeptAcrossARestart) {
   Play(ControlSchemeType::FingerFollow);

@@ -12,6 +12,7 @@
 #include "flow/GameManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 namespace botyard::test {
 namespace {
@@ -81,6 +82,7 @@ TEST_F(ControllerFollowFingerRotateTest, BeforeTheFirstFrameTheRotorHangsUnderTh
 }
 
 struct Turning {
+  const char* name;
   const char* mode;
   const char* direction;
   glm::vec3 centreAt;
@@ -88,6 +90,7 @@ struct Turning {
   glm::vec3 placement;  // where the mode puts the rotor, before the drag
   float degrees;        // the centre's turn after a drag of a tenth of the screen
 };
+void PrintTo(const Turning& c, std::ostream* os) { *os << c.name; }
 
 class RotateTurning : public ControllerFollowFingerRotateTest, public ::testing::WithParamInterface<Turning> {};
 
@@ -108,16 +111,19 @@ TEST_P(RotateTurning, ATenthOfTheScreenTurnsTheCentreAndSwingsTheRotor) {
 // The centre's bearing from the origin is added to a quarter turn: +90 about z, −90 about x and y.
 INSTANTIATE_TEST_SUITE_P(
     ModesAndDirections, RotateTurning,
-    ::testing::Values(Turning{"RotateZ", "CCW", {0, 0, 0}, {0, 0, 1}, {0, 5, 0}, 45.0f},
-                      Turning{"RotateZ", "CW", {0, 0, 0}, {0, 0, 1}, {0, 5, 0}, -45.0f},
-                      Turning{"RotateY", "CCW", {0, 0, 0}, {1, 0, 0}, {0, 0, 5}, -45.0f},
-                      Turning{"RotateY", "CW", {0, 0, 0}, {1, 0, 0}, {0, 0, 5}, 45.0f},
-                      Turning{"RotateX", "CCW", {0, 0, 0}, {0, 1, 0}, {5, 0, 0}, -45.0f},
-                      Turning{"RotateX", "CW", {0, 0, 0}, {0, 1, 0}, {5, 0, 0}, 45.0f},
+    ::testing::Values(Turning{"RotateZ CCW", "RotateZ", "CCW", {0, 0, 0}, {0, 0, 1}, {0, 5, 0}, 45.0f},
+                      Turning{"RotateZ CW", "RotateZ", "CW", {0, 0, 0}, {0, 0, 1}, {0, 5, 0}, -45.0f},
+                      Turning{"RotateY CCW", "RotateY", "CCW", {0, 0, 0}, {1, 0, 0}, {0, 0, 5}, -45.0f},
+                      Turning{"RotateY CW", "RotateY", "CW", {0, 0, 0}, {1, 0, 0}, {0, 0, 5}, 45.0f},
+                      Turning{"RotateX CCW", "RotateX", "CCW", {0, 0, 0}, {0, 1, 0}, {5, 0, 0}, -45.0f},
+                      Turning{"RotateX CW", "RotateX", "CW", {0, 0, 0}, {0, 1, 0}, {5, 0, 0}, 45.0f},
                       // bearing 45 degrees: (45 + 90) × 0.5
-                      Turning{"RotateZ", "CCW", {2, 2, 0}, {0, 0, 1}, {0, 5, 0}, 67.5f},
+                      Turning{"RotateZ CCW from a bearing of 45", "RotateZ", "CCW", {2, 2, 0}, {0, 0, 1}, {0, 5, 0},
+                              67.5f},
                       // bearing 90 degrees: (90 − 90) × 0.5, no turn at all
-                      Turning{"RotateX", "CCW", {0, 3, 0}, {0, 1, 0}, {5, 0, 0}, 0.0f}));
+                      Turning{"RotateX CCW from a bearing of 90", "RotateX", "CCW", {0, 3, 0}, {0, 1, 0}, {5, 0, 0},
+                              0.0f}),
+    ByCaseName());
 
 TEST_F(ControllerFollowFingerRotateTest, VerticalDragsMoveTheIndicatorButNeverTurn) {
   Load();

@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/headless/CoreLoopFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
@@ -61,6 +62,7 @@ struct Blocked {
   bool running;
   bool stopDude;
 };
+void PrintTo(const Blocked& c, std::ostream* os) { *os << c.why; }
 
 class ControllerBlocked : public ControllerFollowFingerTest, public ::testing::WithParamInterface<Blocked> {};
 
@@ -82,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Conditions, ControllerBlocked,
                          ::testing::Values(Blocked{"before play", GameState::Start, false, false},
                                            Blocked{"after a loss", GameState::GameOver, false, false},
                                            Blocked{"while running", GameState::Play, true, false},
-                                           Blocked{"while stopped", GameState::Play, false, true}));
+                                           Blocked{"while stopped", GameState::Play, false, true}),
+                         ByCaseName(&Blocked::why));
 
 TEST_F(ControllerFollowFingerTest, ADragAcrossTheWholeScreenMovesTheIndicatorByTheStepUnit) {
   rig->moveRange = {100, 100};

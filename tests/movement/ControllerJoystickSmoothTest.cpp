@@ -12,6 +12,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/core/Time.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 namespace botyard::test {
 namespace {
@@ -77,6 +78,7 @@ struct Slide {
   float range = 5.0f;
   float moveSpeed = 10.0f;
 };
+void PrintTo(const Slide& c, std::ostream* os) { *os << c.why; }
 
 class JoystickSlide : public ControllerJoystickSmoothTest, public ::testing::WithParamInterface<Slide> {};
 
@@ -107,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         Slide{"a negative range is read by its size", ControllerDirection::Vertical, {1, 2, 0}, {0, 1}, 50, {1, 2, 3}, -3.0f},
         Slide{"a negative speed stands still, never runs away", ControllerDirection::Horizontal, {7, 1, 2}, {0, 0}, 10, {7, 1, 2}, 5.0f, -10.0f},
         Slide{"a speed that is not a number stands still", ControllerDirection::Horizontal, {7, 1, 2}, {1, 0}, 10, {7, 1, 2}, 5.0f, kNaN},
-        Slide{"a horizontal output that is not a number reads as rest", ControllerDirection::Horizontal, {7, 1, 2}, {kNaN, 0.5f}, 1, {6.8f, 1, 2}}));
+        Slide{"a horizontal output that is not a number reads as rest", ControllerDirection::Horizontal, {7, 1, 2}, {kNaN, 0.5f}, 1, {6.8f, 1, 2}}),
+    ByCaseName(&Slide::why));
 
 TEST_F(ControllerJoystickSmoothTest, BothWalksAndTurnsTowardsTheStickButNotAtATenthOrLess) {
   mover->controllerDirection = ControllerDirection::Both;
@@ -143,6 +146,7 @@ struct Heading {
   glm::vec3 target;  // where it looks and walks; nothing happens when it is `kStays`
   glm::vec3 from = {1, 2, 3};
 };
+void PrintTo(const Heading& c, std::ostream* os) { *os << c.why; }
 
 const glm::vec3 kStays{kNaN};
 
@@ -180,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Heading{"a diagonal heads for the world origin", {0.7f, 0.7f}, {0, 0, 0}},
                       Heading{"V of exactly -0.5 is not within the band", {0.9f, -0.5f}, {0, 0, 0}},
                       Heading{"H of exactly 0.5 is not past it", {0.5f, 0.2f}, {0, 0, 0}},
-                      Heading{"already at the end point: keeps its facing", {0.9f, 0.1f}, {5, 2, 3}, {5, 2, 3}}));
+                      Heading{"already at the end point: keeps its facing", {0.9f, 0.1f}, {5, 2, 3}, {5, 2, 3}}),
+    ByCaseName(&Heading::why));
 
 TEST_F(ControllerJoystickSmoothTest, ARangeOfZeroMakesTheOriginLineTheEndPoint) {
   mover->controllerDirection = ControllerDirection::Line;

@@ -125,6 +125,7 @@ struct Spin {
   bool reverse;
   float sign;  // where forward ends up: +right or -right
 };
+void PrintTo(const Spin& c, std::ostream* os) { *os << (c.reverse ? "reverse" : "forward"); }
 
 class RotationSpinTest : public DecorTest, public ::testing::WithParamInterface<Spin> {};
 

@@ -26,7 +26,7 @@ class PauseTutorialTest : public ScreensTest {
   }
 };
 
-TEST_F(PauseTutorialTest, ThePauseStopsTimeUntilResumeAndItsTapThrowsNothing) {
+TEST_F(PauseTutorialTest, ThePauseStopsTimeUntilResumeEveryTimeAndItsTapThrowsNothing) {
   Play();
   RunFor(2.5);
   const size_t walking = Robots();
@@ -50,6 +50,16 @@ TEST_F(PauseTutorialTest, ThePauseStopsTimeUntilResumeAndItsTapThrowsNothing) {
   EXPECT_EQ(Time::timeScale, 1.0f);
   RunFor(3.0);
   EXPECT_GT(Robots(), walking) << "the wave goes on";
+
+  // And the second pause of the level stops time as the first did.
+  Tap("Canvas/HUD/PauseButton");
+  EXPECT_TRUE(Shown("Canvas/PausePanel"));
+  EXPECT_EQ(Time::timeScale, 0.0f);
+  const double again = Time::time;
+  Frames(60);
+  EXPECT_EQ(Time::time, again);
+  Tap("Canvas/PausePanel/Sheet/Resume");
+  EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
 TEST_F(PauseTutorialTest, LookingAwayPausesOnlyDuringALevel) {

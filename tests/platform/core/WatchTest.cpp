@@ -89,6 +89,19 @@ TEST_F(WatchTest, AnObjectAloneOnItsPathThatIsReplacedReadsAsTheSameObject) {
   EXPECT_THAT(Step(), IsEmpty());
 }
 
+TEST_F(WatchTest, AnObjectMovedUnderANewParentIsNamedByItsNewPath) {
+  ASSERT_TRUE(watch.Add("Probe.number", nullptr));
+  SceneObject* lane = Engine::CreateObject("Lane");
+  SceneObject* hook = Engine::CreateObject("Hook");
+  Probe* robot = Robot(lane, 1);
+  EXPECT_THAT(Step(), ElementsAre("Lane/Robot=1"));
+  robot->gameObject()->SetParent(hook, true);
+  robot->number = 2;
+  EXPECT_THAT(Step(), ElementsAre("Hook/Robot=2"));
+  Robot(lane, 3);
+  EXPECT_THAT(Step(), ElementsAre("Lane/Robot=3")) << "the old path is free again";
+}
+
 TEST_F(WatchTest, APoseIsWatchedThroughTheTransformOfEachObjectWithTheType) {
   ASSERT_TRUE(watch.Add("Probe.Transform.worldPosition", nullptr));
   ASSERT_TRUE(watch.Add("Probe.Transform.localPosition", nullptr));

@@ -84,6 +84,28 @@ TEST_F(SoundTest, EachSwitchSilencesItsChannelAndSurvivesARestart) {
   EXPECT_EQ(Sound::Recorder()->effects.size(), 1u);
 }
 
+// Each switch alone: the other channel goes on as before.
+TEST_F(SoundTest, EachSwitchLeavesTheOtherChannelAlone) {
+  RecordingSound* rec = Sound::Recorder();
+  for (const SoundChannel off : {SoundChannel::Effects, SoundChannel::Music}) {
+    const bool musicOn = off != SoundChannel::Music;
+    SCOPED_TRACE(musicOn ? "effects off" : "music off");
+    Sound::SetOn(SoundChannel::Effects, true);
+    Sound::SetOn(SoundChannel::Music, true);
+    Sound::StopMusic();
+    rec->effects.clear();
+    Sound::PlayMusic("music_play");
+    Sound::SetOn(off, false);
+    EXPECT_EQ(Sound::IsOn(SoundChannel::Effects), !musicOn);
+    EXPECT_EQ(Sound::IsOn(SoundChannel::Music), musicOn);
+    EXPECT_EQ(rec->music, musicOn ? "music_play" : "");
+    Sound::Play("pop");
+    EXPECT_EQ(rec->effects.size(), musicOn ? 0u : 1u);
+    Sound::PlayMusic("music_menu");
+    EXPECT_EQ(rec->music, musicOn ? "music_menu" : "");
+  }
+}
+
 // 16-bit samples of a mono WAV written by the synthesiser (a 44-byte header, then the samples).
 std::vector<int16_t> Samples(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         // anchored to the bottom edge, stretched across: the reference point is the bottom centre
         LayoutCase{"BottomBar", {{0, 0}, {1, 0}, {0.5f, 0}, {-40, 150}, {0, 10}},
                    {1040, 150}, {20, 10}, {1060, 160}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_F(CanvasLayout, NestsInsideTheParentRect) {
   Canvas* canvas = MakeCanvas();
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenPosCase{"PortraitFullScale", 1080, 1920, {0, 1920}, {-540, 960}},
         // landscape: canvas 3413.33 × 1920, so the pixel (1440, 270) is (2560, 480) on the canvas
         ScreenPosCase{"Landscape", 1920, 1080, {1440, 270}, {2560 - 1706.667f, 480 - 960}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_F(CanvasScreenPos, ATemplateClonedAtAPositionKeepsItUntilReparented) {
   ASSERT_TRUE(engine->LoadSceneNow("layout"));

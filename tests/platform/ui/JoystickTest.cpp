@@ -4,11 +4,13 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
 
 struct OutputCase {
+  const char* name;
   glm::vec2 raw;
   float deadZone;
   bool snapX, snapY;
@@ -16,7 +18,7 @@ struct OutputCase {
 };
 
 void PrintTo(const OutputCase& c, std::ostream* os) {
-  *os << "raw ";
+  *os << c.name << ": raw ";
   PrintVec(os, c.raw);
   *os << ", dead zone " << c.deadZone << (c.snapX ? ", snap x" : "") << (c.snapY ? ", snap y" : "") << " -> ";
   PrintVec(os, c.expected);
@@ -37,17 +39,18 @@ TEST_P(JoystickOutputs, PassThroughDeadZoneThenSnapping) {
 
 INSTANTIATE_TEST_SUITE_P(
     JoystickTable, JoystickOutputs,
-    ::testing::Values(OutputCase{{0.3f, -0.4f}, 0.0f, false, false, {0.3f, -0.4f}},
-                      OutputCase{{0.05f, 0.0f}, 0.1f, false, false, {0, 0}},
-                      OutputCase{{0.1f, 0.0f}, 0.1f, false, false, {0, 0}},  // on the edge: still dead
-                      OutputCase{{0.06f, 0.08f}, 0.1f, false, false, {0, 0}},  // radial: length 0.1
-                      OutputCase{{0.3f, 0.4f}, 0.1f, false, false, {0.3f, 0.4f}},  // beyond it: unscaled
-                      OutputCase{{0.3f, 0.4f}, 0.0f, true, true, {1, 1}},  // 53° from x: a diagonal
-                      OutputCase{{0.9f, 0.2f}, 0.0f, true, true, {1, 0}},  // 12.5° from x: straight right
-                      OutputCase{{-0.2f, -0.9f}, 0.0f, true, false, {0, -0.9f}},  // only x snaps
-                      OutputCase{{-0.2f, -0.9f}, 0.0f, false, true, {-0.2f, -1}},
-                      OutputCase{{0.0f, 0.0f}, 0.0f, true, true, {0, 0}},
-                      OutputCase{{-0.5f, 0.0f}, 0.6f, true, true, {0, 0}}));
+    ::testing::Values(OutputCase{"no dead zone passes it through", {0.3f, -0.4f}, 0.0f, false, false, {0.3f, -0.4f}},
+                      OutputCase{"inside the dead zone", {0.05f, 0.0f}, 0.1f, false, false, {0, 0}},
+                      OutputCase{"on its edge still dead", {0.1f, 0.0f}, 0.1f, false, false, {0, 0}},
+                      OutputCase{"the dead zone is round", {0.06f, 0.08f}, 0.1f, false, false, {0, 0}},  // length 0.1
+                      OutputCase{"beyond it unscaled", {0.3f, 0.4f}, 0.1f, false, false, {0.3f, 0.4f}},
+                      OutputCase{"53 degrees from x snaps to a diagonal", {0.3f, 0.4f}, 0.0f, true, true, {1, 1}},
+                      OutputCase{"12.5 degrees from x snaps straight right", {0.9f, 0.2f}, 0.0f, true, true, {1, 0}},
+                      OutputCase{"only x snaps", {-0.2f, -0.9f}, 0.0f, true, false, {0, -0.9f}},
+                      OutputCase{"only y snaps", {-0.2f, -0.9f}, 0.0f, false, true, {-0.2f, -1}},
+                      OutputCase{"at rest snapping", {0.0f, 0.0f}, 0.0f, true, true, {0, 0}},
+                      OutputCase{"inside a wide dead zone snapping", {-0.5f, 0.0f}, 0.6f, true, true, {0, 0}}),
+    ByCaseName());
 
 class JoystickDrag : public UiTest {
  protected:

@@ -10,6 +10,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"OnItsLabel", {970, 1260}, {970, 1260}, {"Labelled"}},
         TapCase{"ThroughAGroupThatLetsThePointerPass", {240, 960}, {240, 960}, {"Under"}},
         TapCase{"Inactive", {540, 960}, {540, 960}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_F(UiButtonScene, PressScalesTheButtonUntilRelease) {
   UiButton* play = Button("Play");

@@ -12,6 +12,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace botyard::test {
 namespace {
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NativeCase{"Stretched", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, "badge",
                                  {40 - 1080, 24 - 1920}, false},
                       NativeCase{"UnknownSpriteKeepsTheSize", {}, "nothing", {100, 100}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_F(UiImageNativeSize, WithoutARectIsReported) {
   UiImage* image = Engine::CreateObject("Loose")->AddComponent<UiImage>();
