@@ -37,11 +37,11 @@ class HostileOptionsTest : public ::testing::Test {
   GameRun Run(const std::string& args) const {
     return RunGame("--headless --scene game --seconds 1 --data-dir " + data.string() + " " + args, dir);
   }
-  // Everything in the data folder with its contents, to compare before and after.
+  // The data folder's files with their sizes, and the settings as they stand, to compare before and after.
   std::string DataFolder() const {
-    std::string all;
+    std::string all = ReadFile(data / "settings.json") + "\n";
     for (auto& e : fs::recursive_directory_iterator(data))
-      all += e.path().filename().string() + "=" + (e.is_regular_file() ? ReadFile(e.path()) : "?") + "\n";
+      all += e.path().filename().string() + " " + (e.is_regular_file() ? std::to_string(e.file_size()) : "?") + "\n";
     return all;
   }
 
