@@ -58,7 +58,12 @@ class Screenshots {
   bool TakeDue(Engine& engine, std::string& error) {
     for (auto& s : shots_) {
       if (s.file.empty() || Time::time < s.seconds - 1e-9) continue;
-      if (!frames_.Capture(engine, size_, s.file, error)) return false;
+      // Checked again as it is written: what was a regular file at the start may not be one now.
+      if (OutputPath::Resolve("--screenshot", s.file, DataFolder::Path(), true, &error).empty()) return false;
+      if (!frames_.Capture(engine, size_, s.file, error)) {
+        error = "screenshot: " + error;
+        return false;
+      }
       Log::Info("screenshot " + s.file);
       s.file.clear();
       ++taken_;
@@ -83,7 +88,7 @@ int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& o
   // A screenshot later than the run's end extends the run to it.
   if (seconds > 0 || o.screenshots.size()) seconds = std::max(seconds, shots.LastTime() + 1e-6);
   std::string error;
-  if (!shots.TakeDue(engine, error)) return Fail("screenshot: " + error);
+  if (!shots.TakeDue(engine, error)) return Fail(error);
   int64_t frame = 0;
   // The run's frames count towards its seconds even while the game's clock stands still (a pause): a
   // paused game would otherwise never reach the end of the run.
@@ -97,7 +102,7 @@ int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& o
     frameSeconds += double(float(o.dt));
     watch.Check(engine);
     outcome.Observe(Time::time);
-    if (!shots.TakeDue(engine, error)) return Fail("screenshot: " + error);
+    if (!shots.TakeDue(engine, error)) return Fail(error);
     if (o.untilEnd && outcome.Ended() && Time::time >= outcome.EndedAt() + kAfterEnd - 1e-9 && !shots.Pending()) break;
   }
   return 0;
@@ -281,7 +286,8 @@ int Run(RunOptions o) {
   }
   if (code == 0 && !o.resultPath.empty()) {
     const nlohmann::json result = outcome.Result(o.autoplay, o.seed, Time::time);
-    if (!RunOutcome::Write(o.resultPath, result, error)) code = Fail("--result: " + error);
+    if (OutputPath::Resolve("--result", o.resultPath, DataFolder::Path(), true, &error).empty()) code = Fail(error);
+    else if (!RunOutcome::Write(o.resultPath, result, error)) code = Fail("--result: " + error);
   }
   player.reset();
   LevelManager::forcedLevel.clear();
