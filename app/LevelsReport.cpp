@@ -107,13 +107,15 @@ bool LevelsReport::ReadLevels(std::string& error) {
 }
 
 bool LevelsReport::Spawn(Job& job, int& pid, std::string& error) const {
-  fs::create_directories(job.dir);
-  std::ofstream(fs::path(job.dir) / "settings.json") << "{\"LevelUp\": 1}\n";
+  // The run's own data folder holds only its stores: the result and the run's stderr go beside it.
+  const std::string data = (fs::path(job.dir) / "data").string();
+  fs::create_directories(data);
+  std::ofstream(fs::path(data) / "settings.json") << "{\"LevelUp\": 1}\n";
   std::vector<std::string> args = {exe_,        "--headless", "--scene",      kScene,
                                    "--level",   job.level,    "--autoplay",   job.skill,
                                    "--seed",    std::to_string(job.seed),     "--until-end",
                                    "--result",  (fs::path(job.dir) / "result.json").string(),
-                                   "--data-dir", job.dir,     "--seconds",    Fixed(seconds_, 3)};
+                                   "--data-dir", data,        "--seconds",    Fixed(seconds_, 3)};
   args.insert(args.end(), {"--content", content_});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -6,11 +6,13 @@
 #include <optional>
 
 #include "app/LevelList.h"
+#include "app/OutputPath.h"
 #include "app/RunOptions.h"
 #include "app/RunOutcome.h"
 #include "autoplay/AutoplayPlayer.h"
 #include "flow/LevelManager.h"
 #include "movement/ControlScheme.h"
+#include "platform/core/Application.h"
 #include "platform/core/Content.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
@@ -24,6 +26,8 @@
 #include "platform/sdl/Frontend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserFrontend.h"
+#else
+#include <SDL.h>
 #endif
 #include "platform/services/Haptics.h"
 #include "platform/services/Publisher.h"
@@ -54,7 +58,12 @@ class Screenshots {
   bool TakeDue(Engine& engine, std::string& error) {
     for (auto& s : shots_) {
       if (s.file.empty() || Time::time < s.seconds - 1e-9) continue;
-      if (!frames_.Capture(engine, size_, s.file, error)) return false;
+      // Checked again as it is written: what was a regular file at the start may not be one now.
+      if (OutputPath::Resolve("--screenshot", s.file, DataFolder::Path(), true, &error).empty()) return false;
+      if (!frames_.Capture(engine, size_, s.file, error)) {
+        error = "screenshot: " + error;
+        return false;
+      }
       Log::Info("screenshot " + s.file);
       s.file.clear();
       ++taken_;
@@ -69,15 +78,17 @@ class Screenshots {
   OffscreenFrames frames_;
 };
 
+std::string NothingToPlay(const std::string& reason) { return "nothing to play: " + reason; }
+
 // Fixed frame time, no wall clock: the same options, seed and input give the same trace, byte for byte.
-int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& outcome) {
+int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& outcome, const std::string& cannotPlay) {
   Screenshots shots(o);
   // A run that stops at the level's end still needs a bound: a level can be left with nobody to end it.
   double seconds = o.seconds > 0 ? o.seconds : (o.frames > 0 ? 0 : (o.untilEnd ? kUntilEndLimit : 10.0));
   // A screenshot later than the run's end extends the run to it.
   if (seconds > 0 || o.screenshots.size()) seconds = std::max(seconds, shots.LastTime() + 1e-6);
   std::string error;
-  if (!shots.TakeDue(engine, error)) return Fail("screenshot: " + error);
+  if (!shots.TakeDue(engine, error)) return Fail(error);
   int64_t frame = 0;
   // The run's frames count towards its seconds even while the game's clock stands still (a pause): a
   // paused game would otherwise never reach the end of the run.
@@ -86,11 +97,12 @@ int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& o
     if (o.frames > 0 && frame >= o.frames && !shots.Pending()) break;
     if (seconds > 0 && std::max(Time::time, frameSeconds) >= seconds - 1e-9) break;
     engine.Tick(float(o.dt));
+    if (!cannotPlay.empty()) return Fail(NothingToPlay(cannotPlay));
     ++frame;
     frameSeconds += double(float(o.dt));
     watch.Check(engine);
     outcome.Observe(Time::time);
-    if (!shots.TakeDue(engine, error)) return Fail("screenshot: " + error);
+    if (!shots.TakeDue(engine, error)) return Fail(error);
     if (o.untilEnd && outcome.Ended() && Time::time >= outcome.EndedAt() + kAfterEnd - 1e-9 && !shots.Pending()) break;
   }
   return 0;
@@ -104,14 +116,48 @@ struct GameSession {
   Watch watch;
   std::unique_ptr<AutoplayPlayer> player;
   RunOutcome outcome;
+  std::string cannotPlay;  // why the content leaves nothing to play, once the game has said so
+  Subscription cannotPlayHeard;
 };
+
+// The options' output files where they really go, refused inside the data folder or over anything but a
+// regular file (see OutputPath).
+bool ResolveOutputs(RunOptions& o, const std::string& dataFolder, std::string& error) {
+  auto resolve = [&](const char* option, std::string& path, bool regularOnly) {
+    if (path.empty()) return true;
+    path = OutputPath::Resolve(option, path, dataFolder, regularOnly, &error);
+    return !path.empty();
+  };
+  // A trace is written as it goes, so a pipe or a terminal is a fine place for it.
+  if (!resolve("--trace", o.tracePath, false) || !resolve("--result", o.resultPath, true)) return false;
+  for (auto& shot : o.screenshots)
+    if (!resolve("--screenshot", shot.file, true)) return false;
+  return true;
+}
+
+int Run(RunOptions o);
 
 }  // namespace
 
-int RunGame(const RunOptions& o) {
+int RunGame(const RunOptions& options) {
+  // A file system error anywhere on the way (a name too long, a folder that cannot be read) ends the run
+  // with what the system says, like every other bad file.
+  try {
+    return Run(options);
+  } catch (const std::filesystem::filesystem_error& e) {
+    Trace::Close();
+    const std::string where = e.path1().empty() ? std::string() : " (" + e.path1().string() + ")";
+    return Fail(e.code().message() + where);
+  }
+}
+
+namespace {
+
+int Run(RunOptions o) {
   std::string error;
   const std::string& content = o.contentDir;
-  if (!std::filesystem::is_directory(content)) return Fail("no content folder at " + content);
+  std::error_code fsError;
+  if (!std::filesystem::is_directory(content, fsError)) return Fail("no content folder at " + content);
   // --data-dir, else headless a scratch folder (never the player's progress), else the player's own.
   std::optional<ScratchFolder> scratch;
   std::string dataDir = o.dataDir;
@@ -122,6 +168,7 @@ int RunGame(const RunOptions& o) {
     dataDir = DesktopFolders::PlayerData(&error);
   }
   if (dataDir.empty() || !DataFolder::Set(dataDir, &error)) return Fail(error);
+  if (!ResolveOutputs(o, DataFolder::Path(), error)) return Fail(error);
   if (!o.level.empty()) {
     // The level must be one the game's LevelManager knows, in whichever scene of the run it lives.
     std::vector<std::string> levels;
@@ -135,10 +182,6 @@ int RunGame(const RunOptions& o) {
   auto session = std::make_unique<GameSession>();
   InputScript& script = session->script;
   if (!o.inputScript.empty() && !script.Load(o.inputScript, &error)) return Fail(error);
-  if (!o.resultPath.empty()) {
-    const std::filesystem::path parent = std::filesystem::absolute(o.resultPath).parent_path();
-    if (!std::filesystem::is_directory(parent)) return Fail("--result: no folder " + parent.string());
-  }
   const AutoplaySkill* skill = o.autoplay.empty() ? nullptr : AutoplaySkill::Find(o.autoplay);
   if (!o.autoplay.empty() && !skill) return Fail("--autoplay takes one of " + AutoplaySkill::NameList());
   if (!o.tracePath.empty() && !Trace::Open(o.tracePath, &error)) return Fail(error);
@@ -159,6 +202,9 @@ int RunGame(const RunOptions& o) {
   Screen::width = o.width;
   Screen::height = o.height;
 
+  session->cannotPlayHeard = Application::OnCannotPlay.Subscribe([&why = session->cannotPlay](const std::string& r) {
+    if (why.empty()) why = r;
+  });
   Watch& watch = session->watch;
   for (auto& w : o.watches)
     if (!watch.Add(w, &error)) {
@@ -182,30 +228,44 @@ int RunGame(const RunOptions& o) {
     if (engine->GetContent().BuildOrder().empty()) return Fail("content has no scenes in build.json");
     scene = engine->GetContent().BuildOrder().front();
   }
-  if (!std::filesystem::is_regular_file(std::filesystem::path(content) / "scenes" / (scene + ".json")))
-    return Fail("no scene \"" + scene + "\" in " + content);
+  const std::filesystem::path sceneFile = std::filesystem::path(content) / "scenes" / (scene + ".json");
+  const bool sceneThere = std::filesystem::is_regular_file(sceneFile, fsError);
+  if (fsError && fsError != std::errc::no_such_file_or_directory && fsError != std::errc::not_a_directory)
+    return Fail("scene \"" + (scene.size() > 60 ? scene.substr(0, 60) + "..." : scene) + "\": " + fsError.message());
+  if (!sceneThere) return Fail("no scene \"" + scene + "\" in " + content);
   if (!engine->LoadSceneNow(scene)) return Fail("scene \"" + scene + "\" cannot be read (see the error above)");
   if (player && ControlScheme::Current() != ControlSchemeType::FingerFollow)
     Log::Error("autoplay: the autoplayer plays the finger-follow controls, and the stored control scheme is " +
                std::string(EnumName(ControlScheme::Current())) + ": it will not touch the launcher");
   watch.Check(*engine);
   RunOutcome& outcome = session->outcome;
+  const std::string& cannotPlay = session->cannotPlay;
 
   int code = 0;
   if (o.headless) {
     // Headless runs record haptic impulses into the trace instead of shaking anything.
     RecordingHaptics recorder(true);
     Haptics::SetBackend(&recorder);
-    code = RunHeadless(*engine, o, watch, outcome);
+    code = RunHeadless(*engine, o, watch, outcome, cannotPlay);
     Haptics::SetBackend(nullptr);
   } else {
     WindowRun run;
     run.size = {o.width, o.height};
     run.seconds = o.seconds;
     for (auto& s : o.screenshots) run.screenshots.push_back({s.file, s.seconds});
-    run.afterFrame = [&watch, &outcome, &game = *engine] {
+    run.afterFrame = [&watch, &outcome, &game = *engine, &cannotPlay] {
       watch.Check(game);
       outcome.Observe(Time::time);
+      if (cannotPlay.empty()) return;
+#ifdef __EMSCRIPTEN__
+      // The page shows the line in place of the game.
+      StopInBrowser();
+      Fail(NothingToPlay(cannotPlay));
+#else
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+#endif
     };
 #ifdef __EMSCRIPTEN__
     code = RunInBrowser(*engine, run);
@@ -216,11 +276,18 @@ int RunGame(const RunOptions& o) {
     }
 #else
     code = RunWindow(*engine, run);
+    if (code == 0 && !cannotPlay.empty()) {
+      // Instead of an empty field: the reason, on the screen as on stderr.
+      code = Fail(NothingToPlay(cannotPlay));
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Botyard", ("Botyard cannot be played: " + cannotPlay).c_str(),
+                               nullptr);
+    }
 #endif
   }
   if (code == 0 && !o.resultPath.empty()) {
     const nlohmann::json result = outcome.Result(o.autoplay, o.seed, Time::time);
-    if (!RunOutcome::Write(o.resultPath, result, error)) code = Fail("--result: " + error);
+    if (OutputPath::Resolve("--result", o.resultPath, DataFolder::Path(), true, &error).empty()) code = Fail(error);
+    else if (!RunOutcome::Write(o.resultPath, result, error)) code = Fail("--result: " + error);
   }
   player.reset();
   LevelManager::forcedLevel.clear();
@@ -229,5 +296,7 @@ int RunGame(const RunOptions& o) {
   Trace::Close();
   return code;
 }
+
+}  // namespace
 
 }  // namespace botyard

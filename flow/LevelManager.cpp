@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -140,7 +141,10 @@ void LevelManager::SpawnFirstPlayable(const Template& first, int regularIndex) {
       Log::Error("LevelManager: playing level index " + std::to_string(index) + " instead");
     }
   }
-  if (!clonedLevel) Log::Error("LevelManager: no level in the list can be played");
+  if (!clonedLevel) {
+    Log::Error("LevelManager: no level in the list can be played");
+    Application::OnCannotPlay.Raise("no level of the game can be played (the content's errors above say why)");
+  }
 }
 
 void LevelManager::SpawnLevel() {

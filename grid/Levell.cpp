@@ -1,6 +1,7 @@
 #include "grid/Levell.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
@@ -15,9 +16,18 @@ namespace botyard {
 namespace {
 constexpr float kWinDelay = 2.0f;
 constexpr float kPanelDelay = 1.0f;
+constexpr float kMostHealth = 1e6f;
+constexpr float kLongestRoad = 1e4f;  // world units; a field is about ten across
+constexpr float kLongestWait = 60.0f;
+
+std::string Number(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(v));
+  return text;
+}
 
 // A level a player can finish: a level instance at its root that counts the robots and declares the win, a
-// tower to defend, and spawners that release robots along a road.
+// tower to defend, and spawners that release robots along a road, with numbers a level can be played with.
 std::string CheckPlayable(SceneObject& level) {
   if (!level.GetComponent<Levell>()) return "no Levell at its root";
   std::vector<TowerController*> towers;
@@ -32,6 +42,21 @@ std::string CheckPlayable(SceneObject& level) {
     if (s->robotTemplates.empty()) return where + " has no robot templates";
     for (const Template& t : s->robotTemplates)
       if (!t) return where + " lists a robot template that does not exist";
+  }
+  // Numbers no level is made of (all 0, all 1e30) give a field where nothing comes or nothing ends.
+  for (TowerController* t : towers)
+    if (!(t->totalhealth >= 1 && t->totalhealth <= kMostHealth))
+      return "tower \"" + t->gameObject()->name + "\" has health " + Number(t->totalhealth) + " (1 to " +
+             Number(kMostHealth) + ")";
+  for (BallSpawner* s : spawners) {
+    const std::string where = "spawner \"" + s->gameObject()->name + "\"";
+    const float length = s->track->Length();
+    if (!(length > 0 && length <= kLongestRoad))
+      return where + " has a road " + Number(length) + " long (more than 0 up to " + Number(kLongestRoad) + ")";
+    if (s->turuhRobotToo < 1) return where + " releases " + std::to_string(s->turuhRobotToo) + " robots";
+    if (!(s->huleegeedTuruh > 0 && s->huleegeedTuruh <= kLongestWait))
+      return where + " waits " + Number(s->huleegeedTuruh) + " s between robots (more than 0 up to " +
+             Number(kLongestWait) + ")";
   }
   return "";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Application.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Content.h"
 #include "platform/core/Input.h"
@@ -406,6 +407,7 @@ void Engine::BuildScene(const std::string& name) {
   const nlohmann::json* scene = content_->SceneJson(name);
   if (!scene) {
     Log::Error("content: [scenes/" + name + ".json] scene not found");
+    Application::OnCannotPlay.Raise("the game goes on to scene \"" + name + "\", which the content does not have");
     return;
   }
   LoadContext ctx(content_.get(), "scenes/" + name + ".json");
@@ -446,6 +448,8 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(int buildIndex) {
   const auto& order = content_->BuildOrder();
   if (buildIndex < 0 || size_t(buildIndex) >= order.size()) {
     Log::Error("scenes: no scene at build index " + std::to_string(buildIndex));
+    Application::OnCannotPlay.Raise("the game goes on to scene number " + std::to_string(buildIndex + 1) +
+                                    " of build.json, which lists " + std::to_string(order.size()));
     return op;  // never completes
   }
   op->scene = order[size_t(buildIndex)];

@@ -39,6 +39,10 @@ void Walk(SceneObject* o, F&& f) {
 }  // namespace
 
 bool Watch::Add(const std::string& watched, std::string* error) {
+  if (items_.size() >= kMaxWatched) {
+    if (error) *error = "--watch: at most " + std::to_string(kMaxWatched) + " values can be watched at once";
+    return false;
+  }
   const size_t dot = watched.find('.');
   if (dot == std::string::npos) {
     if (error) *error = "--watch takes Type.field or Type.Transform.member, not \"" + watched + "\"";

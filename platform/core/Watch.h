@@ -24,7 +24,10 @@ class Engine;
 
 class Watch {
  public:
-  // False with a message when the type, field or transform member is unknown.
+  // Every watched value is read for every object in every frame: past this many a run crawls (a thousand
+  // make a minute of play take minutes).
+  static constexpr size_t kMaxWatched = 32;
+  // False with a message when the type, field or transform member is unknown, or kMaxWatched are watched.
   bool Add(const std::string& watched, std::string* error);
   // Writes a trace line for every watched value that changed since the last call.
   void Check(Engine& engine);

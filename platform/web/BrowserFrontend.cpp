@@ -114,6 +114,8 @@ void Frame(void* arg) {
 
 }  // namespace
 
+void StopInBrowser() { emscripten_cancel_main_loop(); }
+
 int RunInBrowser(Engine& engine, const WindowRun& run) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "botyard: SDL cannot start in this browser (%s)\n", SDL_GetError());

@@ -14,6 +14,9 @@ class Engine;
 // stderr, when the canvas gives no WebGL 2 context or the renderer cannot start.
 int RunInBrowser(Engine& engine, const WindowRun& run);
 
+// No further frames: the game cannot go on (the page shows why, from the "botyard: " line the caller writes).
+void StopInBrowser();
+
 // Pixels per CSS pixel of the drawing buffer at most: a phone's 3x costs twice the pixels of 2x for a
 // difference hard to see on a moving game.
 inline constexpr double kMaxPixelRatio = 2.0;

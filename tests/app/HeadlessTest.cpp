@@ -31,6 +31,8 @@ class HeadlessTest : public ::testing::Test {
 
 TEST_F(HeadlessTest, BadArgumentsAndFilesGiveOneLineOnStderrAndExitCode2) {
   std::string malformed = Write("bad.jsonl", "{\"t\":1,\"pointer\":\"down\",\"x\":1,\"y\":1}\n{\"t\":oops}\n");
+  std::string tooManyWatches;  // each is read for every object in every frame
+  for (int i = 0; i < 33; ++i) tooManyWatches += " --watch TimedLog.text";
   struct Case {
     std::string args;
     std::string mentions;
@@ -51,6 +53,7 @@ TEST_F(HeadlessTest, BadArgumentsAndFilesGiveOneLineOnStderrAndExitCode2) {
       {"--watch NoSuchType.field", "NoSuchType"},
       {"--watch TimedLog.nothing", "nothing"},
       {"--watch TimedLog", "Type.field"},
+      {tooManyWatches, "at most 32"},
       {"--trace /nonexistent/dir/trace.jsonl", "/nonexistent/dir/trace.jsonl"},
       {"--screenshot shot.png", "--screenshot"},
       {"--screenshot shot.png@soon", "--screenshot"},

@@ -1,6 +1,8 @@
 // What makes a level playable: a level instance at its root, a tower, and spawners with a track and robot
-// templates. Every level the game ships passes; each broken rule is named.
+// templates, and numbers a level can be played with. Every level the game ships passes; each broken rule is
+// named.
 #include <filesystem>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -53,7 +55,38 @@ TEST_F(LevelPlayableTest, EachMissingPieceIsNamed) {
   spawner->robotTemplates = {Template()};
   EXPECT_EQ(Check(*level), "spawner \"Road\" lists a robot template that does not exist");
   spawner->robotTemplates = {engine->GetContent().FindTemplate("RobotYellow")};
+  TowerController* tower = level->GetComponentInChildren<TowerController>();
+  Path* path = spawner->track.Get();
+  const auto playable = [&] {
+    tower->totalhealth = 3;
+    path->points = {{0, 0, 10}, {0, 0, 0}};
+    path->Rebuild();
+    spawner->turuhRobotToo = 10;
+    spawner->huleegeedTuruh = 1.5f;
+  };
+  playable();
   EXPECT_EQ(Check(*level), "");
+
+  // Each number alone at what a level is never made of: all 0, all 1e30.
+  struct Case {
+    std::function<void()> breakIt;
+    const char* says;
+  };
+  const Case cases[] = {
+      {[&] { tower->totalhealth = 0; }, "tower \"Tower\" has health 0 (1 to 1e+06)"},
+      {[&] { tower->totalhealth = 1e30f; }, "tower \"Tower\" has health 1e+30 (1 to 1e+06)"},
+      {[&] { path->points = {{0, 0, 0}, {0, 0, 0}}; path->Rebuild(); }, "spawner \"Road\" has a road 0 long"},
+      {[&] { path->points = {{0, 0, 1e30f}, {0, 0, 0}}; path->Rebuild(); }, "spawner \"Road\" has a road"},
+      {[&] { spawner->turuhRobotToo = 0; }, "spawner \"Road\" releases 0 robots"},
+      {[&] { spawner->huleegeedTuruh = 0; }, "spawner \"Road\" waits 0 s between robots"},
+      {[&] { spawner->huleegeedTuruh = 1e30f; }, "spawner \"Road\" waits 1e+30 s between robots"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    playable();
+    c.breakIt();
+    EXPECT_THAT(Check(*level), ::testing::StartsWith(c.says));
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The browser build in headless chromium on a phone's screen (390x844 CSS pixels at 3x, touch): the page
-// loads with no console error, the loading scene gives way to the home panel, a tap on PLAY starts the
-// level, a finger's drag and release throws the hook, and progress won in one visit is there after a
-// reload. Prints the page's figures (first frame, frame work, frame interval) and writes screenshots.
+// loads with no console error (also from a shared link's unknown parameters), the loading scene gives way to
+// the home panel, a tap on PLAY starts the level, a finger's drag and release throws the hook, what the game
+// stores is there after a reload, and hostile links (a trace over the settings, a headless run on the stored
+// progress, the autoplayer) leave the stored progress alone. Prints the page's figures (first frame, frame
+// work, frame interval) and writes screenshots.
 //
 //   node tests/web/web-test.cjs SITE_DIR OUT_DIR     (puppeteer-core from build/web-test/node_modules)
 //
@@ -69,8 +71,16 @@ const watched = (lines, field, value) =>
 
 async function open(page, base, query) {
   await page.goto(`${base}/?trace&watch=${watches}${query}`, { waitUntil: 'load' });
-  await waitFor('the first frame', () => page.evaluate(() => window.botyard && window.botyard.firstFrameMs), 60);
+  const shown = await waitFor('the first frame', () => page.evaluate(() =>
+    window.botyard && (window.botyard.firstFrameMs || window.botyard.failed)), 60);
+  if (typeof shown === 'string') throw new Error(`the page failed: ${shown}`);
 }
+
+// The player's stored settings as the page's file system holds them, or null.
+const storedSettings = (page) => page.evaluate(() => {
+  try { return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/settings.json'))); } catch (e) { return null; }
+});
+
 
 async function main() {
   let puppeteer;
@@ -113,9 +123,9 @@ async function main() {
 
   const figures = {};
   try {
-    // First visit: loading scene, home panel, play, a throw.
+    // First visit, from a shared link: loading scene, home panel, play, a throw.
     const loadStart = Date.now();
-    await open(page, base, '');
+    await open(page, base, '&utm_source=x&fbclid=y&gclid=z&v=2');
     figures.firstFrameMs = await page.evaluate(() => window.botyard.firstFrameMs);
     await page.screenshot({ path: path.join(out, 'loading.png') });
     const home = await waitFor('the home panel', async () => {
@@ -126,6 +136,8 @@ async function main() {
     const scenes = home.filter((l) => l.kind === 'scene').map((l) => l.name);
     check(scenes[0] === 'loading' && scenes[1] === 'game', 'the loading scene gives way to the game scene',
           scenes.join(', '));
+    check(!(await page.evaluate(() => window.botyard.failed)),
+          'a link with unknown parameters (utm_source, fbclid, gclid, v) reaches the home panel');
     await new Promise((r) => setTimeout(r, 1500));  // the home panel's entrance
     await page.screenshot({ path: path.join(out, 'home.png') });
 
@@ -188,9 +200,13 @@ async function main() {
     const after = png.brightness(png.decode(fs.readFileSync(shot)));
     check(after < before * 0.85, 'a hidden page pauses the game', `brightness ${before.toFixed(1)} then ${after.toFixed(1)}`);
 
-    // Second visit: the autoplayer wins the first level (a finger through the same input), which stores
-    // the next level and the coins.
+    // Second visit: the autoplayer wins the first level (a finger through the same input). It plays on a
+    // throwaway store: the next level and the coins it wins are not the player's.
+    await waitFor('the data folder to be stored', () => page.evaluate(() => window.botyard.stored()), 10);
     await open(page, base, '&autoplay=expert');
+    const firstVisit = await storedSettings(page);
+    check(firstVisit && 'SkinIndex' in firstVisit, 'what the game stored in one visit is there after a reload',
+          JSON.stringify(firstVisit));
     const won = await waitFor('level 1 to be won', async () => {
       const lines = await trace(page);
       return lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2) && lines;
@@ -200,17 +216,30 @@ async function main() {
     const vibrations = await page.evaluate(() => window.vibrations.length);
     check(hapticLines > 0 && vibrations === hapticLines, 'every haptic impulse of the game vibrates',
           `${hapticLines} impulses, ${vibrations} vibrations`);
-    await waitFor('the data folder to be stored', () => page.evaluate(() => window.botyard.stored()), 10);
-    const coinsBefore = won ? [...won].reverse().find((l) => l.kind === 'settings' && l.key === 'Coin') : null;
+    const coinsWon = won ? [...won].reverse().find((l) => l.kind === 'settings' && l.key === 'Coin') : null;
+    const afterAutoplay = await storedSettings(page);
+    check(coinsWon && JSON.stringify(afterAutoplay) === JSON.stringify(firstVisit),
+          'the autoplayer\'s coins and level are not kept', `${JSON.stringify(afterAutoplay)} after winning ` +
+          `${JSON.stringify(coinsWon)}; before ${JSON.stringify(firstVisit)}`);
 
-    // Third visit: what the game reads back.
-    await open(page, base, '');
-    const stored = await page.evaluate(() => {
-      try { return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/settings.json'))); } catch (e) { return null; }
-    });
-    check(stored && stored.Level === 2, 'the level reached survives a reload', JSON.stringify(stored));
-    check(stored && coinsBefore && stored.Coin === coinsBefore.value, 'the coins survive a reload',
-          `${JSON.stringify(stored)} after ${JSON.stringify(coinsBefore)}`);
+    // A player's progress, stored as the game stores it; then a visit from a hostile link: a trace over the
+    // settings, a headless run on the stored folder for 3000 s.
+    const progress = { Coin: 777, Level: 9, LevelIndex: 8, Session: 9, SkinIndex: 0 };
+    await page.evaluate((text) => new Promise((resolve, reject) => {
+      Module.FS.writeFile('/data/settings.json', text);
+      Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }), JSON.stringify(progress));
+    await waitFor('the data folder to be stored', () => page.evaluate(() => window.botyard.stored()), 10);
+    await open(page, base, '&trace=/data/settings.json&headless&data-dir=/data&seconds=3000');
+    await new Promise((r) => setTimeout(r, 1000));
+    const drawn = await page.evaluate(() => window.botyard.frames);
+    check(drawn > 10, '?headless&data-dir=/data is ignored: the page draws its frames', `${drawn} frames`);
+    const stored = await storedSettings(page);
+    check(stored && stored.Coin === 777 && stored.Level === 9, '?trace=/data/settings.json leaves the progress intact',
+          JSON.stringify(stored));
+    const files = await page.evaluate(() => Module.FS.readdir('/data').filter((n) => n !== '.' && n !== '..'));
+    check(!files.some((n) => /trace|\.bad/.test(n)), 'nothing of the link is written among the stored files',
+          files.join(', '));
     // The game picks up where it was left: the next level, from the home panel or (after a win) at once.
     const first = await waitFor('the game scene', async () => watched(await trace(page), 'GameManager.gameState'), 30);
     if (first.value === 'Start') {
@@ -219,7 +248,7 @@ async function main() {
     }
     const started = await waitFor('a level to start', async () =>
       (await trace(page)).find((l) => l.kind === 'sdk' && l.call === 'levelStarted'), 10);
-    check(started.level === 2, 'the game goes on at the level reached', JSON.stringify(started));
+    check(started.level === 9, 'the game goes on at the stored level', JSON.stringify(started));
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: path.join(out, 'after-reload.png') });
   } catch (e) {
@@ -227,6 +256,21 @@ async function main() {
     console.log('web-test: the end of the trace:\n' + (await trace(page)).slice(-15).map((l) => JSON.stringify(l)).join('\n'));
   }
   check(errors.length === 0, 'no console error', errors.slice(0, 5).join(' | '));
+
+  // A link the game cannot start from says why on the page instead of leaving the loading bar up.
+  try {
+    await page.goto(`${base}/?level=NoSuchLevel`, { waitUntil: 'load' });
+    const failed = await waitFor('the page to give up', () => page.evaluate(() => window.botyard.failed), 60);
+    const shown = await page.evaluate(() => ({
+      box: getComputedStyle(document.getElementById('failed')).display,
+      bar: getComputedStyle(document.getElementById('download')).display,
+      text: document.getElementById('failed').textContent }));
+    check(shown.box === 'block' && shown.bar === 'none' && /NoSuchLevel/.test(shown.text),
+          'a start-up error shows its reason in place of the loading bar', JSON.stringify(shown));
+    await page.screenshot({ path: path.join(out, 'failed.png') });
+  } catch (e) {
+    check(false, 'a start-up error shows its reason in place of the loading bar', e.message);
+  }
   console.log('web-test: figures ' + JSON.stringify(figures));
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
   await browser.close();
