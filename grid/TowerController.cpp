@@ -20,7 +20,6 @@ constexpr float kDamageFlash = 0.2f;
 // A hit is a knock that does not blur the robots still walking; losing the level is a harder jolt.
 constexpr ScreenShake kHitShake{0.22f, 0.024f};
 constexpr ScreenShake kLossShake{0.45f, 0.035f};
-const glm::vec4 kFlashColour{1.0f, 0.3f, 0.25f, 1.0f};
 
 glm::vec4 Blend(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
 }  // namespace
@@ -77,7 +76,7 @@ void TowerController::GetDamage(float damage) {
   Feedback::Play(Moment::TowerHit);
   // The hit shows on the tower: its squash (the animator's unnamed state), the flash, sparks, the crack.
   if (AnimationController* a = animator.Get()) a->Play("");
-  ApplyDamageMaterial(gameObject(), kFlashColour);
+  ApplyDamageMaterial(gameObject(), glm::vec4(1.0f));  // the flash is damageMaterials; neither argument is read
   if (hitvfx) Engine::Clone(hitvfx, transform().Position() + transform().Rotation() * hitOffset);
   if (SceneObject* bar = healthbar.Get()) bar->SetActive(true);
   health -= damage;
@@ -105,7 +104,8 @@ int TowerController::ShownCracks() const {
   const int pieces = int(cracks.size());
   if (pieces == 0 || !(totalhealth > 0.0f) || health >= totalhealth) return 0;
   const float lost = std::clamp(1.0f - health / totalhealth, 0.0f, 1.0f);
-  // The first hit already shows a piece; a hair of slack keeps 0.5 of 2 at exactly one piece of two.
+  // The first hit already shows a piece. The slack keeps a loss of a whole number of pieces (a quarter of
+  // four) from rounding up to the next one.
   return std::clamp(int(std::ceil(lost * float(pieces) - 1e-4f)), 1, pieces);
 }
 
