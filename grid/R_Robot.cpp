@@ -8,6 +8,8 @@
 #include "platform/core/Reflect.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
 
 namespace botyard {
 
@@ -22,6 +24,7 @@ BOTYARD_COMPONENT(R_Robot) {
   t.Field("blast", &R_Robot::blast);
   t.Field("coinvfx", &R_Robot::coinvfx);
   t.Field("increaseTextTemplate", &R_Robot::increaseTextTemplate);
+  t.Field("matchBurst", &R_Robot::matchBurst);
   t.Field("placeableObjectType", &R_Robot::placeableObjectType);
   t.State("anim", &R_Robot::anim);
   t.State("isHooked", &R_Robot::isHooked);
@@ -45,7 +48,9 @@ void R_Robot::Update() {
   }
 }
 
-void R_Robot::Ustga() {
+void R_Robot::Ustga() { Remove(true); }
+
+void R_Robot::Remove(bool withText) {
   removed = true;
   Feedback::Play(Moment::Pop);
   if (Levell* level = Levell::instance.Get()) level->RemoveRobot(gameObject());
@@ -53,10 +58,25 @@ void R_Robot::Ustga() {
   const glm::vec3 at = transform().Position();
   if (remove) Engine::Clone(remove, at, transform().Rotation());
   // The floating text keeps its own authored rotation; only its place is the robot's.
-  if (increaseTextTemplate) {
-    Engine::Clone(increaseTextTemplate, at);
-  }
+  if (withText && increaseTextTemplate) Engine::Clone(increaseTextTemplate, at);
   Engine::Destroy(gameObject(), kRemoveDelay);
+}
+
+glm::vec4 R_Robot::BodyColour() const {
+  const MeshRenderer* body = gameObject()->GetComponentInChildren<MeshRenderer>();
+  return body && !body->materials.empty() ? body->materials.front().color : glm::vec4(1.0f);
+}
+
+void R_Robot::BurstAt(const glm::vec3& at) {
+  if (!matchBurst) return;
+  SceneObject* burst = Engine::Clone(matchBurst, at);
+  ParticleBurst* particles = burst ? burst->GetComponentInChildren<ParticleBurst>(true) : nullptr;
+  if (!particles) return;
+  // The body's colour, and a lighter tint of it for the sparkle; the burst fires once it has them.
+  const glm::vec4 colour = BodyColour();
+  particles->colors = {colour, glm::vec4(glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.45f), colour.w)};
+  if (!burst->activeSelf()) burst->SetActive(true);
+  else particles->Fire();
 }
 
 void R_Robot::OnTriggerEnter(Collider* other) {
@@ -64,7 +84,8 @@ void R_Robot::OnTriggerEnter(Collider* other) {
   if (!hit || !hit->CompareTag(kTowerTag)) return;
   if (BadFollower* follower = GetComponent<BadFollower>()) follower->SetEnabled(false);
   if (blast) Engine::Clone(blast, transform().Position(), transform().Rotation());
-  Ustga();
+  // Not Ustga: the robot did damage and was not dealt with, so no "+1" rises from the tower.
+  Remove(false);
   if (TowerController* tower = hit->GetComponent<TowerController>()) tower->GetDamage(kTowerDamage);
 }
 

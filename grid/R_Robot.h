@@ -13,19 +13,27 @@ class R_Robot : public Component {
   Template remove;                // at the robot when caught and when destroyed
   Template blast;                 // at the robot when it reaches the tower
   Template coinvfx;
-  Template increaseTextTemplate;  // the floating "+1"
+  Template increaseTextTemplate;  // the floating "+1" of a match
+  Template matchBurst;            // a burst in the robot's own colour where it was matched (authored switched off)
   PlaceableObjectType placeableObjectType = PlaceableObjectType::yellow_Robot;
   bool isHooked = false;
 
   void Start() override;
   void Update() override;
   void OnTriggerEnter(Collider* other) override;
-  // Counts the robot off, drops it into the physics simulation and removes it half a second later.
+  // Counts the robot off, drops it into the physics simulation and removes it half a second later, with the
+  // floating "+1" of a robot the player has dealt with.
   void Ustga();
+  // The matched robot's burst, in the colour of its body, at `at` (its tile).
+  void BurstAt(const glm::vec3& at);
+  // The colour the robot reads as: its body's, the first mesh found on it.
+  glm::vec4 BodyColour() const;
   // On its way out (Ustga has run): no longer a robot the hook may take.
   bool IsRemoved() const { return removed; }
 
  private:
+  void Remove(bool withText);
+
   bool removed = false;
 };
 

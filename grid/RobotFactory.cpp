@@ -6,11 +6,14 @@
 #include "flow/GameManager.h"
 #include "grid/H_hook.h"
 #include "grid/R_Robot.h"
+#include "grid/ScreenShake.h"
 #include "grid/T_tile.h"
-#include "movement/CameraShake.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/WorldText.h"
 #include "screens/PanelManager.h"
 
 namespace botyard {
@@ -20,6 +23,10 @@ BOTYARD_COMPONENT(RobotFactory) {
   t.Field("gridSizeY", &RobotFactory::gridSizeY);
   t.Field("tileTemplate", &RobotFactory::tileTemplate);
   t.Field("matchLabel", &RobotFactory::matchLabel);
+  t.Field("matchLabelOffset", &RobotFactory::matchLabelOffset);
+  t.Field("comboLabel", &RobotFactory::comboLabel);
+  t.Field("comboWindow", &RobotFactory::comboWindow);
+  t.State("comboCount", &RobotFactory::comboCount);
   t.Field("grabber", &RobotFactory::grabber);
   t.Field("tileDistance", &RobotFactory::tileDistance);
   t.State("tiles", &RobotFactory::tiles);
@@ -40,11 +47,10 @@ constexpr float kBetweenDestroys = 0.2f;
 constexpr float kBeforeClosingGaps = 0.3f;
 constexpr float kPanelDelay = 1.0f;
 constexpr int kMatchLength = 3;
+constexpr float kBurstHeight = 0.6f;  // the middle of a robot standing on its tile
 // A match is a small reward: a flick of the camera. A full grid loses the level: a jolt, as a fallen tower.
-constexpr float kMatchShakeTime = 0.12f;
-constexpr float kMatchShakeAmount = 0.05f;
-constexpr float kLossShakeTime = 0.45f;
-constexpr float kLossShakeAmount = 0.3f;
+constexpr ScreenShake kMatchShake{0.2f, 0.018f};
+constexpr ScreenShake kLossShake{0.45f, 0.035f};
 
 GameManager* Manager() { return GameManager::Instance(); }
 }  // namespace
@@ -185,15 +191,56 @@ void RobotFactory::CheckForMatchingTiles(int x, int y, PlaceableObjectType objec
     if (matchCount >= kMatchLength) {
       destingMatch = true;
       Log::Info(kMatchLog);
-      CameraShake::ShakeMain(kMatchShakeTime, kMatchShakeAmount);
-      Feedback::Play(Moment::Match);
-      if (T_tile* middle = Tile(i - matchCount / 2, y); middle && matchLabel)
-        Engine::Clone(matchLabel, middle->transform().Position() + glm::vec3(0.0f, 1.5f, 0.0f));
-      StartRoutine(DeleteMatchedShapes(i - matchCount + 1, y, matchCount));
+      const int startX = i - matchCount + 1;
+      if (IsNewMatch(startX, y, matchCount)) AnnounceMatch(startX, y, matchCount);
+      StartRoutine(DeleteMatchedShapes(startX, y, matchCount));
       matchCount = 0;
       return;
     }
   }
+}
+
+// More robots of a colour arriving while its match waits find the same three tiles again: the player sees
+// one match, so it is shown, heard and counted once.
+bool RobotFactory::IsNewMatch(int startX, int y, int count) {
+  std::erase_if(announced_, [](const Ref<SceneObject>& r) { return r.IsNull(); });
+  for (int x = startX; x < startX + count; ++x) {
+    T_tile* t = Tile(x, y);
+    if (t && std::find(announced_.begin(), announced_.end(), t->myRobot) == announced_.end()) return true;
+  }
+  return false;
+}
+
+void RobotFactory::AnnounceMatch(int startX, int y, int count) {
+  for (int x = startX; x < startX + count; ++x)
+    if (T_tile* t = Tile(x, y); t && t->myRobot) announced_.push_back(t->myRobot);
+  comboCount = lastMatchTime_ >= 0.0 && Time::time - lastMatchTime_ <= double(comboWindow) ? comboCount + 1 : 1;
+  lastMatchTime_ = Time::time;
+
+  T_tile* middle = Tile(startX + count / 2, y);
+  const glm::vec3 at = middle ? middle->transform().Position() : RowMiddle(y);
+  ShakeScreen(kMatchShake, at);
+  Feedback::Play(Moment::Match);
+  // The label stands clear of the row, so the robots bursting on their tiles stay in sight; world texts are
+  // drawn over the whole scene. The combo line sits one line above it, up the screen, and rises with it.
+  SceneObject* label = matchLabel ? Engine::Clone(matchLabel, at + matchLabelOffset) : nullptr;
+  if (comboCount < 2 || !comboLabel) return;
+  glm::vec3 up{0.0f, 1.0f, 0.0f};
+  if (Camera* camera = Camera::Main()) up = camera->transform().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+  const WorldText* labelText = label ? label->GetComponent<WorldText>() : nullptr;
+  SceneObject* combo = Engine::Clone(comboLabel, at + matchLabelOffset);
+  WorldText* comboText = combo ? combo->GetComponent<WorldText>() : nullptr;
+  if (!comboText) return;
+  const float lineGap = 0.5f * ((labelText ? labelText->size : 0.0f) + comboText->size) * 1.1f;
+  combo->transform.SetPosition(at + matchLabelOffset + up * lineGap);
+  comboText->text = "COMBO x" + std::to_string(comboCount);
+}
+
+glm::vec3 RobotFactory::RowMiddle(int y) const {
+  const T_tile* first = Tile(0, y);
+  const T_tile* last = Tile(gridSizeX - 1, y);
+  if (!first || !last) return gameObject()->transform.Position();
+  return 0.5f * (first->transform().Position() + last->transform().Position());
 }
 
 Routine RobotFactory::DeleteMatchedShapes(int startX, int y, int count) {
@@ -205,7 +252,10 @@ Routine RobotFactory::DeleteMatchedShapes(int startX, int y, int count) {
     SceneObject* robot = tile ? tile->myRobot.Get() : nullptr;
     if (!robot) continue;  // already gone (another destruction of the same tiles): no wait
     tile->OpenDoor();
-    if (R_Robot* r = robot->GetComponent<R_Robot>()) r->Ustga();
+    if (R_Robot* r = robot->GetComponent<R_Robot>()) {
+      r->Ustga();
+      r->BurstAt(tile->transform().Position() + glm::vec3(0.0f, kBurstHeight, 0.0f));
+    }
     tile->Clear();
     if (i < last) co_await Wait(kBetweenDestroys);
   }
@@ -248,7 +298,7 @@ void RobotFactory::GameOverCheck() {
   GameManager* gm = Manager();
   if (!gm || gm->gameState != GameState::Play) return;
   if (CheckingAllFilled() && !destingMatch) {
-    CameraShake::ShakeMain(kLossShakeTime, kLossShakeAmount);
+    ShakeScreen(kLossShake, RowMiddle(0));
     StartRoutine(ShowPanel());
   }
 }

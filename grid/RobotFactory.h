@@ -25,6 +25,11 @@ class RobotFactory : public Component {
   int32_t gridSizeY = 4;
   Template tileTemplate;
   Template matchLabel;  // optional: a world text cloned over the middle of each match ("MATCH!")
+  // Where the label stands from the middle tile: up the screen, clear of the row and its robots.
+  glm::vec3 matchLabelOffset{0.0f, 1.0f, 2.5f};
+  Template comboLabel;      // optional: a world text one line above the label, "COMBO x2" from a second match on
+  float comboWindow = 3.0f;  // seconds from one match to the next that still count as one combo
+  int32_t comboCount = 0;    // matches in the running combo
   // Tile objects by position, column-major: grid[x * gridSizeY + y]. See Tile().
   std::vector<Ref<SceneObject>> grid;
   Ref<SceneObject> grabber;
@@ -65,9 +70,14 @@ class RobotFactory : public Component {
   void PlaceNextToColour(SceneObject& robot, PlaceableObjectType colour, const std::vector<glm::ivec2>& same);
   void SetRobotAside(SceneObject& robot);
   void DropPushedOffRobot(T_tile& insertion, const SceneObject& arriving);
+  bool IsNewMatch(int startX, int y, int count);
+  void AnnounceMatch(int startX, int y, int count);
+  glm::vec3 RowMiddle(int y) const;
 
   std::vector<Ref<SceneObject>> setAside_;
   bool warnedNearlyFull = false;  // the one-free-tile warning has sounded for this time
+  std::vector<Ref<SceneObject>> announced_;  // robots of the matches already shown, until they are gone
+  double lastMatchTime_ = -1.0;
 };
 
 }  // namespace botyard

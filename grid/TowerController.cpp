@@ -7,7 +7,7 @@
 #include "flow/Feedback.h"
 #include "flow/GameManager.h"
 #include "grid/Levell.h"
-#include "movement/CameraShake.h"
+#include "grid/ScreenShake.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/MeshRenderer.h"
 #include "screens/PanelManager.h"
@@ -17,12 +17,9 @@ namespace botyard {
 namespace {
 constexpr float kPanelDelay = 1.0f;
 constexpr float kDamageFlash = 0.2f;
-// The camera stands 24 units above the field: a tenth of a unit reads as a knock without blurring the
-// robots still walking; losing the level is a harder jolt.
-constexpr float kHitShakeTime = 0.2f;
-constexpr float kHitShakeAmount = 0.12f;
-constexpr float kLossShakeTime = 0.45f;
-constexpr float kLossShakeAmount = 0.3f;
+// A hit is a knock that does not blur the robots still walking; losing the level is a harder jolt.
+constexpr ScreenShake kHitShake{0.22f, 0.024f};
+constexpr ScreenShake kLossShake{0.45f, 0.035f};
 
 glm::vec4 Blend(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
 }  // namespace
@@ -41,6 +38,9 @@ BOTYARD_COMPONENT(TowerController) {
   t.State("animator", &TowerController::animator);
   t.Field("origMaterials", &TowerController::origMaterials);
   t.Field("damageMaterials", &TowerController::damageMaterials);
+  t.Field("hitvfx", &TowerController::hitvfx);
+  t.Field("hitOffset", &TowerController::hitOffset);
+  t.Field("cracks", &TowerController::cracks);
 }
 
 void TowerController::Start() {
@@ -48,6 +48,7 @@ void TowerController::Start() {
   health = totalhealth;
   if (Levell* level = gameObject()->GetComponentInParent<Levell>()) level->levelHealth += health;
   UpdateHealthBar();
+  UpdateCracks();
 }
 
 void TowerController::UpdateHealthBar() {
@@ -71,28 +72,51 @@ void TowerController::UpdateHealthBar() {
 }
 
 void TowerController::GetDamage(float damage) {
-  CameraShake::ShakeMain(kHitShakeTime, kHitShakeAmount);
+  ShakeScreen(kHitShake, transform().Position());
   Feedback::Play(Moment::TowerHit);
+  // The hit shows on the tower: its squash (the animator's unnamed state), the flash, sparks, the crack.
   if (AnimationController* a = animator.Get()) a->Play("");
+  ApplyDamageMaterial(gameObject(), glm::vec4(1.0f));  // the flash is damageMaterials; neither argument is read
+  if (hitvfx) Engine::Clone(hitvfx, transform().Position() + transform().Rotation() * hitOffset);
   if (SceneObject* bar = healthbar.Get()) bar->SetActive(true);
   health -= damage;
+  bool lost = false;
   Levell* level = gameObject()->GetComponentInParent<Levell>();
   if (level) {
     level->levelHealth -= damage;
     if (level->levelHealth <= 0.0f) {
       health = 0.0f;
       Die(false);
+      lost = true;
     }
   }
   UpdateHealthBar();
+  UpdateCracks();
   if (health <= 0.0f) {
+    // A tower that falls while another still stands breaks as loudly as the last one (Die sounds that one).
+    if (!lost) Feedback::Play(Moment::TowerBreak);
     if (destroyvfx) Engine::Clone(destroyvfx, transform().Position(), transform().Rotation());
     gameObject()->SetActive(false);
   }
 }
 
+int TowerController::ShownCracks() const {
+  const int pieces = int(cracks.size());
+  if (pieces == 0 || !(totalhealth > 0.0f) || health >= totalhealth) return 0;
+  const float lost = std::clamp(1.0f - health / totalhealth, 0.0f, 1.0f);
+  // The first hit already shows a piece. The slack keeps a loss of a whole number of pieces (a quarter of
+  // four) from rounding up to the next one.
+  return std::clamp(int(std::ceil(lost * float(pieces) - 1e-4f)), 1, pieces);
+}
+
+void TowerController::UpdateCracks() {
+  const int shown = ShownCracks();
+  for (int i = 0; i < int(cracks.size()); ++i)
+    if (SceneObject* piece = cracks[size_t(i)].Get()) piece->SetActive(i < shown);
+}
+
 void TowerController::Die(bool /*fromBomb*/) {
-  CameraShake::ShakeMain(kLossShakeTime, kLossShakeAmount);
+  ShakeScreen(kLossShake, transform().Position());
   Feedback::Play(Moment::TowerBreak);
   if (destroyvfx) Engine::Clone(destroyvfx, transform().Position(), transform().Rotation());
   gameObject()->SetActive(false);

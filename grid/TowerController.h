@@ -28,6 +28,9 @@ class TowerController : public Component {
   Ref<AnimationController> animator;
   std::vector<Material> origMaterials;
   std::vector<Material> damageMaterials;
+  Template hitvfx;                      // sparks at every hit, at hitOffset from the tower
+  glm::vec3 hitOffset{0.0f, 1.5f, 0.0f};
+  std::vector<Ref<SceneObject>> cracks;  // pieces of the crack, shown in order as health falls
 
   void Start() override;
   virtual void GetDamage(float damage);
@@ -36,6 +39,9 @@ class TowerController : public Component {
   void Lose();
   void ApplyDamageMaterial(SceneObject* target, glm::vec4 color);
   void ResetMaterialColor();
+  // Shows as many pieces of `cracks` as the share of health lost asks for: none at full health, all at none.
+  void UpdateCracks();
+  int ShownCracks() const;
 };
 
 }  // namespace botyard

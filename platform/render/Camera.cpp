@@ -88,6 +88,11 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   return glm::vec3(glm::inverse(ViewMatrix()) * eye);
 }
 
+float Camera::UnitsPerPixel(const glm::vec3& world) const {
+  const float depth = std::max(-(ViewMatrix() * glm::vec4(world, 1.0f)).z, std::max(nearClip, 1e-4f));
+  return 2.0f * depth * std::tan(VerticalAngle() * 0.5f) / float(std::max(PixelHeight(), 1));
+}
+
 Camera* Camera::Main() {
   if (!Engine::Current()) return nullptr;
   auto& cameras = Cameras();

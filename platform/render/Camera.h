@@ -29,6 +29,10 @@ class Camera : public Component {
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   // A point at `screen.z` units in front of the camera.
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+  // The world length, square to the view at `world`, that covers one pixel of the screen: what turns an
+  // effect sized in pixels (a shake felt alike on a small phone and a tablet) into world units there. A point
+  // nearer than the near plane counts as on it.
+  float UnitsPerPixel(const glm::vec3& world) const;
 
   // The live camera of the object tagged "MainCamera", else the first live camera, in creation order. Asked
   // many times a frame (world texts, coins, the renderer), so it looks through the cameras only, never the scene.

@@ -1,5 +1,6 @@
 // The moments that jolt the camera: a robot at the tower, a match, a lost level. Each shake ends with the
-// camera exactly where it stood, its shake switched off again.
+// camera exactly where it stood, its shake switched off again; their strengths compare as the player sees
+// them, as shares of the screen at the moment's place.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -24,7 +25,9 @@ class CameraShakeUseTest : public CoreLoopTest {
     SceneObject* camera = Engine::CreateObject("Main Camera");
     camera->tag = "MainCamera";
     camera->transform.localPosition = kRest;
-    camera->AddComponent<Camera>();
+    camera->transform.localRotation = glm::quat(glm::radians(glm::vec3(63.48f, 0.0f, 0.0f)));
+    view = camera->AddComponent<Camera>();
+    view->fieldOfView = 44.0f;
     auto* shake = camera->AddComponent<CameraShake>();
     shake->decreaseFactor = 1.0f;
     shake->SetEnabled(false);
@@ -38,22 +41,30 @@ class CameraShakeUseTest : public CoreLoopTest {
   }
 
   enum class Moment { TowerHit, Match, FullGrid, TowerFalls };
-  void Cause(Moment m) {
+  // Where the moment happens.
+  glm::vec3 Cause(Moment m) {
     switch (m) {
       case Moment::TowerHit:
       case Moment::TowerFalls: {
         TowerController* tower = AddTower(m == Moment::TowerHit ? 10.0f : 0.5f);
         Frames(1);  // the tower adds its health to the level first
         tower->GetDamage(0.5f);
-        break;
+        return tower->transform().Position();
       }
       case Moment::Match:
         Fill("YY....");
         HandOver({MakeRobot('Y', Tile(2)->transform().Position())});
-        break;
+        return Tile(1)->transform().Position();
       case Moment::FullGrid: Fill("YBRGYB"); break;
     }
+    return 0.5f * (Tile(0)->transform().Position() + Tile(5)->transform().Position());
   }
+  // A shake's radius as a share of the screen's short side, seen at `place`.
+  float ScreenShare(float amount, const glm::vec3& place) const {
+    return amount / view->UnitsPerPixel(place) / float(std::min(view->PixelWidth(), view->PixelHeight()));
+  }
+
+  Camera* view = nullptr;
 
   struct Watched {
     bool moved = false;
@@ -82,7 +93,7 @@ TEST_F(CameraShakeUseTest, EachMomentShakesTheCameraBrieflyAndPutsItBackExactly)
       {Moment::Match, "a match of three"},
       {Moment::FullGrid, "a full grid"},
       {Moment::TowerFalls, "the last of the towers' health used up"}};
-  std::vector<float> amounts;
+  std::vector<float> shares;
   for (auto [moment, what] : cases) {
     SCOPED_TRACE(what);
     Load();
@@ -90,7 +101,7 @@ TEST_F(CameraShakeUseTest, EachMomentShakesTheCameraBrieflyAndPutsItBackExactly)
     CameraShake* shake = AddCamera();
     Frames(1);
     ASSERT_FALSE(shake->enabled());
-    Cause(moment);
+    const glm::vec3 place = Cause(moment);
     // The grid is tested for a loss once a second.
     const double until = Time::time + 1.1;
     while (!shake->shaketrue && Time::time < until) engine->Tick(kTick);
@@ -102,11 +113,11 @@ TEST_F(CameraShakeUseTest, EachMomentShakesTheCameraBrieflyAndPutsItBackExactly)
     EXPECT_LE(w.lasted, 0.6);
     EXPECT_EQ(shake->transform().localPosition, kRest);
     EXPECT_FALSE(shake->enabled());
-    amounts.push_back(w.amount);
+    shares.push_back(ScreenShare(w.amount, place));
   }
-  EXPECT_LT(amounts[1], amounts[0]) << "a match is a lighter touch than a hit";
-  EXPECT_LT(amounts[0], amounts[2]) << "losing the level is the hardest jolt";
-  EXPECT_EQ(amounts[3], amounts[2]) << "a level lost at the tower jolts as hard as one lost on the grid";
+  EXPECT_LT(shares[1], shares[0]) << "a match is a lighter touch than a hit";
+  EXPECT_LT(shares[0], shares[2]) << "losing the level is the hardest jolt";
+  EXPECT_NEAR(shares[3], shares[2], 1e-5f) << "a level lost at the tower jolts as hard as one lost on the grid";
 }
 
 TEST_F(CameraShakeUseTest, ALighterMomentDoesNotCutAStrongerShakeShort) {

@@ -102,17 +102,32 @@ TEST_F(R_RobotTest, ARobotReachingTheShieldCostsItHalfAPointAndIsGoneHalfASecond
   EXPECT_FALSE(r->GetComponent<BadFollower>()->enabled());
   EXPECT_FALSE(r->GetComponent<Body>()->isKinematic);
   EXPECT_EQ(level->tatahadBelen, 1);
-  for (const char* effect : {"Bang", "Puff", "PlusOne"}) {
+  for (const char* effect : {"Bang", "Puff"}) {
     auto found = Roots(effect);
     ASSERT_EQ(found.size(), 1u) << effect;
     EXPECT_EQ(found[0]->transform.Position(), glm::vec3(4, 1, -2)) << effect;
   }
-  // The floating text keeps the rotation its template was authored with.
-  glm::vec3 euler = Roots("PlusOne")[0]->transform.EulerAngles();
-  EXPECT_NEAR(std::abs(euler.y), 180.0f, 1e-3f);
+  // The "+1" is for robots the player has dealt with: a robot that did damage raises none.
+  EXPECT_TRUE(Roots("PlusOne").empty());
 
   double gone = TimeWhen([&] { return robot.IsNull(); });
   EXPECT_NEAR(gone - hit, 0.5, kFrame + 1e-6);
+}
+
+// Destroyed by a match (Ustga): the puff and the "+1" where it stood, the text in its template's own rotation.
+TEST_F(R_RobotTest, AMatchedRobotPuffsAndRaisesItsPlusOneWhereItStood) {
+  R_Robot* r = Robot("Matched", {2, 1, -6});
+  level->tatahadBelen = 2;
+  Frames(1);
+  r->Ustga();
+  for (const char* effect : {"Puff", "PlusOne"}) {
+    auto found = Roots(effect);
+    ASSERT_EQ(found.size(), 1u) << effect;
+    EXPECT_EQ(found[0]->transform.Position(), glm::vec3(2, 1, -6)) << effect;
+  }
+  glm::vec3 euler = Roots("PlusOne")[0]->transform.EulerAngles();
+  EXPECT_NEAR(std::abs(euler.y), 180.0f, 1e-3f);
+  EXPECT_TRUE(Roots("Bang").empty()) << "the blast is the tower's";
 }
 
 TEST_F(R_RobotTest, AnythingNotTaggedShieldLeavesTheRobotAlone) {

@@ -1,4 +1,5 @@
 // The tower: damage, its bar and number, breaking, and the loss of the level by the towers' summed health.
+#include <algorithm>
 #include <cmath>
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 #include "movement/BadFollower.h"
 #include "platform/core/Content.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/Sound.h"
 #include "tests/flow/GameFixture.h"
 
 namespace botyard::test {
@@ -154,6 +156,63 @@ TEST_F(TowerControllerTest, TwoTowersLoseTheLevelOnlyWhenTheirSummedHealthIsUsed
     Engine::Destroy(levelObject);
     Frames(1);
   }
+}
+
+// The crack shows one more piece each time the share of health lost asks for one: the first hit already
+// shows a piece, the last hit before the fall shows them all.
+TEST_F(TowerControllerTest, TheCrackGrowsPieceByPieceAsHealthFalls) {
+  struct Case {
+    float totalhealth;
+    int hits;
+    int shown;  // of four pieces
+  };
+  const Case cases[] = {{10, 0, 0}, {10, 1, 1}, {10, 5, 1}, {10, 6, 2}, {10, 10, 2}, {10, 11, 3}, {10, 19, 4},
+                        {1, 1, 2}, {2.5f, 4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hits) + " hits on " + std::to_string(c.totalhealth));
+    levelObject = Engine::CreateObject("Level");
+    level = levelObject->AddComponent<Levell>();
+    level->levelHealth = 100.0f;  // another tower keeps the level going
+    TowerController* tower = Tower("Tower", c.totalhealth);
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* piece = Engine::CreateObject("Crack" + std::to_string(i), tower->gameObject());
+      piece->SetActive(false);
+      tower->cracks.push_back(piece);
+    }
+    Frames(1);
+    for (int i = 0; i < c.hits; ++i) tower->GetDamage(0.5f);
+    int shown = 0;
+    for (int i = 0; i < 4; ++i) {
+      const bool on = tower->cracks[size_t(i)]->activeSelf();
+      EXPECT_EQ(on, i < c.shown) << "piece " << i << ": pieces show in order";
+      shown += on;
+    }
+    EXPECT_EQ(shown, c.shown);
+    Engine::Destroy(levelObject);
+    Frames(1);
+  }
+}
+
+// The level's last tower breaks through Die, which sounds it; a tower that falls while another still stands
+// sounds its break too, and no tower sounds it twice.
+TEST_F(TowerControllerTest, EveryTowerThatFallsSoundsItsBreakOnce) {
+  TowerController* a = Tower("A", 0.5f);
+  TowerController* b = Tower("B", 1.0f);
+  Frames(1);
+  auto breaks = [] {
+    const auto& effects = Sound::Recorder()->effects;
+    return std::count_if(effects.begin(), effects.end(), [](const auto& e) { return e.name == "tower_break"; });
+  };
+  ASSERT_EQ(breaks(), 0);
+  a->GetDamage(0.5f);
+  ASSERT_FALSE(a->gameObject()->activeSelf());
+  EXPECT_EQ(Game()->gameState, GameState::Play);
+  EXPECT_EQ(breaks(), 1) << "the first tower fell while the second stands";
+  b->GetDamage(0.5f);
+  EXPECT_EQ(breaks(), 1) << "a hit is not a fall";
+  b->GetDamage(0.5f);
+  EXPECT_EQ(Game()->gameState, GameState::GameOver);
+  EXPECT_EQ(breaks(), 2) << "the last tower, once";
 }
 
 // The last robot both empties the level's list (which schedules the win) and breaks the last tower.

@@ -102,6 +102,35 @@ TEST_F(CameraTest, MinAspectWidensTheViewOnlyOnNarrowerScreens) {
   EXPECT_FLOAT_EQ(camera->VerticalAngle(), glm::radians(90.0f));
 }
 
+// At 90° a point at depth d sees 2d units over the screen's 500 rows; a widened view shows more per pixel,
+// and a point behind the near plane counts as on it.
+TEST_F(CameraTest, UnitsPerPixelGrowWithDepthAndWithAWidenedView) {
+  camera->nearClip = 0.5f;
+  camera->transform().SetPosition({0, 0, -10});
+  struct Case {
+    glm::vec3 world;
+    int width;
+    float units;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, 1000, 20.0f / 500.0f},     // depth 10
+      {{7, -3, 10}, 1000, 40.0f / 500.0f},   // depth 20, off the axis: only the depth counts
+      {{0, 0, -30}, 1000, 1.0f / 500.0f},    // behind the camera: on the near plane
+      {{0, 0, 0}, 500, 2.0f * 10.0f * 2.0f / 500.0f},  // minAspect 2 on a square screen: tan = 2
+  };
+  camera->minAspect = 2.0f;
+  for (const Case& c : cases) {
+    Screen::width = c.width;
+    EXPECT_NEAR(camera->UnitsPerPixel(c.world), c.units, 1e-6f) << c.world.z << " at width " << c.width;
+    // One pixel's worth of world, moved square to the view, moves the point one pixel on the screen.
+    if (c.world.z > -10.0f) {
+      const glm::vec3 a = camera->WorldToScreenPoint(c.world);
+      const glm::vec3 b = camera->WorldToScreenPoint(c.world + glm::vec3(0, c.units, 0));
+      EXPECT_NEAR(b.y - a.y, 1.0f, 1e-3f);
+    }
+  }
+}
+
 TEST_F(CameraTest, MainIsTheCameraTaggedMainCameraElseTheFirstEnabledOne) {
   EXPECT_EQ(Camera::Main(), camera);
   Camera* second = Engine::CreateObject("Second")->AddComponent<Camera>();
