@@ -30,8 +30,9 @@ void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; 
 const ScreenSize kSizes[] = {{1080, 1920}, {390, 844}, {320, 568}, {1536, 2048}, {844, 390}};
 
 // A text keeps this much of its font size clear of its card's left and right edges (the rounded ends of a
-// pill take about that), and stays inside it top and bottom with the font's own line spacing around it.
+// pill take about that), and this much above and below its lines of one em each.
 constexpr float kSideRoom = 0.2f;
+constexpr float kLineRoom = 0.1f;
 // An image at least this opaque behind a text is its card; fainter ones are shades.
 constexpr float kCardAlpha = 0.5f;
 
@@ -115,7 +116,8 @@ class ShippedTextSizeTest : public test::HarnessTest, public ::testing::WithPara
         }
       }
       const float side = kSideRoom * pixels;
-      const Box inner{card.min + glm::vec2(side, 0.0f), card.max - glm::vec2(side, 0.0f)};
+      const glm::vec2 room(side, kLineRoom * pixels);
+      const Box inner{card.min + room, card.max - room};
       if (!inner.Holds(text) || !screen.Holds(text))
         problems.push_back(name + ": drawn at " + Describe(text) + ", not clear of its card " + Describe(card));
     }
