@@ -59,8 +59,8 @@ void UiKeepClear::OnEnable() {
 }
 
 void UiKeepClear::LateUpdate() {
-  const Signature now = Now(Obstacles());
-  if (!placed_ || !(now == placedFor_)) Place();
+  std::vector<UiBox> obstacles = Obstacles();
+  if (!placed_ || !(Now(obstacles) == placedFor_)) PlaceAmong(std::move(obstacles));
 }
 
 UiKeepClear::Signature UiKeepClear::Now(std::vector<UiBox> obstacles) const {
@@ -113,12 +113,13 @@ std::vector<UiBox> UiKeepClear::Obstacles() const {
   return out;
 }
 
-bool UiKeepClear::Place() {
+bool UiKeepClear::Place() { return PlaceAmong(Obstacles()); }
+
+bool UiKeepClear::PlaceAmong(std::vector<UiBox> obstacles) {
   UiRect* rect = GetComponent<UiRect>();
   const SceneObject* parent = gameObject()->Parent();
   const UiRect* parentRect = parent ? parent->GetComponent<UiRect>() : nullptr;
   if (!rect || !parentRect) return false;
-  const std::vector<UiBox> obstacles = Obstacles();
   placed_ = true;
   placedFor_ = Now(obstacles);
 

@@ -50,6 +50,7 @@ class UiKeepClear : public Component {
     bool operator==(const Signature&) const = default;
   };
   Signature Now(std::vector<UiBox> obstacles) const;
+  bool PlaceAmong(std::vector<UiBox> obstacles);
 
   Signature placedFor_;
   bool placed_ = false;
