@@ -10,4 +10,16 @@ BOTYARD_COMPONENT(MeshRenderer) {
   t.Field("castShadow", &MeshRenderer::castShadow);
 }
 
+glm::vec3 HalfExtents(Primitive mesh) {
+  switch (mesh) {
+    case Primitive::Cylinder:
+    case Primitive::Capsule: return {0.5f, 1.0f, 0.5f};
+    case Primitive::Plane: return {5.0f, 0.0f, 5.0f};
+    case Primitive::Box:
+    case Primitive::Sphere:
+    case Primitive::Cone: break;
+  }
+  return glm::vec3(0.5f);
+}
+
 }  // namespace botyard

@@ -5,6 +5,8 @@
 // alone, and swapping the whole array (a skin) is a plain assignment.
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
 #include "platform/render/Material.h"
@@ -13,6 +15,9 @@ namespace botyard {
 
 enum class Primitive { Box, Sphere, Cylinder, Capsule, Cone, Plane };
 BOTYARD_ENUM_NAMES(Primitive, "Box", "Sphere", "Cylinder", "Capsule", "Cone", "Plane");
+
+// Half the size of a unit primitive along each local axis: the box it fills, centred on its object.
+glm::vec3 HalfExtents(Primitive mesh);
 
 class MeshRenderer : public Component {
  public:

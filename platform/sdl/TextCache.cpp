@@ -15,8 +15,6 @@ namespace {
 
 // Long enough that a text shown every frame, or every few frames, never goes back and forth to SDL2_ttf.
 constexpr std::uint64_t kKeepFrames = 30;
-constexpr int kMinPixelSize = 4;
-constexpr int kMaxPixelSize = 512;
 
 }  // namespace
 

@@ -17,6 +17,10 @@ namespace botyard {
 
 class TextCache {
  public:
+  // The pixel sizes texts are drawn at: smaller and larger requests are clamped.
+  static constexpr int kMinPixelSize = 4;
+  static constexpr int kMaxPixelSize = 512;
+
   using ErrorSink = std::function<void(const std::string&)>;
 
   struct Entry {

@@ -15,7 +15,7 @@ TEST_F(SettingToggleTest, ATapFlipsTheSwitchAndItIsKept) {
   Load("game");
   Frames(2);
   At("Canvas/SettingsPanel")->SetActive(true);
-  Frames(1);
+  Frames(60);  // the switches have popped in
   const std::string sheet = "Canvas/SettingsPanel/Sheet/Sound/";
   EXPECT_EQ(Text(sheet + "Music/Body/Label"), "MUSIC ON");
   EXPECT_EQ(Sound::Music(), "music_menu");
@@ -33,7 +33,7 @@ TEST_F(SettingToggleTest, ATapFlipsTheSwitchAndItIsKept) {
   Load("game");
   Frames(2);
   At("Canvas/SettingsPanel")->SetActive(true);
-  Frames(1);
+  Frames(60);  // the switches have popped in
   EXPECT_EQ(Text(sheet + "Music/Body/Label"), "MUSIC OFF");
   EXPECT_EQ(Text(sheet + "Sound/Body/Label"), "SOUND OFF");
   EXPECT_EQ(Text(sheet + "Vibration/Body/Label"), "VIBRATE ON");

@@ -1,0 +1,168 @@
+#include "platform/ui/UiKeepClear.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Reflect.h"
+#include "platform/path/Path.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
+
+namespace botyard {
+
+namespace {
+
+// Canvas units between the places tried: finer than any margin worth authoring.
+constexpr float kStep = 8.0f;
+// World units between the points of a path that are projected: a road's bends stay covered.
+constexpr float kPathStep = 0.25f;
+
+// The screen box of world points seen by the camera, in canvas units; false when any lies behind it.
+bool Project(const Camera& camera, const Canvas& canvas, const glm::vec3* points, size_t count, UiBox& out) {
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (size_t i = 0; i < count; ++i) {
+    const glm::vec3 s = camera.WorldToScreenPoint(points[i]);
+    if (s.z <= 0.0f) return false;
+    const glm::vec2 c = canvas.ScreenToCanvas(glm::vec2(s));
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  out = {lo, hi};
+  return true;
+}
+
+bool Tagged(const SceneObject* o, const std::string& tag) {
+  for (; o; o = o->Parent())
+    if (o->CompareTag(tag)) return true;
+  return false;
+}
+
+}  // namespace
+
+BOTYARD_COMPONENT(UiKeepClear) {
+  t.Field("avoidTag", &UiKeepClear::avoidTag);
+  t.Field("avoidAbove", &UiKeepClear::avoidAbove);
+  t.Field("avoidPaths", &UiKeepClear::avoidPaths);
+  t.Field("avoidUi", &UiKeepClear::avoidUi);
+  t.Field("margin", &UiKeepClear::margin);
+  t.Field("areaMin", &UiKeepClear::areaMin);
+  t.Field("areaMax", &UiKeepClear::areaMax);
+}
+
+void UiKeepClear::OnEnable() {
+  placed_ = false;
+  Place();
+}
+
+void UiKeepClear::LateUpdate() {
+  std::vector<UiBox> obstacles = Obstacles();
+  if (!placed_ || !(Now(obstacles) == placedFor_)) PlaceAmong(std::move(obstacles));
+}
+
+UiKeepClear::Signature UiKeepClear::Now(std::vector<UiBox> obstacles) const {
+  const Camera* camera = Camera::Main();
+  return {Screen::width, Screen::height, camera ? camera->transform().Position() : glm::vec3(0.0f),
+          std::move(obstacles)};
+}
+
+std::vector<UiBox> UiKeepClear::Obstacles() const {
+  std::vector<UiBox> out;
+  const Camera* camera = Camera::Main();
+  const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
+  if (!camera || !canvas) return out;
+  if (!avoidTag.empty()) {
+    for (const MeshRenderer* mesh : Engine::FindObjectsOfType<MeshRenderer>()) {
+      if (!Tagged(mesh->gameObject(), avoidTag)) continue;
+      const glm::vec3 half = HalfExtents(mesh->mesh);
+      const Transform& t = mesh->transform();
+      glm::vec3 corners[16];
+      for (int i = 0; i < 8; ++i)
+        corners[i] = t.TransformPoint({i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z});
+      for (int i = 0; i < 8; ++i) corners[8 + i] = corners[i] + glm::vec3(0.0f, avoidAbove, 0.0f);
+      UiBox box;
+      if (Project(*camera, *canvas, corners, 16, box)) out.push_back(box);
+    }
+  }
+  if (avoidPaths) {
+    for (const Path* path : Engine::FindObjectsOfType<Path>()) {
+      if (!(path->drawWidth > 0.0f)) continue;
+      const float half = path->drawWidth * 0.5f;
+      const float length = path->Length();
+      const int steps = std::max(1, int(std::ceil(length / kPathStep)));
+      for (int i = 0; i <= steps; ++i) {
+        const glm::vec3 p = path->PointAtDistance(length * float(i) / float(steps), EndMode::Stop);
+        const glm::vec3 square[4] = {p + glm::vec3(-half, 0, -half), p + glm::vec3(half, 0, -half),
+                                     p + glm::vec3(half, 0, half), p + glm::vec3(-half, 0, half)};
+        UiBox box;
+        if (Project(*camera, *canvas, square, 4, box)) out.push_back(box);
+      }
+    }
+  }
+  for (const Ref<SceneObject>& ref : avoidUi) {
+    const SceneObject* o = ref.Get();
+    const UiRect* r = o && o->activeInHierarchy() ? o->GetComponent<UiRect>() : nullptr;
+    if (!r) continue;
+    glm::vec3 c[4];
+    r->WorldCorners(c);
+    out.push_back({glm::min(glm::vec2(c[0]), glm::vec2(c[2])), glm::max(glm::vec2(c[0]), glm::vec2(c[2]))});
+  }
+  return out;
+}
+
+bool UiKeepClear::Place() { return PlaceAmong(Obstacles()); }
+
+bool UiKeepClear::PlaceAmong(std::vector<UiBox> obstacles) {
+  UiRect* rect = GetComponent<UiRect>();
+  const SceneObject* parent = gameObject()->Parent();
+  const UiRect* parentRect = parent ? parent->GetComponent<UiRect>() : nullptr;
+  if (!rect || !parentRect) return false;
+  placed_ = true;
+  placedFor_ = Now(obstacles);
+
+  // The rect's canvas box at an anchored position: where it is now, moved by the difference.
+  glm::vec3 corners[4];
+  rect->WorldCorners(corners);
+  const UiBox here{glm::min(glm::vec2(corners[0]), glm::vec2(corners[2])),
+                   glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]))};
+  const glm::vec2 at = rect->AnchoredPosition();
+  auto boxAt = [&](glm::vec2 anchored) { return UiBox{here.min + anchored - at, here.max + anchored - at}; };
+  auto clear = [&](glm::vec2 anchored) {
+    UiBox b = boxAt(anchored);
+    b.min -= glm::vec2(margin);
+    b.max += glm::vec2(margin);
+    return std::none_of(obstacles.begin(), obstacles.end(), [&](const UiBox& o) { return o.Overlaps(b); });
+  };
+
+  const glm::vec2 preferred = rect->anchoredPosition;  // as authored
+  if (clear(preferred)) {
+    rect->SetAnchoredPosition(preferred);
+    return true;
+  }
+  // The area, as the range of anchored positions that keep the whole rect inside it.
+  parentRect->WorldCorners(corners);
+  const glm::vec2 p0 = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+  const glm::vec2 p1 = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+  const glm::vec2 areaLo = p0 + (p1 - p0) * areaMin, areaHi = p0 + (p1 - p0) * areaMax;
+  const UiBox atPreferred = boxAt(preferred);
+  const glm::vec2 lo = preferred + (areaLo - atPreferred.min), hi = preferred + (areaHi - atPreferred.max);
+  std::vector<glm::vec2> tries;
+  for (float y = lo.y; y <= hi.y; y += kStep)
+    for (float x = lo.x; x <= hi.x; x += kStep) tries.emplace_back(x, y);
+  std::sort(tries.begin(), tries.end(), [&](glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 da = a - preferred, db = b - preferred;
+    return glm::dot(da, da) < glm::dot(db, db);
+  });
+  for (glm::vec2 t : tries) {
+    if (!clear(t)) continue;
+    rect->SetAnchoredPosition(t);
+    return true;
+  }
+  rect->SetAnchoredPosition(preferred);
+  return false;
+}
+
+}  // namespace botyard
