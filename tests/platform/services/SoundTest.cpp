@@ -1,5 +1,6 @@
-// Sound: effects and music recorded and traced in a run without a window, the channels' switches, and the
-// shipped sound files being exactly what our synthesiser writes.
+// Sound: effects and music recorded and traced in a run without a window, the channels' switches, the mix
+// (voices of one sound at once, the music ducking) as every backend hears it, and the shipped sound files
+// being exactly what our synthesiser writes.
 #include "platform/services/Sound.h"
 
 #include <cstdlib>
@@ -82,6 +83,67 @@ TEST_F(SoundTest, EachSwitchSilencesItsChannelAndSurvivesARestart) {
   Sound::SetOn(SoundChannel::Effects, true);
   Sound::Play("pop");
   EXPECT_EQ(Sound::Recorder()->effects.size(), 1u);
+}
+
+// Voices of `name` the recorder hears now: started and not stopped (the cases stay within the sounds'
+// lengths, so none has ended by itself).
+int Sounding(const std::string& name) {
+  int n = 0;
+  for (const RecordingSound::Effect& e : Sound::Recorder()->effects) n += e.name == name && !e.stopped;
+  return n;
+}
+
+// The shipped mix: coin 3 voices (0.30 s long), tower_hit 2 (0.35 s), warn unnamed so 2 (0.30 s).
+TEST_F(SoundTest, NoMoreThanAFewVoicesOfOneSoundSoundAtOnce) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::vector<int> perFrame;  // starts in each frame in turn
+    float rise;                 // pitch step from one start to the next (a run of coins climbs)
+    int started;                // voices the recorder was given
+    int sounding;               // the most that sound at once, and at the end
+  };
+  const Case cases[] = {
+      {"the payout's 15 coins, one a frame", "coin", std::vector<int>(15, 1), 0.05f, 15, 3},
+      {"coins landing three to a frame", "coin", {3, 3, 3, 3, 3}, 0.05f, 15, 3},
+      {"two robots hitting in one frame, then one more", "tower_hit", {2, 1}, 0.0f, 2, 2},
+      {"three hits in three frames", "tower_hit", {1, 1, 1}, 0.0f, 3, 2},
+      {"a sound the mix does not name", "warn", {1, 1, 1, 1}, 0.0f, 4, Sound::kDefaultVoices},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    float pitch = 1.0f;
+    for (int starts : c.perFrame) {
+      for (int i = 0; i < starts; ++i, pitch += c.rise) Sound::Play(c.name, 1.0f, pitch);
+      EXPECT_LE(Sounding(c.name), c.sounding);
+      Frames(1);
+    }
+    const auto& heard = Sound::Recorder()->effects;
+    EXPECT_EQ(int(heard.size()), c.started);
+    EXPECT_EQ(Sounding(c.name), c.sounding);
+    // The oldest make room: the newest (the top chime of a run) are heard out.
+    for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i].stopped, int(i) < c.started - c.sounding) << i;
+  }
+}
+
+TEST_F(SoundTest, AVoiceThatEndedMakesRoomAndTheMusicDucksUnderTheLoudOnes) {
+  RecordingSound* rec = Sound::Recorder();
+  Sound::PlayMusic("music_play");
+  Sound::Play("throw");  // not a loud one: the music stays
+  EXPECT_EQ(rec->musicGain, 1.0f);
+  Sound::Play("tower_hit");
+  EXPECT_EQ(rec->musicGain, 0.5f) << "at once, under the hit";
+  RunFor(0.3);
+  EXPECT_EQ(rec->musicGain, 0.5f) << "while it sounds";
+  RunFor(0.1 + Sound::kDuckRelease / 2 + 0.05);
+  EXPECT_EQ(rec->musicGain, 1.0f) << "back once it has ended";
+  // The first hit has ended: two more sound together without stopping anything.
+  Sound::Play("tower_hit");
+  Frames(1);
+  Sound::Play("tower_hit");
+  for (const RecordingSound::Effect& e : rec->effects) EXPECT_FALSE(e.stopped) << e.name;
+  EXPECT_THAT(Traced("sound"), ::testing::ElementsAre("throw", "tower_hit", "tower_hit", "tower_hit"));
 }
 
 // 16-bit samples of a mono WAV written by the synthesiser (a 44-byte header, then the samples).
