@@ -14,7 +14,7 @@ echo '{"LevelUp":1}' > "$data/settings.json"
 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/$level.raw" \
   "$bin" --content content --scene game --level "$level" --autoplay expert --seed 7 --seconds "$seconds" --data-dir "$data" \
   --trace "$out/$level.jsonl" > "$out/$level.log" 2>&1
-python3 - "$out/$level.raw" "$out/$level.jsonl" <<'PY'
+python3 - "$out/$level.raw" "$out/$level.jsonl" "$seconds" <<'PY'
 import json, math, struct, sys
 rate = 22050
 raw = open(sys.argv[1], "rb").read()
@@ -31,9 +31,12 @@ def report(name, part):
 
 report("whole run", samples)
 if payout:
-    # Game time and the audio stream start together in a window run, within a frame or two.
-    a, b = int((payout[0] - 0.2) * rate), int((payout[-1] + 0.6) * rate)
-    report(f"payout of {len(payout)} coins", samples[max(a, 0) : b])
+    # The audio runs on real time; the game's clock lags it by the frames that took longer than 0.1 s, on an
+    # idle machine only the first ones (building the scene and the shaders): found from the end of the run.
+    # On a busy machine the lag grows all along and the payout's stretch is missed: measure on an idle one.
+    lag = len(samples) / rate - float(sys.argv[3])
+    a, b = int((payout[0] + lag - 0.2) * rate), int((payout[-1] + lag + 0.6) * rate)
+    report(f"payout of {len(payout)} coins (the game {lag:.2f} s behind the audio)", samples[max(a, 0) : b])
 else:
     print("no payout in this run")
 PY

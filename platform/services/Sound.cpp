@@ -11,6 +11,7 @@
 
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
@@ -86,8 +87,14 @@ class SoundBinding : public EngineSystem {
     }
     SoundMix m;
     if (auto it = table_.find(name); it != table_.end() && it->is_object()) {
-      m.voices = std::max(1, it->value("voices", Sound::kDefaultVoices));
-      m.duck = std::clamp(it->value("duck", 1.0f), 0.0f, 1.0f);
+      const nlohmann::json voices = it->value("voices", nlohmann::json(m.voices));
+      const nlohmann::json duck = it->value("duck", nlohmann::json(m.duck));
+      if (voices.is_number() && duck.is_number()) {
+        m.voices = std::max(1, voices.get<int>());
+        m.duck = std::clamp(duck.get<float>(), 0.0f, 1.0f);
+      } else {
+        Log::Error("sound: sounds/mix.json: \"" + name + "\": voices and duck are numbers; the defaults apply");
+      }
     }
     m.seconds = WavSeconds(sounds / (name + ".wav"));
     return mix_[name] = m;

@@ -146,6 +146,36 @@ TEST_F(SoundTest, AVoiceThatEndedMakesRoomAndTheMusicDucksUnderTheLoudOnes) {
   EXPECT_THAT(Traced("sound"), ::testing::ElementsAre("throw", "tower_hit", "tower_hit", "tower_hit"));
 }
 
+// A mono 16-bit WAV header saying `seconds` of sound at 22050 Hz (the samples themselves are not read).
+std::string WavHeader(double seconds) {
+  auto le = [](uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xff);
+    return out;
+  };
+  const uint32_t data = uint32_t(seconds * 22050) * 2;
+  return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(22050, 4) + le(44100, 4) +
+         le(2, 2) + le(16, 2) + "data" + le(data, 4);
+}
+
+TEST(SoundMixFileTest, AWrongEntryIsReportedAndGetsTheDefaults) {
+  const TestFolder content("mix-content");
+  content.Write("build.json", R"({"scenes": []})");
+  content.Write("sounds/mix.json", R"({"sounds": {"beep": {"voices": "three"}, "chirp": {"voices": 1}}})");
+  content.Write("sounds/beep.wav", WavHeader(1.0));
+  content.Write("sounds/chirp.wav", WavHeader(1.0));
+  LogCapture log;
+  Harness run({.content = content.Path().string()});
+  for (int i = 0; i < 3; ++i, run.Frames(1)) {
+    Sound::Play("beep");
+    Sound::Play("chirp");
+  }
+  EXPECT_EQ(Sounding("beep"), Sound::kDefaultVoices);
+  EXPECT_EQ(Sounding("chirp"), 1);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("\"beep\""));
+}
+
 // 16-bit samples of a mono WAV written by the synthesiser (a 44-byte header, then the samples).
 std::vector<int16_t> Samples(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
