@@ -19,9 +19,12 @@ import json, math, struct, sys
 rate = 22050
 raw = open(sys.argv[1], "rb").read()
 samples = struct.unpack("<%dh" % (len(raw) // 2), raw[: len(raw) // 2 * 2])
-# The payout: the run of pitched coins after the win (a coin picked up in play is not pitched).
+# The payout: the run of rising coins after the win, from its first (not pitched, like a coin picked up in
+# play) to its top chime.
 coins = [json.loads(l) for l in open(sys.argv[2]) if '"kind":"sound"' in l and '"name":"coin"' in l]
 payout = [c["t"] for c in coins if "pitch" in c]
+if payout:
+    payout = [c["t"] for c in coins if payout[0] - 0.5 < c["t"] < payout[0] and "pitch" not in c][-1:] + payout
 
 def report(name, part):
     full = sum(1 for s in part if s >= 32767 or s <= -32767)
