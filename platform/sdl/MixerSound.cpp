@@ -49,6 +49,7 @@ MixerSound::MixerSound(std::string contentFolder) : folder_(std::move(contentFol
   }
   Mix_AllocateChannels(kChannels);
   voiceOf_.assign(kChannels, 0);
+  // SDL_mixer keeps the 16-bit samples asked for; only the rate and the channels may be the device's own.
   int rate = kRate, channels = 1;
   Uint16 format = AUDIO_S16SYS;
   Mix_QuerySpec(&rate, &format, &channels);
