@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -12,8 +13,11 @@
 namespace botyard {
 
 namespace {
-constexpr int kRate = 22050;
-constexpr int kChannels = 16;
+
+// SDL_mixer's volume for a level of 0..1, inside the headroom.
+int MixerVolume(float level) {
+  return int(std::lround(std::clamp(level, 0.0f, 1.0f) * float(MIX_MAX_VOLUME) / MixerSound::kHeadroom));
+}
 
 // The chunk played `semitones` higher: the samples read faster, with linear interpolation.
 Mix_Chunk* Resampled(const Mix_Chunk* source, int semitones) {
@@ -44,11 +48,24 @@ MixerSound::MixerSound(std::string contentFolder) : folder_(std::move(contentFol
     return;
   }
   Mix_AllocateChannels(kChannels);
+  voiceOf_.assign(kChannels, 0);
+  // SDL_mixer keeps the 16-bit samples asked for; only the rate and the channels may be the device's own.
+  int rate = kRate, channels = 1;
+  Uint16 format = AUDIO_S16SYS;
+  Mix_QuerySpec(&rate, &format, &channels);
+  limiter_ = std::make_unique<Limiter>(Limiter::Options{
+      .rate = rate, .channels = channels, .makeup = kHeadroom, .ceiling = kCeiling});
+  Mix_SetPostMix(&MixerSound::PostMix, this);
   open_ = true;
+}
+
+void MixerSound::PostMix(void* self, Uint8* stream, int bytes) {
+  static_cast<MixerSound*>(self)->limiter_->Process(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 2);
 }
 
 MixerSound::~MixerSound() {
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);
@@ -73,13 +90,26 @@ Mix_Chunk* MixerSound::Chunk(const std::string& name, int semitones) {
   return chunk;
 }
 
-void MixerSound::PlayEffect(const std::string& name, float volume, float pitch) {
+void MixerSound::PlayEffect(const std::string& name, float volume, float pitch, int voice) {
   if (!open_) return;
   const int semitones = int(std::lround(12.0 * std::log2(double(pitch))));
   Mix_Chunk* chunk = Chunk(name, semitones);
-  if (!chunk) return;
-  const int channel = Mix_PlayChannel(-1, chunk, 0);
-  if (channel >= 0) Mix_Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
+  const int channel = Mix_GroupAvailable(-1);
+  if (!chunk || channel < 0) return;
+  // The level is set before the channel starts, so no buffer mixes it at its last voice's level.
+  Mix_Volume(channel, MixerVolume(volume));
+  if (Mix_PlayChannel(channel, chunk, 0) >= 0) voiceOf_[size_t(channel)] = voice;
+}
+
+void MixerSound::StopEffect(int voice) {
+  if (!open_) return;
+  for (int c = 0; c < kChannels; ++c)
+    if (voiceOf_[size_t(c)] == voice && Mix_Playing(c)) Mix_FadeOutChannel(c, kStopFadeMs);
+}
+
+void MixerSound::SetMusicGain(float gain) {
+  musicGain_ = gain;
+  if (open_) Mix_VolumeMusic(MixerVolume(kMusicLevel * gain));
 }
 
 void MixerSound::PlayMusic(const std::string& name) {
@@ -91,7 +121,7 @@ void MixerSound::PlayMusic(const std::string& name) {
     Log::Error("sound: cannot load " + path + " (" + Mix_GetError() + ")");
     return;
   }
-  Mix_VolumeMusic(MIX_MAX_VOLUME / 2);
+  Mix_VolumeMusic(MixerVolume(kMusicLevel * musicGain_));
   Mix_PlayMusic(music_, -1);
 }
 

@@ -1,5 +1,6 @@
-// Sound: effects and music recorded and traced in a run without a window, the channels' switches, and the
-// shipped sound files being exactly what our synthesiser writes.
+// Sound: effects and music recorded and traced in a run without a window, the channels' switches, the mix
+// (voices of one sound at once, the music ducking) as every backend hears it, and the shipped sound files
+// being exactly what our synthesiser writes.
 #include "platform/services/Sound.h"
 
 #include <cstdlib>
@@ -104,6 +105,97 @@ TEST_F(SoundTest, EachSwitchLeavesTheOtherChannelAlone) {
     Sound::PlayMusic("music_menu");
     EXPECT_EQ(rec->music, musicOn ? "music_menu" : "");
   }
+}
+
+// Voices of `name` the recorder hears now: started and not stopped (the cases stay within the sounds'
+// lengths, so none has ended by itself).
+int Sounding(const std::string& name) {
+  int n = 0;
+  for (const RecordingSound::Effect& e : Sound::Recorder()->effects) n += e.name == name && !e.stopped;
+  return n;
+}
+
+// The shipped mix: coin 3 voices (0.30 s long), tower_hit 2 (0.35 s), warn unnamed so 2 (0.30 s).
+TEST_F(SoundTest, NoMoreThanAFewVoicesOfOneSoundSoundAtOnce) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::vector<int> perFrame;  // starts in each frame in turn
+    float rise;                 // pitch step from one start to the next (a run of coins climbs)
+    int started;                // voices the recorder was given
+    int sounding;               // the most that sound at once, and at the end
+  };
+  const Case cases[] = {
+      {"the payout's 15 coins, one a frame", "coin", std::vector<int>(15, 1), 0.05f, 15, 3},
+      {"coins landing three to a frame", "coin", {3, 3, 3, 3, 3}, 0.05f, 15, 3},
+      {"two robots hitting in one frame, then one more", "tower_hit", {2, 1}, 0.0f, 2, 2},
+      {"three hits in three frames", "tower_hit", {1, 1, 1}, 0.0f, 3, 2},
+      {"a sound the mix does not name", "warn", {1, 1, 1, 1}, 0.0f, 4, Sound::kDefaultVoices},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    float pitch = 1.0f;
+    for (int starts : c.perFrame) {
+      for (int i = 0; i < starts; ++i, pitch += c.rise) Sound::Play(c.name, 1.0f, pitch);
+      EXPECT_LE(Sounding(c.name), c.sounding);
+      Frames(1);
+    }
+    const auto& heard = Sound::Recorder()->effects;
+    EXPECT_EQ(int(heard.size()), c.started);
+    EXPECT_EQ(Sounding(c.name), c.sounding);
+    // The oldest make room: the newest (the top chime of a run) are heard out.
+    for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i].stopped, int(i) < c.started - c.sounding) << i;
+  }
+}
+
+TEST_F(SoundTest, AVoiceThatEndedMakesRoomAndTheMusicDucksUnderTheLoudOnes) {
+  RecordingSound* rec = Sound::Recorder();
+  Sound::PlayMusic("music_play");
+  Sound::Play("throw");  // not a loud one: the music stays
+  EXPECT_EQ(rec->musicGain, 1.0f);
+  Sound::Play("tower_hit");
+  EXPECT_EQ(rec->musicGain, 0.5f) << "at once, under the hit";
+  RunFor(0.3);
+  EXPECT_EQ(rec->musicGain, 0.5f) << "while it sounds";
+  RunFor(0.1 + Sound::kDuckRelease / 2 + 0.05);
+  EXPECT_EQ(rec->musicGain, 1.0f) << "back once it has ended";
+  // The first hit has ended: two more sound together without stopping anything.
+  Sound::Play("tower_hit");
+  Frames(1);
+  Sound::Play("tower_hit");
+  for (const RecordingSound::Effect& e : rec->effects) EXPECT_FALSE(e.stopped) << e.name;
+  EXPECT_THAT(Traced("sound"), ::testing::ElementsAre("throw", "tower_hit", "tower_hit", "tower_hit"));
+}
+
+// A mono 16-bit WAV header saying `seconds` of sound at 22050 Hz (the samples themselves are not read).
+std::string WavHeader(double seconds) {
+  auto le = [](uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xff);
+    return out;
+  };
+  const uint32_t data = uint32_t(seconds * 22050) * 2;
+  return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(22050, 4) + le(44100, 4) +
+         le(2, 2) + le(16, 2) + "data" + le(data, 4);
+}
+
+TEST(SoundMixFileTest, AWrongEntryIsReportedAndGetsTheDefaults) {
+  const TestFolder content("mix-content");
+  content.Write("build.json", R"({"scenes": []})");
+  content.Write("sounds/mix.json", R"({"sounds": {"beep": {"voices": "three"}, "chirp": {"voices": 1}}})");
+  content.Write("sounds/beep.wav", WavHeader(1.0));
+  content.Write("sounds/chirp.wav", WavHeader(1.0));
+  LogCapture log;
+  Harness run({.content = content.Path().string()});
+  for (int i = 0; i < 3; ++i, run.Frames(1)) {
+    Sound::Play("beep");
+    Sound::Play("chirp");
+  }
+  EXPECT_EQ(Sounding("beep"), Sound::kDefaultVoices);
+  EXPECT_EQ(Sounding("chirp"), 1);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("\"beep\""));
 }
 
 // 16-bit samples of a mono WAV written by the synthesiser (a 44-byte header, then the samples).
