@@ -10,6 +10,7 @@
 #include "app/RunOutcome.h"
 #include "autoplay/AutoplayPlayer.h"
 #include "flow/LevelManager.h"
+#include "levelgen/LevelGenerator.h"
 #include "movement/ControlScheme.h"
 #include "platform/core/Content.h"
 #include "platform/core/DataFolder.h"
@@ -122,7 +123,7 @@ int RunGame(const RunOptions& o) {
     dataDir = DesktopFolders::PlayerData(&error);
   }
   if (dataDir.empty() || !DataFolder::Set(dataDir, &error)) return Fail(error);
-  if (!o.level.empty()) {
+  if (!o.level.empty() && !o.generatedLevel) {
     // The level must be one the game's LevelManager knows, in whichever scene of the run it lives.
     std::vector<std::string> levels;
     std::string found;
@@ -156,6 +157,9 @@ int RunGame(const RunOptions& o) {
   eo.seed = o.seed;
   auto& engine = session->engine;
   engine = std::make_unique<Engine>(eo);
+  // A generated level is made now, unless the content ships it (levels baked into content/levels).
+  if (o.generatedLevel)
+    engine->GetContent().AddTemplate(o.level, LevelGenerator::Build(o.generatedLevel), "generated:" + o.level);
   Screen::width = o.width;
   Screen::height = o.height;
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/Content.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -152,6 +153,13 @@ void LevelManager::SpawnLevel() {
           SpawnFirstPlayable((*list)[i], isBonusLevel ? -1 : int(i));
           return;
         }
+    // A level of the content that no list names (a generated one): played as a regular level.
+    if (Engine* engine = Engine::Current(); engine && engine->GetContent().HasTemplate(forcedLevel)) {
+      const Template level = engine->GetContent().FindTemplate(forcedLevel);
+      isBonusLevel = false;
+      SpawnFirstPlayable(level, -1);
+      return;
+    }
     Log::Error("LevelManager: no level named \"" + forcedLevel + "\"; the progression picks one");
   }
   if (levels.empty()) return;

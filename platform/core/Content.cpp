@@ -111,6 +111,16 @@ const json* Content::FindData(const std::string& name, std::string* file) {
   return j;
 }
 
+bool Content::AddTemplate(const std::string& name, json root, const std::string& file) {
+  if (HasTemplate(name) || !root.is_object()) return false;
+  auto asset = std::make_unique<TemplateAsset>();
+  asset->name = name;
+  asset->file = file;
+  asset->root = std::move(root);
+  templates_[name] = std::move(asset);
+  return true;
+}
+
 Template Content::FindTemplate(const std::string& name) {
   auto it = templates_.find(name);
   if (it != templates_.end()) return Template(it->second.get());

@@ -31,7 +31,12 @@ class Content {
   // Parsed scene file ({"objects": [...]}), cached; null json when missing or malformed (reported).
   const nlohmann::json* SceneJson(const std::string& name);
   Template FindTemplate(const std::string& name);
-  bool HasTemplate(const std::string& name) const { return templateFiles_.count(name) != 0; }
+  bool HasTemplate(const std::string& name) const {
+    return templateFiles_.count(name) != 0 || (templates_.count(name) != 0 && templates_.at(name));
+  }
+  // A template made in memory (a generated level), found by name like one from a file; `file` names it in
+  // error messages. False, and nothing changes, when a template of that name exists already.
+  bool AddTemplate(const std::string& name, nlohmann::json root, const std::string& file);
   const std::map<std::string, std::string>& TemplateFiles() const { return templateFiles_; }
   // A data asset (data/**/<name>.json, one JSON object) by name, parsed and cached; null when there is none
   // or it is not valid (reported). `file` receives its path relative to the folder.

@@ -2,8 +2,10 @@
 #include <filesystem>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Content.h"
+#include "platform/core/TemplateAsset.h"
 #include "tests/platform/core/EngineFixture.h"
 
 namespace botyard::test {
@@ -124,6 +126,29 @@ TEST_F(ContentTest, CloneBuildsRunsCreationParentsFirstAndPlacesTheCopy) {
   EXPECT_EQ(b->GetComponent<Probe>()->target.Get(), b->FindChild("Lid"));
   EXPECT_EQ(Engine::Clone(Template()), nullptr);
   EXPECT_EQ(Errors().size(), 1u);
+}
+
+// A template made in memory clones like one from a file; it never replaces one that exists.
+TEST_F(ContentTest, ATemplateAddedInMemoryIsFoundAndClonedByName) {
+  ASSERT_TRUE(engine->LoadSceneNow("empty"));
+  Content& content = engine->GetContent();
+  const nlohmann::json made = {{"name", "Made"},
+                               {"components", {{{"type", "Probe"}, {"label", "made"}, {"target", "Inner"}}}},
+                               {"children", {{{"name", "Inner"}, {"position", {0, 2, 0}}}}}};
+  EXPECT_FALSE(content.HasTemplate("Made"));
+  ASSERT_TRUE(content.AddTemplate("Made", made, "generated:Made"));
+  EXPECT_TRUE(content.HasTemplate("Made"));
+  SceneObject* clone = Engine::Clone(content.FindTemplate("Made"), glm::vec3(1, 0, 0));
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetComponent<Probe>()->label, "made");
+  EXPECT_EQ(clone->GetComponent<Probe>()->target.Get(), clone->FindChild("Inner"));
+  EXPECT_EQ(content.FindTemplate("Made").Asset()->file, "generated:Made");
+
+  EXPECT_FALSE(content.AddTemplate("Crate", made, "generated:Crate")) << "a file's template stays";
+  EXPECT_FALSE(content.AddTemplate("Made", made, "generated:again"));
+  EXPECT_FALSE(content.AddTemplate("Odd", nlohmann::json::array(), "generated:Odd")) << "a template is one object";
+  EXPECT_EQ(content.FindTemplate("Crate").Asset()->file.find("generated"), std::string::npos);
+  EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 TEST_F(ContentTest, ErrorsAreReportedWithFileAndPlaceAndSkipped) {
