@@ -156,10 +156,9 @@ int RunGame(const RunOptions& o) {
   eo.dataFolder = DataFolder::Path();
   eo.seed = o.seed;
   auto& engine = session->engine;
+  // Levels past the hand-made ones that the content does not ship are made by the level generator.
+  eo.templateMaker = &LevelGenerator::ForTemplateName;
   engine = std::make_unique<Engine>(eo);
-  // A generated level is made now, unless the content ships it (levels baked into content/levels).
-  if (o.generatedLevel)
-    engine->GetContent().AddTemplate(o.level, LevelGenerator::Build(o.generatedLevel), "generated:" + o.level);
   Screen::width = o.width;
   Screen::height = o.height;
 

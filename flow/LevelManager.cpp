@@ -178,6 +178,15 @@ void LevelManager::SpawnLevel() {
     SpawnFirstPlayable(*chosen, RegularIndex(GetLevelIndex()) - 1);
     return;
   }
+  // Past the end of the list, a level of the content named after the number ("Level13": baked into
+  // content/levels, or made by the level generator) comes before the random pick.
+  if (const int number = GetLevel(); number > int(levels.size())) {
+    if (Engine* engine = Engine::Current(); engine && engine->GetContent().HasTemplate("Level" + std::to_string(number))) {
+      const Template level = engine->GetContent().FindTemplate("Level" + std::to_string(number));
+      SpawnFirstPlayable(level, RegularIndex(GetLevelIndex()));
+      return;
+    }
+  }
   const int index = RegularIndex(FindLevelIndex());
   SpawnFirstPlayable(levels[size_t(index)], index);
 }

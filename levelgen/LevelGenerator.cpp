@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <glm/common.hpp>
 
@@ -252,6 +253,19 @@ json LevelGenerator::ToContent(const LevelRecipe& level) {
           {"comment", Describe(level)},
           {"components", json::array({{{"type", "Levell"}, {"confettvfx", "/Confetti"}}})},
           {"children", children}};
+}
+
+json LevelGenerator::ForTemplateName(const std::string& name) {
+  constexpr std::string_view kPrefix = "Level";
+  if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 7 || name.compare(0, kPrefix.size(), kPrefix) != 0)
+    return nullptr;
+  int number = 0;
+  for (size_t i = kPrefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return nullptr;
+    number = number * 10 + (name[i] - '0');
+  }
+  if (number < kFirstGenerated || name[kPrefix.size()] == '0') return nullptr;
+  return Build(number);
 }
 
 const char* LevelGenerator::ShapeName(RoadKind shape) {

@@ -85,6 +85,9 @@ class LevelGenerator {
   static nlohmann::json Build(int number, int candidate = 0) { return ToContent(Recipe(number, candidate)); }
   // "Level137".
   static std::string TemplateName(int number) { return "Level" + std::to_string(number); }
+  // The level a template name asks for ("Level137": level 137), for the content's template maker; null for
+  // any other name, or a number the generator does not make.
+  static nlohmann::json ForTemplateName(const std::string& name);
 
   static const char* ShapeName(RoadKind shape);
   static const char* LayoutName(RoadLayout layout);

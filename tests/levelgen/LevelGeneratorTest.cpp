@@ -28,6 +28,13 @@ TEST(LevelGeneratorTest, ANumberAndCandidateAlwaysGiveTheSameLevel) {
   }
 }
 
+TEST(LevelGeneratorTest, OnlyTheNamesOfGeneratedLevelsAreMade) {
+  EXPECT_EQ(LevelGenerator::ForTemplateName("Level137"), LevelGenerator::Build(137));
+  EXPECT_EQ(LevelGenerator::ForTemplateName("Level13"), LevelGenerator::Build(13));
+  for (const char* other : {"Level12", "Level1", "Level", "Level013", "Level1x", "Bonus20", "level20", "Level99999999"})
+    EXPECT_TRUE(LevelGenerator::ForTemplateName(other).is_null()) << other;
+}
+
 TEST(LevelGeneratorTest, TheCurveRisesToAPlateauWithABreatherEveryFifthLevel) {
   float last = 0.0f;
   for (int n = LevelGenerator::kFirstGenerated; n <= 40; ++n) {
@@ -51,13 +58,12 @@ TEST(LevelGeneratorTest, TheCurveRisesToAPlateauWithABreatherEveryFifthLevel) {
 // Every generated level, built in the game scene from its content JSON, as the game will play it.
 class GeneratedLevelsTest : public HarnessTest {
  protected:
-  void SetUp() override { LoadScene("game"); }
-
-  SceneObject* Clone(int n, int candidate = 0) {
-    const std::string name = LevelGenerator::TemplateName(n) + "_" + std::to_string(candidate);
-    EXPECT_TRUE(engine->GetContent().AddTemplate(name, LevelGenerator::Build(n, candidate), "generated:" + name));
-    return Engine::Clone(engine->GetContent().FindTemplate(name));
+  void SetUp() override {
+    LoadScene("game");
+    engine->GetContent().SetTemplateMaker(&LevelGenerator::ForTemplateName);
   }
+
+  SceneObject* Clone(int n) { return Engine::Clone(engine->GetContent().FindTemplate(LevelGenerator::TemplateName(n))); }
 };
 
 struct RoadSample {

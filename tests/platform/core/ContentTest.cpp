@@ -128,26 +128,31 @@ TEST_F(ContentTest, CloneBuildsRunsCreationParentsFirstAndPlacesTheCopy) {
   EXPECT_EQ(Errors().size(), 1u);
 }
 
-// A template made in memory clones like one from a file; it never replaces one that exists.
-TEST_F(ContentTest, ATemplateAddedInMemoryIsFoundAndClonedByName) {
+// Names no file has go to the maker; what it makes clones like a file's template, and is made once.
+TEST_F(ContentTest, TemplatesNoFileHasAreMadeByTheMakerAndFilesWin) {
   ASSERT_TRUE(engine->LoadSceneNow("empty"));
   Content& content = engine->GetContent();
-  const nlohmann::json made = {{"name", "Made"},
-                               {"components", {{{"type", "Probe"}, {"label", "made"}, {"target", "Inner"}}}},
-                               {"children", {{{"name", "Inner"}, {"position", {0, 2, 0}}}}}};
-  EXPECT_FALSE(content.HasTemplate("Made"));
-  ASSERT_TRUE(content.AddTemplate("Made", made, "generated:Made"));
+  std::vector<std::string> asked;
+  content.SetTemplateMaker([&asked](const std::string& name) -> nlohmann::json {
+    asked.push_back(name);
+    if (name != "Made" && name != "Crate") return nullptr;
+    return {{"name", name},
+            {"components", {{{"type", "Probe"}, {"label", "made"}, {"target", "Inner"}}}},
+            {"children", {{{"name", "Inner"}, {"position", {0, 2, 0}}}}}};
+  });
   EXPECT_TRUE(content.HasTemplate("Made"));
+  EXPECT_FALSE(content.HasTemplate("Unmade"));
   SceneObject* clone = Engine::Clone(content.FindTemplate("Made"), glm::vec3(1, 0, 0));
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(clone->GetComponent<Probe>()->label, "made");
   EXPECT_EQ(clone->GetComponent<Probe>()->target.Get(), clone->FindChild("Inner"));
-  EXPECT_EQ(content.FindTemplate("Made").Asset()->file, "generated:Made");
+  EXPECT_EQ(content.FindTemplate("Made").Asset()->file, "made:Made");
+  EXPECT_FALSE(content.FindTemplate("Unmade"));
 
-  EXPECT_FALSE(content.AddTemplate("Crate", made, "generated:Crate")) << "a file's template stays";
-  EXPECT_FALSE(content.AddTemplate("Made", made, "generated:again"));
-  EXPECT_FALSE(content.AddTemplate("Odd", nlohmann::json::array(), "generated:Odd")) << "a template is one object";
-  EXPECT_EQ(content.FindTemplate("Crate").Asset()->file.find("generated"), std::string::npos);
+  asked.clear();
+  EXPECT_NE(content.FindTemplate("Crate").Asset()->file.find("Crate.json"), std::string::npos) << "files win";
+  EXPECT_TRUE(content.FindTemplate("Made"));
+  EXPECT_THAT(asked, ::testing::IsEmpty()) << "the file's template, and the one made already, are not asked for";
   EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
