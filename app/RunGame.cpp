@@ -11,6 +11,7 @@
 #include "app/RunOutcome.h"
 #include "autoplay/AutoplayPlayer.h"
 #include "flow/LevelManager.h"
+#include "levelgen/LevelGenerator.h"
 #include "movement/ControlScheme.h"
 #include "platform/core/Application.h"
 #include "platform/core/Content.h"
@@ -169,7 +170,7 @@ int Run(RunOptions o) {
   }
   if (dataDir.empty() || !DataFolder::Set(dataDir, &error)) return Fail(error);
   if (!ResolveOutputs(o, DataFolder::Path(), error)) return Fail(error);
-  if (!o.level.empty()) {
+  if (!o.level.empty() && !o.generatedLevel) {
     // The level must be one the game's LevelManager knows, in whichever scene of the run it lives.
     std::vector<std::string> levels;
     std::string found;
@@ -198,6 +199,8 @@ int Run(RunOptions o) {
   eo.dataFolder = DataFolder::Path();
   eo.seed = o.seed;
   auto& engine = session->engine;
+  // Levels past the hand-made ones that the content does not ship are made by the level generator.
+  eo.templateMaker = &LevelGenerator::ForTemplateName;
   engine = std::make_unique<Engine>(eo);
   Screen::width = o.width;
   Screen::height = o.height;

@@ -30,6 +30,7 @@ struct RunOptions {
 
   std::string autoplay;    // a skill name: the autoplayer plays; "" nobody but the pointer's owner
   std::string level;       // play this level template of the game scene ("": the progression's pick)
+  int generatedLevel = 0;  // --level N past the hand-made levels: the generator's level N (level = "LevelN")
   bool untilEnd = false;   // headless: stop shortly after the level is won or lost
   std::string resultPath;  // one JSON object about the run, written when it ends
 

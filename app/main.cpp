@@ -10,6 +10,7 @@
 #include "app/LevelsReport.h"
 #include "app/RunOptions.h"
 #include "autoplay/AutoplaySkill.h"
+#include "levelgen/LevelGenerator.h"
 #include "platform/core/ContentFolder.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
@@ -59,6 +60,9 @@ const char* const kInputHelp =
     "{\"t\":2.1,\"pointer\":\"move\",\"x\":700,\"y\":700}, {\"t\":2.2,\"pointer\":\"up\"}, "
     "{\"t\":5,\"key\":\"N\"}; t is game time in seconds";
 
+// Level numbers a player could ever reach, well past any session's play.
+constexpr long kLastLevelNumber = 999999;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +94,11 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshots, "FILE@SECONDS: write that frame as a PNG");
   app.add_option("--sdk-ready", o.sdkReady, "publisher SDK reports ready after SECONDS, or never");
   app.add_option("--autoplay", o.autoplay, "the autoplayer plays at this skill: " + AutoplaySkill::NameList());
-  app.add_option("--level", o.level, "play this level template of the game scene");
+  app.add_option("--level", o.level,
+                 "play this level template of the game scene, or level N by its number (past the hand-made "
+                 "levels, the generated level N)");
+  int dumpLevel = 0;
+  app.add_option("--dump-level", dumpLevel, "print the generated level N as content JSON (content/levels form) and exit");
   app.add_flag("--until-end", o.untilEnd, "headless: stop shortly after the level is won or lost");
   app.add_option("--result", o.resultPath, "write how the run ended to FILE (one JSON object)");
   app.add_flag("--levels-report", o.levelsReport, "play every level with every skill and write a report");
@@ -116,6 +124,20 @@ int main(int argc, char** argv) {
   if (!o.autoplay.empty() && !AutoplaySkill::Find(o.autoplay))
     return Fail("--autoplay takes one of " + AutoplaySkill::NameList() + ", not \"" + o.autoplay + "\"");
   if (o.level.empty() && app.count("--level")) return Fail("--level needs a level name");
+  if (app.count("--dump-level")) {
+    if (dumpLevel < LevelGenerator::kFirstGenerated || dumpLevel > kLastLevelNumber)
+      return Fail("--dump-level takes a level number from " + std::to_string(LevelGenerator::kFirstGenerated) +
+                  " to " + std::to_string(kLastLevelNumber));
+    std::fputs((LevelGenerator::Build(dumpLevel).dump(1) + "\n").c_str(), stdout);
+    return 0;
+  }
+  if (!o.level.empty() && o.level.find_first_not_of("0123456789") == std::string::npos) {
+    const long number = o.level.size() > 7 ? 0 : std::strtol(o.level.c_str(), nullptr, 10);
+    if (number < 1 || number > kLastLevelNumber)
+      return Fail("--level takes a level name or a number from 1 to " + std::to_string(kLastLevelNumber));
+    if (number >= LevelGenerator::kFirstGenerated) o.generatedLevel = int(number);
+    o.level = LevelGenerator::TemplateName(int(number));
+  }
   std::string error;
   o.contentDir = FindContent(o.contentDir, &error);
   if (o.contentDir.empty()) return Fail(error);

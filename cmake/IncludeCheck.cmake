@@ -2,7 +2,7 @@
 # folder past the include roots that enforce the layering. Run with -DSOURCE_DIR=<source root>; -DFOLDERS=
 # a ;-list of folders below it to check instead of every source folder (the check's own test).
 if(NOT FOLDERS)
-  set(FOLDERS platform flow screens movement grid chests autoplay app tests bench fuzz tools)
+  set(FOLDERS platform flow screens movement grid chests autoplay levelgen app tests bench fuzz tools)
 endif()
 set(globs)
 foreach(folder ${FOLDERS})

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Application.h"
+#include "platform/core/Content.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -156,6 +157,13 @@ void LevelManager::SpawnLevel() {
           SpawnFirstPlayable((*list)[i], isBonusLevel ? -1 : int(i));
           return;
         }
+    // A level of the content that no list names (a generated one): played as a regular level.
+    if (Engine* engine = Engine::Current(); engine && engine->GetContent().HasTemplate(forcedLevel)) {
+      const Template level = engine->GetContent().FindTemplate(forcedLevel);
+      isBonusLevel = false;
+      SpawnFirstPlayable(level, -1);
+      return;
+    }
     Log::Error("LevelManager: no level named \"" + forcedLevel + "\"; the progression picks one");
   }
   if (levels.empty()) return;
@@ -173,6 +181,15 @@ void LevelManager::SpawnLevel() {
   if (chosen) {
     SpawnFirstPlayable(*chosen, RegularIndex(GetLevelIndex()) - 1);
     return;
+  }
+  // Past the end of the list, a level of the content named after the number ("Level13": baked into
+  // content/levels, or made by the level generator) comes before the random pick.
+  if (const int number = GetLevel(); number > int(levels.size())) {
+    if (Engine* engine = Engine::Current(); engine && engine->GetContent().HasTemplate("Level" + std::to_string(number))) {
+      const Template level = engine->GetContent().FindTemplate("Level" + std::to_string(number));
+      SpawnFirstPlayable(level, RegularIndex(GetLevelIndex()));
+      return;
+    }
   }
   const int index = RegularIndex(FindLevelIndex());
   SpawnFirstPlayable(levels[size_t(index)], index);

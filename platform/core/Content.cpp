@@ -111,11 +111,28 @@ const json* Content::FindData(const std::string& name, std::string* file) {
   return j;
 }
 
+bool Content::HasTemplate(const std::string& name) const {
+  if (templateFiles_.count(name)) return true;
+  auto it = templates_.find(name);
+  if (it != templates_.end()) return it->second != nullptr;
+  return maker_ && maker_(name).is_object();
+}
+
 Template Content::FindTemplate(const std::string& name) {
   auto it = templates_.find(name);
   if (it != templates_.end()) return Template(it->second.get());
   auto f = templateFiles_.find(name);
-  if (f == templateFiles_.end()) return Template();
+  if (f == templateFiles_.end()) {
+    json made = maker_ ? maker_(name) : json();
+    if (!made.is_object()) return Template();
+    auto asset = std::make_unique<TemplateAsset>();
+    asset->name = name;
+    asset->file = "made:" + name;
+    asset->root = std::move(made);
+    Template t(asset.get());
+    templates_[name] = std::move(asset);
+    return t;
+  }
   const json* j = LoadJson(f->second);
   if (!j || !j->is_object()) {
     if (j) {

@@ -1,6 +1,7 @@
 #pragma once
 // The content folder: the build order of scenes, scene files and object templates (JSON), and the building
 // of scene objects from them through the table of component types. See content/README.md for the format.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,8 +31,13 @@ class Content {
 
   // Parsed scene file ({"objects": [...]}), cached; null json when missing or malformed (reported).
   const nlohmann::json* SceneJson(const std::string& name);
+  // A template by name: its file, else what the maker makes of the name (made once and kept).
   Template FindTemplate(const std::string& name);
-  bool HasTemplate(const std::string& name) const { return templateFiles_.count(name) != 0; }
+  bool HasTemplate(const std::string& name) const;
+  // Templates made rather than read (the game's generated levels): asked for a name that no file has, it
+  // answers one object node, or null when it makes nothing of that name. Files always win.
+  using TemplateMaker = std::function<nlohmann::json(const std::string& name)>;
+  void SetTemplateMaker(TemplateMaker maker) { maker_ = std::move(maker); }
   const std::map<std::string, std::string>& TemplateFiles() const { return templateFiles_; }
   // A data asset (data/**/<name>.json, one JSON object) by name, parsed and cached; null when there is none
   // or it is not valid (reported). `file` receives its path relative to the folder.
@@ -60,6 +66,7 @@ class Content {
   std::map<std::string, std::string> dataFiles_;      // name → relative path
   std::map<std::string, std::unique_ptr<TemplateAsset>> templates_;
   std::map<std::string, std::unique_ptr<nlohmann::json>> files_;
+  TemplateMaker maker_;
   int instanceDepth_ = 0;
 };
 

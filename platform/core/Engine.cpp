@@ -27,6 +27,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   Random::Seed(options_.seed);
   Settings::Open(options_.dataFolder);
   content_ = std::make_unique<Content>(options_.contentFolder);
+  content_->SetTemplateMaker(options_.templateMaker);
 }
 
 Engine::~Engine() {

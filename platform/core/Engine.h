@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <glm/fwd.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
@@ -28,6 +29,8 @@ struct EngineOptions {
   std::string contentFolder = "";  // empty: no content; scenes and objects are built in code
   std::string dataFolder = "";  // empty: settings are kept in memory only
   uint64_t seed = 1;
+  // Templates the content makes rather than reads (see Content::SetTemplateMaker).
+  std::function<nlohmann::json(const std::string& name)> templateMaker = nullptr;
 };
 
 // A service that plugs into the frame (physics, renderers' bookkeeping).

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "flow/LevelManager.h"
 #include "platform/core/Content.h"
@@ -368,6 +369,48 @@ TEST_F(LevelManagerTest, AForcedLevelIsPlayedWhateverTheProgressionSays) {
   EXPECT_EQ(Spawned(other), "L0");
   EXPECT_TRUE(ErrorMentions("no level named \"Nowhere\""));
   LevelManager::forcedLevel.clear();
+}
+
+// Past the list a level named after its number (baked into the content, or made) comes before the random
+// pick; the progression's keys move as they always do, and a bonus session still plays a bonus level.
+TEST_F(LevelManagerTest, PastTheListALevelNamedAfterItsNumberIsPlayed) {
+  engine->GetContent().SetTemplateMaker([](const std::string& name) -> nlohmann::json {
+    if (name == "Level5" || name == "Level7") return {{"name", name}};
+    return nullptr;
+  });
+  const struct {
+    int level, session;
+    const char* played;
+  } cases[] = {{5, 1, "Level5"}, {7, 2, "Level7"}, {6, 4, "random"}, {7, 3, "bonus"}, {3, 1, "L2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("Level " + std::to_string(c.level) + ", Session " + std::to_string(c.session));
+    Settings::SetInt("Level", c.level);
+    Settings::SetInt("LevelIndex", c.level <= 4 ? c.level - 1 : 3);
+    Settings::SetInt("Session", c.session);
+    LevelManager* lm = Manager(4, 1, true);
+    Frames(2);
+    const std::string spawned = Spawned(lm);
+    if (std::string(c.played) == "random") {
+      EXPECT_EQ(spawned, "L3") << "no level 6: the stored index, as a random pick left it";
+    } else if (std::string(c.played) == "bonus") {
+      EXPECT_THAT(spawned, ::testing::AnyOf("B0", "B1"));
+    } else {
+      EXPECT_EQ(spawned, c.played);
+      EXPECT_FALSE(lm->IsBonusLevel());
+    }
+    Engine::Destroy(lm->gameObject());
+    if (SceneObject* level = lm->clonedLevel.Get()) Engine::Destroy(level);
+    Frames(1);
+  }
+  Settings::SetInt("Level", 5);
+  Settings::SetInt("LevelIndex", 3);
+  Settings::SetInt("Session", 1);
+  LevelManager* lm = Manager(4, 1, false);
+  Frames(2);
+  lm->SaveLevel();
+  EXPECT_EQ(lm->GetLevel(), 6);
+  EXPECT_EQ(lm->GetSession(), 2);
+  EXPECT_NE(lm->GetLevelIndex(), 3) << "the random index is drawn as ever, for when no level of that number exists";
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <filesystem>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Content.h"
+#include "platform/core/TemplateAsset.h"
 #include "tests/platform/core/EngineFixture.h"
 
 namespace botyard::test {
@@ -124,6 +126,34 @@ TEST_F(ContentTest, CloneBuildsRunsCreationParentsFirstAndPlacesTheCopy) {
   EXPECT_EQ(b->GetComponent<Probe>()->target.Get(), b->FindChild("Lid"));
   EXPECT_EQ(Engine::Clone(Template()), nullptr);
   EXPECT_EQ(Errors().size(), 1u);
+}
+
+// Names no file has go to the maker; what it makes clones like a file's template, and is made once.
+TEST_F(ContentTest, TemplatesNoFileHasAreMadeByTheMakerAndFilesWin) {
+  ASSERT_TRUE(engine->LoadSceneNow("empty"));
+  Content& content = engine->GetContent();
+  std::vector<std::string> asked;
+  content.SetTemplateMaker([&asked](const std::string& name) -> nlohmann::json {
+    asked.push_back(name);
+    if (name != "Made" && name != "Crate") return nullptr;
+    return {{"name", name},
+            {"components", {{{"type", "Probe"}, {"label", "made"}, {"target", "Inner"}}}},
+            {"children", {{{"name", "Inner"}, {"position", {0, 2, 0}}}}}};
+  });
+  EXPECT_TRUE(content.HasTemplate("Made"));
+  EXPECT_FALSE(content.HasTemplate("Unmade"));
+  SceneObject* clone = Engine::Clone(content.FindTemplate("Made"), glm::vec3(1, 0, 0));
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetComponent<Probe>()->label, "made");
+  EXPECT_EQ(clone->GetComponent<Probe>()->target.Get(), clone->FindChild("Inner"));
+  EXPECT_EQ(content.FindTemplate("Made").Asset()->file, "made:Made");
+  EXPECT_FALSE(content.FindTemplate("Unmade"));
+
+  asked.clear();
+  EXPECT_NE(content.FindTemplate("Crate").Asset()->file.find("Crate.json"), std::string::npos) << "files win";
+  EXPECT_TRUE(content.FindTemplate("Made"));
+  EXPECT_THAT(asked, ::testing::IsEmpty()) << "the file's template, and the one made already, are not asked for";
+  EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 TEST_F(ContentTest, ErrorsAreReportedWithFileAndPlaceAndSkipped) {

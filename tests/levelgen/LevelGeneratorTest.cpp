@@ -1,0 +1,154 @@
+// The level generator: the same level for every player, a playable level for every number, roads that stay
+// on the field, long enough, into their towers and clear of each other, and a curve that rises with breathers.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "flow/LevelManager.h"
+#include "grid/TowerController.h"
+#include "levelgen/LevelGenerator.h"
+#include "movement/BallSpawner.h"
+#include "platform/core/Content.h"
+#include "platform/path/Path.h"
+#include "tests/support/Harness.h"
+
+namespace botyard::test {
+namespace {
+
+constexpr int kLast = 200;
+
+TEST(LevelGeneratorTest, ANumberAndCandidateAlwaysGiveTheSameLevel) {
+  for (int n : {13, 57, 137, 200, 4000}) {
+    EXPECT_EQ(LevelGenerator::Build(n).dump(), LevelGenerator::Build(n).dump()) << n;
+    EXPECT_NE(LevelGenerator::Build(n).dump(), LevelGenerator::Build(n, 1).dump()) << n << ": candidates differ";
+    EXPECT_NE(LevelGenerator::Build(n).dump(), LevelGenerator::Build(n + 1).dump()) << n << ": neighbours differ";
+  }
+}
+
+TEST(LevelGeneratorTest, OnlyTheNamesOfGeneratedLevelsAreMade) {
+  EXPECT_EQ(LevelGenerator::ForTemplateName("Level137"), LevelGenerator::Build(137));
+  EXPECT_EQ(LevelGenerator::ForTemplateName("Level13"), LevelGenerator::Build(13));
+  for (const char* other : {"Level12", "Level1", "Level", "Level013", "Level1x", "Bonus20", "level20", "Level99999999"})
+    EXPECT_TRUE(LevelGenerator::ForTemplateName(other).is_null()) << other;
+}
+
+TEST(LevelGeneratorTest, TheCurveRisesToAPlateauWithABreatherEveryFifthLevel) {
+  float last = 0.0f;
+  for (int n = LevelGenerator::kFirstGenerated; n <= 40; ++n) {
+    const float d = LevelGenerator::Difficulty(n);
+    if (LevelGenerator::IsBreather(n)) {
+      // A quarter lower than the curve around it, or at the curve's floor.
+      const float around = std::min(LevelGenerator::Difficulty(n - 1), LevelGenerator::Difficulty(n + 1));
+      EXPECT_LE(d, std::max(0.05f, around - 0.2f)) << n;
+      continue;
+    }
+    EXPECT_GE(d, last) << n;
+    last = d;
+  }
+  EXPECT_NEAR(LevelGenerator::Difficulty(13), 0.15f, 1e-4f);
+  for (int n = 41; n <= 400; ++n) {
+    if (LevelGenerator::IsBreather(n)) continue;
+    EXPECT_NEAR(LevelGenerator::Difficulty(n), 0.75f, 0.061f) << n << " on the plateau";
+  }
+}
+
+// Every generated level, built in the game scene from its content JSON, as the game will play it.
+class GeneratedLevelsTest : public HarnessTest {
+ protected:
+  void SetUp() override {
+    LoadScene("game");
+    engine->GetContent().SetTemplateMaker(&LevelGenerator::ForTemplateName);
+  }
+
+  SceneObject* Clone(int n) { return Engine::Clone(engine->GetContent().FindTemplate(LevelGenerator::TemplateName(n))); }
+};
+
+struct RoadSample {
+  std::string name;
+  std::vector<glm::vec3> points;  // along the curve, every 0.25 units
+  float length = 0.0f;
+};
+
+std::vector<RoadSample> Sample(SceneObject& level) {
+  std::vector<RoadSample> out;
+  std::vector<BallSpawner*> spawners;
+  level.GetComponentsInChildren(spawners, true);
+  for (BallSpawner* s : spawners) {
+    const Path* path = s->track.Get();
+    if (!path) continue;
+    RoadSample road{s->gameObject()->name, {}, path->Length()};
+    for (float d = 0.0f; d < road.length; d += 0.25f) road.points.push_back(path->PointAtDistance(d, EndMode::Stop));
+    road.points.push_back(path->PointAtDistance(road.length, EndMode::Stop));
+    out.push_back(std::move(road));
+  }
+  return out;
+}
+
+float Closest(const RoadSample& a, const RoadSample& b) {
+  float best = 1e9f;
+  for (const glm::vec3& p : a.points)
+    for (const glm::vec3& q : b.points) best = std::min(best, glm::distance(glm::vec2(p.x, p.z), glm::vec2(q.x, q.z)));
+  return best;
+}
+
+TEST_F(GeneratedLevelsTest, EveryLevelIsPlayableAndItsRoadsKeepToTheField) {
+  ASSERT_NE(LevelManager::levelCheck, nullptr);
+  for (int n = LevelGenerator::kFirstGenerated; n <= kLast; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const LevelRecipe recipe = LevelGenerator::Recipe(n);
+    SceneObject* level = Clone(n);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(LevelManager::levelCheck(*level), "");
+
+    std::vector<TowerController*> towers;
+    level->GetComponentsInChildren(towers, true);
+    ASSERT_GE(towers.size(), 1u);
+    ASSERT_LE(towers.size(), 2u) << "the scene has two health bars";
+    for (TowerController* t : towers) EXPECT_GE(t->totalhealth, 1.0f) << "at least two hits";
+    EXPECT_GE(recipe.colours.size(), 2u);
+    EXPECT_LE(recipe.colours.size(), 4u);
+
+    const std::vector<RoadSample> roads = Sample(*level);
+    ASSERT_EQ(roads.size(), recipe.roads.size());
+    for (const RoadSample& road : roads) {
+      SCOPED_TRACE(road.name);
+      EXPECT_GE(road.length, LevelGenerator::kMinRoadLength) << "robots would reach the tower at once";
+      for (const glm::vec3& p : road.points) {
+        ASSERT_LE(std::abs(p.x), LevelGenerator::kFieldHalfWidth) << "off the field at z " << p.z;
+        ASSERT_GE(p.z, LevelGenerator::kTowerZ - 0.3f) << "towards the factory at x " << p.x;
+        ASSERT_LE(p.z, LevelGenerator::kTopZ + 0.3f) << "past the top fence at x " << p.x;
+      }
+      float toTower = 1e9f;
+      for (TowerController* t : towers) toTower = std::min(toTower, glm::distance(road.points.back(), t->gameObject()->transform.Position()));
+      EXPECT_LT(toTower, 0.05f) << "the road ends at a tower";
+    }
+    // Roads side by side keep to their halves (the middle road of three crosses over only at the bottom).
+    if (recipe.layout == RoadLayout::SideBySide || recipe.layout == RoadLayout::ThreeRoads) {
+      EXPECT_GT(Closest(roads[0], roads[1]), 1.0f) << "the left and right roads touch";
+    }
+    Engine::Destroy(level);
+    Frames(1);
+  }
+}
+
+TEST_F(GeneratedLevelsTest, EveryShapeAndLayoutOfTheVocabularyIsMet) {
+  std::vector<RoadKind> shapes;
+  std::vector<RoadLayout> layouts;
+  for (int n = LevelGenerator::kFirstGenerated; n <= kLast; ++n) {
+    const LevelRecipe recipe = LevelGenerator::Recipe(n);
+    layouts.push_back(recipe.layout);
+    for (const RoadRecipe& road : recipe.roads) shapes.push_back(road.shape);
+  }
+  for (RoadKind k : {RoadKind::Bend, RoadKind::Serpentine, RoadKind::Zigzag, RoadKind::Loop, RoadKind::Crossing,
+                     RoadKind::SideRoad})
+    EXPECT_THAT(shapes, ::testing::Contains(k)) << LevelGenerator::ShapeName(k);
+  for (RoadLayout l : {RoadLayout::Single, RoadLayout::Joined, RoadLayout::SideBySide, RoadLayout::Crossed,
+                       RoadLayout::ThreeRoads})
+    EXPECT_THAT(layouts, ::testing::Contains(l)) << LevelGenerator::LayoutName(l);
+}
+
+}  // namespace
+}  // namespace botyard::test
