@@ -28,6 +28,7 @@ BOTYARD_COMPONENT(LevelManager) {
   t.Field("hasBonusLevel", &LevelManager::hasBonusLevel);
   t.Field("bonusLevelStep", &LevelManager::bonusLevelStep);
   t.Field("checkPlayable", &LevelManager::checkPlayable);
+  t.Field("numberedLevels", &LevelManager::numberedLevels);
 }
 
 namespace {
@@ -182,11 +183,11 @@ void LevelManager::SpawnLevel() {
     SpawnFirstPlayable(*chosen, RegularIndex(GetLevelIndex()) - 1);
     return;
   }
-  // Past the end of the list, a level of the content named after the number ("Level13": baked into
-  // content/levels, or made by the level generator) comes before the random pick.
-  if (const int number = GetLevel(); number > int(levels.size())) {
-    if (Engine* engine = Engine::Current(); engine && engine->GetContent().HasTemplate("Level" + std::to_string(number))) {
-      const Template level = engine->GetContent().FindTemplate("Level" + std::to_string(number));
+  // Past the end of the list, a level of the content named after its number comes before the random pick.
+  if (const int number = GetLevel(); !numberedLevels.empty() && number > int(levels.size())) {
+    const std::string name = numberedLevels + std::to_string(number);
+    if (Engine* engine = Engine::Current(); engine && engine->GetContent().HasTemplate(name)) {
+      const Template level = engine->GetContent().FindTemplate(name);
       SpawnFirstPlayable(level, RegularIndex(GetLevelIndex()));
       return;
     }

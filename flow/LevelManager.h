@@ -27,6 +27,10 @@ class LevelManager : public Component {
   // A level that cannot be played is reported and another one played. Off only in scenes whose stand-in
   // levels are not meant to be played to their end (fixtures that test the screens or the progression).
   bool checkPlayable = true;
+  // Past the end of `levels`, the level template named this followed by the level number ("Level": Level13,
+  // Level14 ... baked into the content or made by the level generator) is played when the content has one;
+  // empty, or no such template: the random pick.
+  std::string numberedLevels;
   Ref<SceneObject> clonedLevel;
 
   int GetLevel() const;

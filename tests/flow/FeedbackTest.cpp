@@ -28,8 +28,8 @@ class MomentRecorder : public RecordingSound, public RecordingHaptics {
     float volume, pitch;
     std::optional<HapticPreset> haptic;
   };
-  void PlayEffect(const std::string& name, float volume, float pitch) override {
-    RecordingSound::PlayEffect(name, volume, pitch);
+  void PlayEffect(const std::string& name, float volume, float pitch, int voice) override {
+    RecordingSound::PlayEffect(name, volume, pitch, voice);
     heard.push_back({name, volume, pitch, std::nullopt});
     open = true;
   }

@@ -388,6 +388,7 @@ TEST_F(LevelManagerTest, PastTheListALevelNamedAfterItsNumberIsPlayed) {
     Settings::SetInt("LevelIndex", c.level <= 4 ? c.level - 1 : 3);
     Settings::SetInt("Session", c.session);
     LevelManager* lm = Manager(4, 1, true);
+    lm->numberedLevels = "Level";
     Frames(2);
     const std::string spawned = Spawned(lm);
     if (std::string(c.played) == "random") {
@@ -407,6 +408,7 @@ TEST_F(LevelManagerTest, PastTheListALevelNamedAfterItsNumberIsPlayed) {
   Settings::SetInt("Session", 1);
   LevelManager* lm = Manager(4, 1, false);
   Frames(2);
+  EXPECT_EQ(Spawned(lm), "L3") << "without numberedLevels, the random pick as ever";
   lm->SaveLevel();
   EXPECT_EQ(lm->GetLevel(), 6);
   EXPECT_EQ(lm->GetSession(), 2);
