@@ -1,5 +1,7 @@
 #include "flow/GameManager.h"
 
+#include <utility>
+
 #include "flow/CoinManager.h"
 #include "flow/FileManager.h"
 #include "flow/LevelManager.h"
@@ -13,7 +15,18 @@ namespace botyard {
 
 namespace {
 constexpr int kTargetFrameRate = 60;
+
+struct HomeRequest : EngineSystem {
+  bool pending = false;
+};
+
+bool TakeHomeRequest() {
+  HomeRequest& request = Engine::Get().Service<HomeRequest>();
+  return std::exchange(request.pending, false);
 }
+}  // namespace
+
+void GameManager::ShowHomeOnNextLoad() { Engine::Get().Service<HomeRequest>().pending = true; }
 
 BOTYARD_COMPONENT(GameManager) {
   t.State("gameState", &GameManager::gameState);
@@ -42,8 +55,10 @@ void GameManager::OnCreate() {
   fileManager = GetComponent<FileManager>();
 
   // A player who has completed a level goes straight into play; the panels swap when the routines resume.
+  // Asked for the home panel, the level waits behind it for its play control, as on a first visit.
   LevelManager* lm = levelManager.Get();
-  if (lm && lm->IsLevelUp()) {
+  const bool home = TakeHomeRequest();
+  if (lm && lm->IsLevelUp() && !home) {
     if (panels) panels->ChangeState(Panels::HomePanel, false, 0.0f);
     gameState = GameState::Play;
     if (panels) panels->ChangeState(Panels::HUDPanel, true, 0.0f);

@@ -45,5 +45,22 @@ TEST_F(ScreensLoaderTest, TheWaitComesFromTheSettingsStore) {
   EXPECT_NEAR(SceneLoads("game")[0] - BarFull(), 1.0, kFrame + 1e-3);
 }
 
+// A returning player who opens the game is not dropped into a running level: it waits behind the home
+// panel (with its skins and settings) until PLAY is tapped.
+TEST_F(ScreensLoaderTest, AReturningPlayerStartsOnTheHomePanelAndTheLevelWaitsForPlay) {
+  Settings(R"({"LevelUp": 1, "Level": 4, "LevelIndex": 3, "Session": 5})");
+  // The home panel's play control, low in the middle of the screen.
+  ASSERT_TRUE(Start("--seconds 6 --watch GameManager.gameState " +
+                    Taps({{4.0, {540, 560}}})));
+  ASSERT_EQ(SceneLoads("game").size(), 1u);
+  double play = -1;
+  for (auto& j : trace)
+    if (j["kind"] == "watch" && j["field"] == "GameManager.gameState" && j["value"] == "Play" && play < 0) play = j["t"];
+  EXPECT_GE(play, 4.0) << "play begins at the tap (released at 4.1), not at the load";
+  EXPECT_LE(play, 4.1 + 2 * kFrame);
+  const std::vector<std::string> story = Story();
+  EXPECT_EQ(std::count(story.begin(), story.end(), "levelStarted 4"), 1) << "once the HUD is up";
+}
+
 }  // namespace
 }  // namespace botyard::test
