@@ -1,10 +1,9 @@
 #include "flow/GameManager.h"
 
-#include <utility>
-
 #include "flow/CoinManager.h"
 #include "flow/FileManager.h"
 #include "flow/LevelManager.h"
+#include "flow/NextLoad.h"
 #include "flow/PanelSwitch.h"
 #include "flow/TapticManager.h"
 #include "platform/core/Input.h"
@@ -15,18 +14,7 @@ namespace botyard {
 
 namespace {
 constexpr int kTargetFrameRate = 60;
-
-struct HomeRequest : EngineSystem {
-  bool pending = false;
-};
-
-bool TakeHomeRequest() {
-  HomeRequest& request = Engine::Get().Service<HomeRequest>();
-  return std::exchange(request.pending, false);
-}
 }  // namespace
-
-void GameManager::ShowHomeOnNextLoad() { Engine::Get().Service<HomeRequest>().pending = true; }
 
 BOTYARD_COMPONENT(GameManager) {
   t.State("gameState", &GameManager::gameState);
@@ -57,7 +45,7 @@ void GameManager::OnCreate() {
   // A player who has completed a level goes straight into play; the panels swap when the routines resume.
   // Asked for the home panel, the level waits behind it for its play control, as on a first visit.
   LevelManager* lm = levelManager.Get();
-  const bool home = TakeHomeRequest();
+  const bool home = NextLoad::Get().TakeHome();
   if (lm && lm->IsLevelUp() && !home) {
     if (panels) panels->ChangeState(Panels::HomePanel, false, 0.0f);
     gameState = GameState::Play;

@@ -42,10 +42,6 @@ class GameManager : public Component {
   // Replay is never stored: asking for it reloads the game scene.
   void SetState(GameState state);
   void Replay();
-  // The next load of the game scene waits on the home panel even for a player who has completed a level
-  // (the pause panel's HOME, a player opening the game). Kept by the running engine, so it outlives the
-  // reload it asks for and nothing else; the load that follows takes it.
-  static void ShowHomeOnNextLoad();
   // The first cause stands: a robot still reaching the tower after the factory filled up does not rewrite
   // what the game-over panel already says.
   void RecordLoss(LossCause cause) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "flow/GameManager.h"
+#include "flow/NextLoad.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
@@ -52,7 +52,7 @@ Routine SceneLoader::StartLoad() {
       if (go) {
         if (bar) bar->fillAmount = 1.0f;
         // A player opening the game lands on the home panel, never in a level already running.
-        GameManager::ShowHomeOnNextLoad();
+        NextLoad::Get().AskHome();
         op->allowActivation = true;
       }
     }

@@ -2,6 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "flow/NextLoad.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/services/Publisher.h"
@@ -28,10 +29,16 @@ void PausePanel::Resume() {
   if (SceneObject* o = gameObject()) o->SetActive(false);
 }
 
-void PausePanel::Restart() { GiveUp(); }
+// The level in the scene, not a fresh pick: a bonus level is drawn at random on every load.
+void PausePanel::Restart() {
+  GameManager* gm = GameManager::Instance();
+  LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  if (lm && !lm->SpawnedName().empty()) NextLoad::Get().AskLevel(lm->SpawnedName());
+  GiveUp();
+}
 
 void PausePanel::Home() {
-  GameManager::ShowHomeOnNextLoad();
+  NextLoad::Get().AskHome();
   GiveUp();
 }
 

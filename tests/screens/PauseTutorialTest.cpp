@@ -113,6 +113,30 @@ TEST_F(PauseTutorialTest, RestartAndHomeLeaveTheLevelAsAFailedAttempt) {
   EXPECT_TRUE(Game()->CheckState(GameState::Play));
 }
 
+// A bonus level is a fresh random pick on every load; RESTART plays the one the player gave up again.
+TEST_F(PauseTutorialTest, RestartPlaysTheSameBonusLevelAgain) {
+  StartEngine();
+  Settings::SetInt("LevelUp", 1);
+  Settings::SetInt("Session", 3);
+  Load("game");
+  Frames(3);
+  LevelManager* lm = Game()->levelManager.Get();
+  ASSERT_TRUE(lm->IsBonusLevel());
+  const std::string played = lm->SpawnedName();
+  for (int attempt = 1; attempt <= 6; ++attempt) {
+    Tap("Canvas/HUD/PauseButton");
+    Frames(30);
+    Tap("Canvas/PausePanel/Sheet/Actions/Restart");
+    Frames(2);
+    lm = Game()->levelManager.Get();
+    EXPECT_TRUE(lm->IsBonusLevel()) << attempt;
+    EXPECT_EQ(lm->SpawnedName(), played) << attempt;
+  }
+  Game()->Replay();  // a replay after losing draws afresh, as before
+  Frames(2);
+  EXPECT_TRUE(Game()->levelManager.Get()->IsBonusLevel());
+}
+
 TEST_F(PauseTutorialTest, TheTutorialShowsOnTheFirstLevelUntilTheFirstCatchAndNeverAgain) {
   Play(1);
   EXPECT_TRUE(Shown("Canvas/HUD/Tutorial"));
