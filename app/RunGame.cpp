@@ -45,7 +45,8 @@ int Fail(const std::string& message) {
 constexpr double kAfterEnd = 1.0;         // --until-end: game seconds run on after the level's end
 constexpr double kUntilEndLimit = 600.0;  // --until-end without --seconds
 
-// Screenshots are taken after the first frame whose game time reaches theirs.
+// Screenshots are taken after the first frame whose run time reaches theirs: the game time, or the frames'
+// own time where that is later (a paused game's clock stands still, its screens do not).
 class Screenshots {
  public:
   explicit Screenshots(const RunOptions& o) : shots_(o.screenshots), size_(o.width, o.height) {}
@@ -56,9 +57,9 @@ class Screenshots {
   }
   bool Pending() const { return taken_ < shots_.size(); }
   // False with `error` set when a frame cannot be rendered or written.
-  bool TakeDue(Engine& engine, std::string& error) {
+  bool TakeDue(Engine& engine, double now, std::string& error) {
     for (auto& s : shots_) {
-      if (s.file.empty() || Time::time < s.seconds - 1e-9) continue;
+      if (s.file.empty() || now < s.seconds - 1e-9) continue;
       // Checked again as it is written: what was a regular file at the start may not be one now.
       if (OutputPath::Resolve("--screenshot", s.file, DataFolder::Path(), true, &error).empty()) return false;
       if (!frames_.Capture(engine, size_, s.file, error)) {
@@ -89,7 +90,7 @@ int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& o
   // A screenshot later than the run's end extends the run to it.
   if (seconds > 0 || o.screenshots.size()) seconds = std::max(seconds, shots.LastTime() + 1e-6);
   std::string error;
-  if (!shots.TakeDue(engine, error)) return Fail(error);
+  if (!shots.TakeDue(engine, Time::time, error)) return Fail(error);
   int64_t frame = 0;
   // The run's frames count towards its seconds even while the game's clock stands still (a pause): a
   // paused game would otherwise never reach the end of the run.
@@ -103,7 +104,7 @@ int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& o
     frameSeconds += double(float(o.dt));
     watch.Check(engine);
     outcome.Observe(Time::time);
-    if (!shots.TakeDue(engine, error)) return Fail(error);
+    if (!shots.TakeDue(engine, std::max(Time::time, frameSeconds), error)) return Fail(error);
     if (o.untilEnd && outcome.Ended() && Time::time >= outcome.EndedAt() + kAfterEnd - 1e-9 && !shots.Pending()) break;
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "chests/KeyRefund.h"
+#include "chests/Prize.h"
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "platform/animation/AnimationController.h"
@@ -55,6 +56,29 @@ BOTYARD_COMPONENT(ChestPanel) {
   });
 }
 
+// The counter follows every change of the stored total while the room is up (a skin bought over it).
+void ChestPanel::OnEnable() {
+  coins = CoinManager::UpdateCoinText.Subscribe([this] { ShowCoins(); });
+}
+
+void ChestPanel::OnDisable() { coins.Reset(); }
+
+int ChestPanel::CounterTotal() const {
+  CoinManager* cm = GameManager::Coins();
+  int total = cm ? cm->GetTotalCoin() : Settings::GetInt("Coin", 0);
+  for (auto& ref : chests) {
+    const ChestUI* c = ref.Get();
+    const SceneObject* p = c ? c->prize.Get() : nullptr;
+    const Prize* won = p && p->activeSelf() ? p->GetComponent<Prize>() : nullptr;
+    if (won && !c->CoinsLanded()) total -= won->coin;
+  }
+  return total;
+}
+
+void ChestPanel::ShowCoins() {
+  if (UiText* t = coinText.Get()) t->text = std::to_string(CounterTotal());
+}
+
 void ChestPanel::Start() {
   PreparePosition();
   SetPrize();
@@ -84,8 +108,7 @@ void ChestPanel::SetPrize() {
 }
 
 void ChestPanel::SetDefault() {
-  CoinManager* cm = GameManager::Coins();
-  if (UiText* t = coinText.Get()) t->text = std::to_string(cm ? cm->GetTotalCoin() : Settings::GetInt("Coin", 0));
+  ShowCoins();
   if (keyCount > 0) runIdle = true;
   StartRoutine(RunAnimation());
 }

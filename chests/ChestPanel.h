@@ -9,6 +9,7 @@
 
 #include "chests/ChestUI.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
 
 namespace botyard {
@@ -32,6 +33,8 @@ class ChestPanel : public Component {
   int32_t keyPrice = 0;    // what the bought grant cost
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void PreparePosition();
   void SetPrize();
   // Refreshes the coin text and starts one more pass of the idle shimmer while keys are left.
@@ -51,6 +54,12 @@ class ChestPanel : public Component {
   Routine SetKeysScaleDefault(float time);
   Routine Replay(float time);
   bool AllChestsUnlocked() const;
+  // The stored total less the coins of prizes revealed but still flying to the counter.
+  int CounterTotal() const;
+
+ private:
+  void ShowCoins();
+  Subscription coins;  // exists exactly while the room is shown
 };
 
 }  // namespace botyard

@@ -98,6 +98,7 @@ Routine ChestUI::UpdateCoinText() {
   Prize* won = p ? p->GetComponent<Prize>() : nullptr;
   // The stored total already holds the prize (banked at the reveal); this counts it in the attempt's coins
   // and tells the coin listeners.
+  coinsLanded = true;
   if (cm) cm->UpdateCoin(won ? won->Amount() : 0, true, false);
   if (ChestPanel* room = parent.Get()) room->SetDefault();
 }

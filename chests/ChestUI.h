@@ -30,6 +30,8 @@ class ChestUI : public Component {
   Ref<ChestPanel> parent;
 
   bool IsOpenned() const { return isOpenned; }
+  // Revealed and paid: the prize's coins have landed on the room's counter.
+  bool CoinsLanded() const { return coinsLanded; }
 
   // At set-up: 1 hides the best prize, any other value a normal one.
   void SetPrize(int _index, ChestPanel* _parent);
@@ -45,6 +47,7 @@ class ChestUI : public Component {
 
  private:
   bool isOpenned = false;
+  bool coinsLanded = false;
 };
 
 BOTYARD_ENUM_NAMES(ChestUI::PrizeType, "Normal", "Best");

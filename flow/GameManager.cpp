@@ -3,6 +3,7 @@
 #include "flow/CoinManager.h"
 #include "flow/FileManager.h"
 #include "flow/LevelManager.h"
+#include "flow/NextLoad.h"
 #include "flow/PanelSwitch.h"
 #include "flow/TapticManager.h"
 #include "platform/core/Input.h"
@@ -13,7 +14,7 @@ namespace botyard {
 
 namespace {
 constexpr int kTargetFrameRate = 60;
-}
+}  // namespace
 
 BOTYARD_COMPONENT(GameManager) {
   t.State("gameState", &GameManager::gameState);
@@ -42,8 +43,10 @@ void GameManager::OnCreate() {
   fileManager = GetComponent<FileManager>();
 
   // A player who has completed a level goes straight into play; the panels swap when the routines resume.
+  // Asked for the home panel, the level waits behind it for its play control, as on a first visit.
   LevelManager* lm = levelManager.Get();
-  if (lm && lm->IsLevelUp()) {
+  const bool home = NextLoad::Get().TakeHome();
+  if (lm && lm->IsLevelUp() && !home) {
     if (panels) panels->ChangeState(Panels::HomePanel, false, 0.0f);
     gameState = GameState::Play;
     if (panels) panels->ChangeState(Panels::HUDPanel, true, 0.0f);

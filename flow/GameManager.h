@@ -3,6 +3,7 @@
 #include "flow/GameState.h"
 #include "flow/LossCause.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 
 namespace botyard {
 
@@ -19,6 +20,10 @@ class GameManager : public Component {
   static GameManager* Instance() { return instance.Get(); }
   // The live game's coin manager, or null when there is no game.
   static CoinManager* Coins();
+
+  // Raised by each wave as play begins, with the game seconds until its first robot is released: the
+  // screens time the start beat on it without knowing the robots.
+  static inline Event<float> FirstReleaseIn;
 
   GameState gameState = GameState::Start;
   // Why this scene's level was lost; None until it is. Each scene load starts anew with its own manager.

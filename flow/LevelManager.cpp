@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "flow/NextLoad.h"
 #include "platform/core/Application.h"
 #include "platform/core/Content.h"
 #include "platform/core/Input.h"
@@ -118,7 +119,10 @@ SceneObject* LevelManager::ClonePlayable(const Template& level) {
   std::string why = !clone ? "the template could not be built"
                     : checkPlayable && levelCheck ? levelCheck(*clone)
                                                   : std::string();
-  if (why.empty()) return clone;
+  if (why.empty()) {
+    spawnedName = name;
+    return clone;
+  }
   const std::string file = level && level.Asset() ? level.Asset()->file : std::string("?");
   Log::Error("content: [" + file + "] level \"" + name + "\" cannot be played: " + why);
   if (clone) {
@@ -150,22 +154,25 @@ void LevelManager::SpawnFirstPlayable(const Template& first, int regularIndex) {
 }
 
 void LevelManager::SpawnLevel() {
-  if (!forcedLevel.empty()) {
+  // A level asked for again (the pause panel's RESTART) is played as the one the command line names.
+  const std::string again = NextLoad::Get().TakeLevel();
+  const std::string& named = forcedLevel.empty() ? again : forcedLevel;
+  if (!named.empty()) {
     for (const auto* list : {&levels, &bonusLevels})
       for (size_t i = 0; i < list->size(); ++i)
-        if ((*list)[i].Name() == forcedLevel) {
+        if ((*list)[i].Name() == named) {
           isBonusLevel = list == &bonusLevels;
           SpawnFirstPlayable((*list)[i], isBonusLevel ? -1 : int(i));
           return;
         }
     // A level of the content that no list names (a generated one): played as a regular level.
-    if (Engine* engine = Engine::Current(); engine && engine->GetContent().HasTemplate(forcedLevel)) {
-      const Template level = engine->GetContent().FindTemplate(forcedLevel);
+    if (Engine* engine = Engine::Current(); engine && engine->GetContent().HasTemplate(named)) {
+      const Template level = engine->GetContent().FindTemplate(named);
       isBonusLevel = false;
       SpawnFirstPlayable(level, -1);
       return;
     }
-    Log::Error("LevelManager: no level named \"" + forcedLevel + "\"; the progression picks one");
+    Log::Error("LevelManager: no level named \"" + named + "\"; the progression picks one");
   }
   if (levels.empty()) return;
   const Template* chosen = nullptr;

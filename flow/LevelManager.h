@@ -45,6 +45,8 @@ class LevelManager : public Component {
   void SpawnLevel();
   void SpawnLevelNext();
   bool IsBonusLevel() const { return isBonusLevel; }
+  // The template of the level now in the scene, or "" when none was cloned.
+  const std::string& SpawnedName() const { return spawnedName; }
 
   void Start() override;
   void Update() override;
@@ -57,6 +59,7 @@ class LevelManager : public Component {
   // `first`, or the regular levels after it in turn when it cannot be played.
   void SpawnFirstPlayable(const Template& first, int regularIndex);
   bool isBonusLevel = false;
+  std::string spawnedName;
 };
 
 }  // namespace botyard

@@ -31,6 +31,7 @@ void BallSpawner::Update() {
   level->CountRobots(turuhRobotToo);
   oh = true;
   Invoke(&BallSpawner::DelayBeforeBorn, kStartDelay);
+  GameManager::FirstReleaseIn.Raise(kStartDelay + kFirstDelay);
 }
 
 void BallSpawner::DelayBeforeBorn() { StartRoutine(SpawnBalls(track)); }

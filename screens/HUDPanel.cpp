@@ -16,6 +16,10 @@ BOTYARD_COMPONENT(HUDPanel) {
   t.Field("currentLevelText", &HUDPanel::currentLevelText);
   t.Field("nextLevelText", &HUDPanel::nextLevelText);
   t.Field("tip", &HUDPanel::tip);
+  t.Field("captionText", &HUDPanel::captionText);
+  t.Field("levelCaption", &HUDPanel::levelCaption);
+  t.Field("bonusCaption", &HUDPanel::bonusCaption);
+  t.Field("bonusMark", &HUDPanel::bonusMark);
 }
 
 void HUDPanel::OnEnable() {
@@ -26,8 +30,12 @@ void HUDPanel::OnEnable() {
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
   if (!lm) return;  // a scene without a level manager is a set-up error
   const int level = lm->GetLevel();
-  if (UiText* t = currentLevelText.Get()) t->text = std::to_string(level);
-  if (UiText* t = nextLevelText.Get()) t->text = std::to_string(int64_t(level) + 1);  // no wrap at the end
+  // A bonus level leaves the stored number as it is: that number is the regular level played next.
+  const bool bonus = lm->IsBonusLevel();
+  if (UiText* t = currentLevelText.Get()) t->text = bonus ? bonusMark : std::to_string(level);
+  if (UiText* t = nextLevelText.Get())
+    t->text = std::to_string(bonus ? int64_t(level) : int64_t(level) + 1);  // no wrap at the end
+  if (UiText* t = captionText.Get()) t->text = bonus ? bonusCaption : levelCaption;
   Publisher::Get().LevelStarted(LevelType::Regular, int64_t(level), {}, "");
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The in-game overlay: the coin total, the current and next level numbers, and a tip that goes at the
-// first touch of play. Each showing tells the publisher SDK that a level started.
+// The in-game overlay: the coin total, the current and next level numbers (on a bonus level, a bonus mark
+// and the regular level that follows), and a tip that goes at the first touch of play. Each showing tells the publisher SDK that a level started.
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
@@ -13,6 +15,12 @@ class HUDPanel : public Component {
   Ref<UiText> currentLevelText;
   Ref<UiText> nextLevelText;
   Ref<SceneObject> tip;  // hint shown until the first touch of the level
+  // A bonus level is named as one: the caption says so and the current level's place holds a mark instead
+  // of the number of the regular level that comes after it.
+  Ref<UiText> captionText;  // may be left empty
+  std::string levelCaption = "LEVEL";
+  std::string bonusCaption = "BONUS LEVEL";
+  std::string bonusMark = "\u2605";  // a star
 
   void OnEnable() override;
   void OnDisable() override;

@@ -173,6 +173,9 @@ void HealthPips::LateUpdate() {
   if (!row) return;
   const bool shown = HudShown();
   if (row->activeSelf() != shown) row->SetActive(shown);
+  // The anchor places the row in its own LateUpdate from its second frame on; placed here too, the row is
+  // over its tower also in the frame it was built or first shown (a reload), never at the canvas centre.
+  if (UiWorldAnchor* anchor = shown ? row->GetComponent<UiWorldAnchor>() : nullptr) anchor->Place();
   Paint(Time::deltaTime);
 }
 

@@ -1,13 +1,19 @@
 #include "screens/PausePanel.h"
 
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "flow/NextLoad.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/services/Publisher.h"
 
 namespace botyard {
 
 BOTYARD_COMPONENT(PausePanel) {
   t.Action("Pause", &PausePanel::Pause);
   t.Action("Resume", &PausePanel::Resume);
+  t.Action("Restart", &PausePanel::Restart);
+  t.Action("Home", &PausePanel::Home);
 }
 
 PausePanel* PausePanel::Find() {
@@ -21,6 +27,31 @@ void PausePanel::Pause() {
 
 void PausePanel::Resume() {
   if (SceneObject* o = gameObject()) o->SetActive(false);
+}
+
+// The level in the scene, not a fresh pick: a bonus level is drawn at random on every load.
+void PausePanel::Restart() {
+  GameManager* gm = GameManager::Instance();
+  LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  if (lm && !lm->SpawnedName().empty()) NextLoad::Get().AskLevel(lm->SpawnedName());
+  GiveUp();
+}
+
+void PausePanel::Home() {
+  NextLoad::Get().AskHome();
+  GiveUp();
+}
+
+// A level still played (or lost, before its game-over panel has said so) ends here as a failed attempt; a
+// won one is never reported as failed. The reload takes effect at the end of the frame, paused or
+// not, and the panel's going gives the time scale back.
+void PausePanel::GiveUp() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  LevelManager* lm = gm->levelManager.Get();
+  if (lm && (gm->CheckState(GameState::Play) || gm->CheckState(GameState::GameOver)))
+    Publisher::Get().LevelFailed(LevelType::Regular, int64_t(lm->GetLevel()), {}, "");
+  gm->Replay();
 }
 
 void PausePanel::OnEnable() {

@@ -2,6 +2,9 @@
 // The pause: while the panel is shown, game time stands still (every timer, routine and robot waits);
 // closing it (resume) lets time run on exactly where it stood. The game state does not change: a pause is a
 // time scale of 0 with its own panel. Its screens animate on real time.
+//
+// From the pause the player may also leave the level: RESTART plays it again, HOME goes to the home panel
+// (skins, settings, play). Either is an attempt given up, told to the publisher SDK as a failed level.
 #include "platform/core/Engine.h"
 
 namespace botyard {
@@ -13,11 +16,15 @@ class PausePanel : public Component {
 
   void Pause();
   void Resume();
+  void Restart();
+  void Home();
   bool Paused() const { return paused; }
   // The scene's pause panel, shown or not.
   static PausePanel* Find();
 
  private:
+  void GiveUp();
+
   float savedScale = 1.0f;
   bool paused = false;
 };

@@ -19,6 +19,7 @@
 #include "platform/sdl/MixerSound.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/SceneBridge.h"
+#include "platform/sdl/SceneFade.h"
 #include "platform/sdl/SceneLoadWatch.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/services/Haptics.h"
@@ -91,6 +92,7 @@ int RunWindow(Engine& engine, const WindowRun& run) {
   SdlInput input;
   DrawList list;
   SceneLoadWatch loads(engine);
+  SceneFade fade;
 
   auto shots = run.screenshots;
   bool firstFrameReported = false;
@@ -130,11 +132,18 @@ int RunWindow(Engine& engine, const WindowRun& run) {
       continue;
     }
     // Not swapping keeps the last finished frame on screen; a screenshot due now waits for the next frame
-    // drawn, so it shows what the window shows.
-    if (loads.TakeLoad()) continue;
-    SceneBridge::Build(engine, drawable, list);
+    // drawn, so it shows what the window shows. That frame is kept to fade out from.
+    const double wall = std::chrono::duration<double>(Clock::now() - ProcessStart()).count();
+    if (loads.TakeLoad()) {
+      fade.SceneLoaded(wall, list);
+      continue;
+    }
+    DrawList& frame = fade.ShowsOld(wall) ? fade.KeptFrame() : list;
+    if (&frame == &list) SceneBridge::Build(engine, drawable, list);
+    const bool veiled = fade.AddVeil(frame, drawable, wall);
     context->BeginFrame();
-    renderer->Render(list);
+    renderer->Render(frame);
+    if (veiled) frame.ui.pop_back();
     context->Resolve();  // a multisampled frame reads back only once resolved
     for (auto& shot : shots) {
       if (shot.file.empty() || Time::time < shot.seconds - 1e-9) continue;

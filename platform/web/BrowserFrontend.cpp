@@ -19,6 +19,7 @@
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerSound.h"
 #include "platform/sdl/SceneBridge.h"
+#include "platform/sdl/SceneFade.h"
 #include "platform/sdl/SceneLoadWatch.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/services/Haptics.h"
@@ -55,6 +56,7 @@ struct BrowserLoop {
   SdlInput input;
   DrawList list;
   SceneLoadWatch loads;
+  SceneFade fade;
   double last = 0;
   bool drawn = false;
 
@@ -102,11 +104,19 @@ void Frame(void* arg) {
   loop.engine.Tick(dt);
   if (loop.run.afterFrame) loop.run.afterFrame();
 
-  // Not drawing keeps the canvas's last finished frame on the page (see platform/sdl: scene loads).
-  if (loop.loads.TakeLoad()) return;
-  SceneBridge::Build(loop.engine, drawable, loop.list);
+  // Not drawing keeps the canvas's last finished frame on the page (see platform/sdl: scene loads), and
+  // that frame is kept to fade out from.
+  const double wall = emscripten_get_now() / 1000.0;
+  if (loop.loads.TakeLoad()) {
+    loop.fade.SceneLoaded(wall, loop.list);
+    return;
+  }
+  DrawList& frame = loop.fade.ShowsOld(wall) ? loop.fade.KeptFrame() : loop.list;
+  if (&frame == &loop.list) SceneBridge::Build(loop.engine, drawable, loop.list);
+  const bool veiled = loop.fade.AddVeil(frame, drawable, wall);
   loop.context->BeginFrame();
-  loop.renderer->Render(loop.list);
+  loop.renderer->Render(frame);
+  if (veiled) frame.ui.pop_back();
   loop.context->EndFrame();
   BotyardFrameDrawn(emscripten_get_now() - start, loop.drawn ? 0 : 1);
   loop.drawn = true;

@@ -181,6 +181,27 @@ TEST_F(HeadlessTest, AScreenshotIsWrittenWithNoDisplayAtItsGameTime) {
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
+
+// A paused game's clock stands still but its screens do not: a screenshot due after the pause is taken at
+// its time on the run's frames, not left untaken.
+TEST_F(HeadlessTest, AScreenshotOfAPausedGameIsTakenOnTheRunsFrames) {
+  const fs::path shot = dir / "paused.png";
+  dir.Write("data/settings.json", R"({"LevelUp": 1})");
+  // The HUD's pause control, top left.
+  dir.Write("pause.jsonl", "{\"t\":1.0,\"pointer\":\"down\",\"x\":48,\"y\":901}\n{\"t\":1.05,\"pointer\":\"up\"}\n");
+  const GameRun r = Run("--headless --scene game --size 540x960 --seconds 2 --data-dir " + (dir / "data").string() +
+                        " --input " + (dir / "pause.jsonl").string() + " --trace " + (dir / "trace.jsonl").string() +
+                        " --screenshot " + shot.string() + "@1.8");
+  ASSERT_EQ(r.code, 0) << r.err;
+  double shotAt = -1;
+  for (const nlohmann::json& j : ReadJsonLines(dir / "trace.jsonl"))
+    if (j["kind"] == "log" && j["text"].get<std::string>().rfind("screenshot", 0) == 0) shotAt = j["t"];
+  EXPECT_GE(shotAt, 1.0);
+  EXPECT_LT(shotAt, 1.2) << "taken while the game stood paused";
+  const std::string png = ReadFile(shot);
+  ASSERT_GT(png.size(), 8u) << "the screenshot was taken";
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
 #else
 // A build without EGL cannot render offscreen, and says so in one line.
 TEST_F(HeadlessTest, AScreenshotInABuildWithoutEglSaysItCannotBeTaken) {

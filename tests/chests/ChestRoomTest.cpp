@@ -157,6 +157,26 @@ TEST_F(ChestRoomTest, ACoinPrizeIsStoredWhenRevealedAndCountedInTheRoomAtItsPayo
   EXPECT_EQ(Text("Canvas/ChestPanel/CoinCounter/Text"), std::to_string(40 + prize->coin));
 }
 
+// The counter follows the stored total (a skin bought from the room spends coins) but never counts a
+// prize's coins before they have landed.
+TEST_F(ChestRoomTest, TheCounterFollowsEveryChangeOfTheTotalButCoinsStillFlying) {
+  OpenRoom([](ChestPanel&) { Settings::SetInt("Coin", 500); });
+  const std::string counter = "Canvas/ChestPanel/CoinCounter/Text";
+  ASSERT_EQ(Text(counter), "500");
+  Coins()->UpdateCoin(-120, false, true);  // what a skin bought over the room spends
+  EXPECT_EQ(Text(counter), "380");
+  const int chest = Holding(ChestUI::PrizeType::Normal);
+  room->ChooseChest(chest);
+  RunFor(1.0);
+  Frames(1);
+  const int won = PrizeOf(chest)->coin;
+  ASSERT_EQ(Coins()->GetTotalCoin(), 380 + won);
+  Coins()->UpdateCoin(-80, false, true);  // spent while the prize's coins fly
+  EXPECT_EQ(Text(counter), "300") << "the flying coins are not on the counter yet";
+  RunFor(1.9);
+  EXPECT_EQ(Text(counter), std::to_string(300 + won));
+}
+
 TEST_F(ChestRoomTest, LeavingRightAfterARevealKeepsThePrize) {
   OpenRoom();
   const int chest = Holding(ChestUI::PrizeType::Normal);

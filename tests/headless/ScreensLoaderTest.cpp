@@ -45,5 +45,20 @@ TEST_F(ScreensLoaderTest, TheWaitComesFromTheSettingsStore) {
   EXPECT_NEAR(SceneLoads("game")[0] - BarFull(), 1.0, kFrame + 1e-3);
 }
 
+// A returning player who opens the game goes straight into play, as on every load once a level is won; a tap
+// where the home panel's PLAY would be changes nothing.
+TEST_F(ScreensLoaderTest, AReturningPlayerOpeningTheGameGoesStraightIntoPlay) {
+  Settings(R"({"LevelUp": 1, "Level": 4, "LevelIndex": 3, "Session": 5})");
+  ASSERT_TRUE(Start("--seconds 6 --watch GameManager.gameState " + Taps({{4.0, {540, 560}}})));
+  ASSERT_EQ(SceneLoads("game").size(), 1u);
+  double play = -1;
+  for (auto& j : trace)
+    if (j["kind"] == "watch" && j["field"] == "GameManager.gameState" && j["value"] == "Play" && play < 0) play = j["t"];
+  EXPECT_GE(play, SceneLoads("game")[0]);
+  EXPECT_LE(play, SceneLoads("game")[0] + 2 * kFrame) << "play begins with the game scene";
+  const std::vector<std::string> story = Story();
+  EXPECT_EQ(std::count(story.begin(), story.end(), "levelStarted 4"), 1);
+}
+
 }  // namespace
 }  // namespace botyard::test

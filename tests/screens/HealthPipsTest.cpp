@@ -63,6 +63,24 @@ TEST_F(HealthPipsTest, StandOverTheRoofOnScreen) {
   EXPECT_LE(corners[2].x, Canvas::Main()->Width() + 1e-3f) << "whole on screen";
 }
 
+// After a (re)load the row is never drawn anywhere but over its tower, from the first frame it is shown.
+TEST_F(HealthPipsTest, StandOverTheirTowerFromTheFirstFrameTheyAreShown) {
+  StartEngine();
+  Settings::SetInt("LevelUp", 1);
+  Load("game");
+  std::vector<std::pair<int, glm::vec3>> shown;  // frame, where the row stood at its end
+  for (int frame = 1; frame <= 6; ++frame) {
+    Frames(1);
+    const HealthPips* pips = Pips();
+    const SceneObject* row = pips ? pips->Row() : nullptr;
+    if (row && row->activeInHierarchy()) shown.emplace_back(frame, row->transform.Position());
+  }
+  ASSERT_GE(shown.size(), 3u) << "shown with the HUD";
+  const glm::vec3 settled = shown.back().second;
+  for (auto& [frame, at] : shown)
+    EXPECT_LT(glm::length(at - settled), 0.5f) << "frame " << frame << ": at " << at.x << "," << at.y;
+}
+
 TEST_F(HealthPipsTest, GoWithTheHUDInTheFrameTheGameOverPanelComesAndWithABrokenTower) {
   Play();
   SceneObject* row = Pips()->Row();

@@ -74,6 +74,79 @@ TEST_F(PauseTutorialTest, LookingAwayPausesOnlyDuringALevel) {
   EXPECT_FALSE(Shown("Canvas/PausePanel"));
 }
 
+// RESTART plays the level again and HOME goes to the home panel (its skins and settings); either leaves the
+// level as a failed attempt, changes no progress, and lets time run again in the scene that follows.
+TEST_F(PauseTutorialTest, RestartAndHomeLeaveTheLevelAsAFailedAttempt) {
+  struct Case {
+    const char* control;
+    bool home;  // the next scene waits on the home panel
+  };
+  for (Case c : {Case{"Restart", false}, Case{"Home", true}}) {
+    SCOPED_TRACE(c.control);
+    Play(3);
+    Settings::SetInt("Coin", 70);
+    RunFor(2.0);
+    Tap("Canvas/HUD/PauseButton");
+    ASSERT_TRUE(Shown("Canvas/PausePanel"));
+    Frames(30);  // the sheet has popped in
+    const auto stored = Settings::All();
+    const Ref<GameManager> before = Game();
+    Tap(std::string("Canvas/PausePanel/Sheet/Actions/") + c.control);
+    Frames(2);
+    EXPECT_EQ(before.Get(), nullptr) << "the scene was reloaded";
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Robots(), 0u);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_FALSE(Shown("Canvas/PausePanel"));
+    EXPECT_EQ(Settings::All(), stored) << "no progress changes";
+    const std::vector<std::string> calls = LevelCalls();
+    std::vector<std::string> expected = {"levelStarted 3", "levelFailed 3"};
+    if (!c.home) expected.push_back("levelStarted 3");  // the new attempt's HUD
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(calls.end() - long(expected.size()), calls.end()), expected);
+    if (c.home) {
+      EXPECT_TRUE(Game()->CheckState(GameState::Start)) << "the level waits behind the home panel";
+      EXPECT_TRUE(Shown("Canvas/HomePanel"));
+      EXPECT_FALSE(Shown("Canvas/HUD"));
+      RunFor(1.0);
+      EXPECT_EQ(Robots(), 0u);
+      Tap("Canvas/HomePanel/SkinsButton");
+      EXPECT_TRUE(Shown("Canvas/SkinsPanel"));
+    } else {
+      EXPECT_TRUE(Game()->CheckState(GameState::Play));
+      EXPECT_TRUE(Shown("Canvas/HUD"));
+    }
+  }
+  // Home is for the one load that follows it: the next attempt plays at once again.
+  Game()->Replay();
+  Frames(3);
+  EXPECT_TRUE(Game()->CheckState(GameState::Play));
+}
+
+// A bonus level is a fresh random pick on every load; RESTART plays the one the player gave up again.
+TEST_F(PauseTutorialTest, RestartPlaysTheSameBonusLevelAgain) {
+  StartEngine();
+  Settings::SetInt("LevelUp", 1);
+  Settings::SetInt("Session", 3);
+  Load("game");
+  Frames(3);
+  LevelManager* lm = Game()->levelManager.Get();
+  ASSERT_TRUE(lm->IsBonusLevel());
+  const std::string played = lm->SpawnedName();
+  for (int attempt = 1; attempt <= 6; ++attempt) {
+    Tap("Canvas/HUD/PauseButton");
+    Frames(30);
+    Tap("Canvas/PausePanel/Sheet/Actions/Restart");
+    Frames(2);
+    lm = Game()->levelManager.Get();
+    EXPECT_TRUE(lm->IsBonusLevel()) << attempt;
+    EXPECT_EQ(lm->SpawnedName(), played) << attempt;
+  }
+  Game()->Replay();  // a replay after losing draws afresh, as before
+  Frames(2);
+  EXPECT_TRUE(Game()->levelManager.Get()->IsBonusLevel());
+}
+
 TEST_F(PauseTutorialTest, TheTutorialShowsOnTheFirstLevelUntilTheFirstCatchAndNeverAgain) {
   Play(1);
   EXPECT_TRUE(Shown("Canvas/HUD/Tutorial"));

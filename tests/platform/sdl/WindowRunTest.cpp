@@ -100,9 +100,11 @@ TEST_F(WindowRunTest, AReloadedSceneIsFirstShownOnceItHasRunAFrame) {
     EXPECT_TRUE(Repaint::reloaded);
     engine.reset();
   }
+  // A finished green frame (old or new) under the dark veil of the fade, however far the fade has got on the
+  // window's clock; never the reloaded scene's unstarted red.
   const glm::vec4 shown = CentreOf(shot);
-  EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(shown - kStarted), glm::vec4(0.02f))))
-      << "the window showed (" << shown.x << ", " << shown.y << ", " << shown.z << ") at the reload";
+  EXPECT_LT(shown.x, 0.05f) << "the window showed (" << shown.x << ", " << shown.y << ", " << shown.z << ") at the reload";
+  EXPECT_GE(shown.y, shown.x);
   unsetenv("SDL_VIDEODRIVER");
 }
 
