@@ -6,6 +6,7 @@
 #include "grid/TowerController.h"
 #include "movement/BadFollower.h"
 #include "platform/core/Reflect.h"
+#include "platform/path/Path.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 
@@ -43,6 +44,26 @@ void R_Robot::Update() {
     if (AnimationController* a = anim.Get()) a->SetInteger("state", 0);
     isHooked = true;
   }
+}
+
+// A road ends at its tower, so a robot at the end of an open road has come to where its tower stands; a
+// standing tower has taken it on the way in. After the tower has fallen the robot would walk past its place,
+// jump back to the road's start and loop for ever, and the level could never end by itself. It breaks at the
+// place instead, as if it had hit the tower, which has nothing left to lose. After the walk of the frame, so
+// that the jump back is never drawn.
+void R_Robot::LateUpdate() {
+  if (removed) return;
+  BadFollower* follower = GetComponent<BadFollower>();
+  const Path* road = follower ? follower->track.Get() : nullptr;
+  if (!road || road->closed || follower->distanceTravelled < road->Length()) return;
+  glm::vec3 end;
+  glm::quat facing;
+  road->PoseAtDistance(road->Length(), EndMode::Stop, end, facing);
+  transform().SetPosition(end);
+  transform().SetRotation(facing);
+  follower->SetEnabled(false);
+  if (blast) Engine::Clone(blast, end, facing);
+  Ustga();
 }
 
 void R_Robot::Ustga() {

@@ -19,6 +19,7 @@ class R_Robot : public Component {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnTriggerEnter(Collider* other) override;
   // Counts the robot off, drops it into the physics simulation and removes it half a second later.
   void Ustga();

@@ -111,6 +111,27 @@ TEST_F(AutoplayRunTest, ARunRepeatsExactlyForItsSeed) {
   EXPECT_NE(a.trace, c.trace);
 }
 
+// Runs that used to play on for ever: a tower fell while the level went on, and the last robot of its road
+// walked past the tower's place and looped. Now every one of them ends by itself, and in at least one a tower
+// fell well before the end (else these seeds no longer show the case, and the test must pick others).
+TEST_F(AutoplayRunTest, EveryLevelEndsByItselfAfterATowerHasFallen) {
+  const std::string runs[] = {"--level Level11 --autoplay greedy --seed 2", "--level Level11 --autoplay greedy --seed 6",
+                              "--level Level12 --autoplay casual --seed 5", "--level Level9 --autoplay greedy --seed 5"};
+  int fellEarly = 0;
+  for (size_t i = 0; i < std::size(runs); ++i) {
+    const Run r = Play(runs[i] + " --until-end --seconds 240 --watch TowerController.health", "fell" + std::to_string(i));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.result["outcome"].get<std::string>(), "timeout") << runs[i];
+    const double end = r.result["seconds"];
+    for (auto& j : JsonLines(r.trace))
+      if (j["kind"] == "watch" && j["value"] == 0.0 && j["t"].get<double>() < end - 5.0) {
+        ++fellEarly;
+        break;
+      }
+  }
+  EXPECT_GT(fellEarly, 0);
+}
+
 TEST_F(AutoplayRunTest, BadValuesGiveOneLineAndExitCode2) {
   struct Case {
     std::string args;
