@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   app.add_flag("--levels-report", o.levelsReport, "play every level with every skill and write a report");
   app.add_option("--runs", o.runs, "levels report: runs per level and skill (seeds 1..N)");
   app.add_option("--out", o.outDir, "levels report: the folder for report.md and winrates.png");
-  app.add_flag("--check", o.check, "levels report: fail when the best skill loses or none wins a level");
+  app.add_flag("--check", o.check, "levels report: fail when the best skill loses or none wins a level, or a run times out");
   app.add_option("--jobs", o.jobs, "levels report: runs at once (default: one per core)");
   bool listTypes = false;
   app.add_flag("--list-types", listTypes, "print every component type with its fields (authored or state) and exit");

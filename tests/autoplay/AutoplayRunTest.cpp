@@ -164,7 +164,7 @@ TEST_F(AutoplayRunTest, TheLevelsReportPlaysEveryLevelOfTheGameWithEverySkill) {
   const std::string md = ReadFile(out / "report.md");
   for (const char* level : {"| Level1 |", "| Level2 |", "| Level3 |", "| Level4 |", "| Bonus1 |"})
     EXPECT_NE(md.find(level), std::string::npos) << level;
-  EXPECT_NE(md.find("| Level | none | random | casual | greedy | expert |"), std::string::npos) << md;
+  EXPECT_NE(md.find("| Level | none | random | casual | greedy | expert | Timeouts |"), std::string::npos) << md;
   const std::vector<nlohmann::json> runs = JsonLines(ReadFile(out / "runs.jsonl"));
   // One run per level and skill: the levels are those the game scene lists.
   const nlohmann::json scene = nlohmann::json::parse(ReadFile(fs::path(BOTYARD_SOURCE_DIR) / "content/scenes/game.json"));
@@ -177,6 +177,19 @@ TEST_F(AutoplayRunTest, TheLevelsReportPlaysEveryLevelOfTheGameWithEverySkill) {
   const std::string png = ReadFile(out / "winrates.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+// CI's small form fails on a level that does not end by itself. Five seconds end no level: every run is a
+// timeout, counted in the table and named by the check.
+TEST_F(AutoplayRunTest, TheCheckNamesEveryRunThatDidNotEndInTime) {
+  const fs::path out = dir / "short";
+  const Run r = Exec("--levels-report --runs 1 --seconds 5 --check --out " + out.string());
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("levels report check: Level1 none did not end within 5 s with seed 1\n"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("Level1 expert did not end within 5 s with seed 1\n"), std::string::npos) << r.err;
+  const std::string md = ReadFile(out / "report.md");
+  EXPECT_NE(md.find("| Level1 | 0% | 0% | 0% | 0% | 0% | 5 |"), std::string::npos) << md;
 }
 
 TEST_F(AutoplayRunTest, TheCheckNamesALevelTheBestSkillLoses) {
