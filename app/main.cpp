@@ -16,6 +16,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogFile.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeListing.h"
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
                  "they appear");
   app.add_option("--screenshot", screenshots, "FILE@SECONDS: write that frame as a PNG");
   app.add_option("--sdk-ready", o.sdkReady, "publisher SDK reports ready after SECONDS, or never");
+  app.add_flag("--log", o.log,
+               std::string("in a window, print the game's information lines (\"Swipe in Direction: Left\", \"play \" ...) "
+                           "on the terminal too. In a window the terminal shows errors only, and every line goes to "
+                           "the log file ") + LogFile::kFileName + " in the data folder (at most " +
+                   std::to_string(LogFile::kMaxBytes >> 20) + " MiB, then moved to " + LogFile::kFileName +
+                   ".1); headless runs always print every line");
   app.add_option("--autoplay", o.autoplay, "the autoplayer plays at this skill: " + AutoplaySkill::NameList());
   app.add_option("--level", o.level, "play this level template of the game scene");
   app.add_flag("--until-end", o.untilEnd, "headless: stop shortly after the level is won or lost");
