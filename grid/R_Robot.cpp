@@ -61,8 +61,12 @@ void R_Robot::LateUpdate() {
   road->PoseAtDistance(road->Length(), EndMode::Stop, end, facing);
   transform().SetPosition(end);
   transform().SetRotation(facing);
-  follower->SetEnabled(false);
-  if (blast) Engine::Clone(blast, end, facing);
+  BreakAtTower();
+}
+
+void R_Robot::BreakAtTower() {
+  if (BadFollower* follower = GetComponent<BadFollower>()) follower->SetEnabled(false);
+  if (blast) Engine::Clone(blast, transform().Position(), transform().Rotation());
   Ustga();
 }
 
@@ -83,9 +87,7 @@ void R_Robot::Ustga() {
 void R_Robot::OnTriggerEnter(Collider* other) {
   SceneObject* hit = other ? other->gameObject() : nullptr;
   if (!hit || !hit->CompareTag(kTowerTag)) return;
-  if (BadFollower* follower = GetComponent<BadFollower>()) follower->SetEnabled(false);
-  if (blast) Engine::Clone(blast, transform().Position(), transform().Rotation());
-  Ustga();
+  BreakAtTower();
   if (TowerController* tower = hit->GetComponent<TowerController>()) tower->GetDamage(kTowerDamage);
 }
 

@@ -27,6 +27,9 @@ class R_Robot : public Component {
   bool IsRemoved() const { return removed; }
 
  private:
+  // The robot's end at its tower, standing or fallen: it stops, blasts and goes (Ustga).
+  void BreakAtTower();
+
   bool removed = false;
 };
 
