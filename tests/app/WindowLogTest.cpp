@@ -27,7 +27,10 @@ class WindowLogTest : public ::testing::Test {
     return RunGame("--content " + (dir / "content").string() + " --data-dir " + data.string() +
                        " --seconds 0.5 " + args,
                    dir,
-                   "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                   // The window's GL driver keeps allocations of its own past SDL_Quit: not ours to free, and
+                   // not what this test is about (a sanitizer build would report them).
+                   "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                   "ASAN_OPTIONS=detect_leaks=0 " +
                        std::string(BOTYARD_BINARY));
   }
   const TestFolder dir{"window-log"};
