@@ -179,6 +179,10 @@ bool LevelsReport::RunAll(std::string& error) {
   return error.empty();
 }
 
+bool LevelsReport::TimedOut(const Job& job) {
+  return !job.result.is_null() && job.result.value("outcome", "") == "timeout";
+}
+
 const LevelsReport::Job* LevelsReport::JobAt(size_t level, size_t skill, int seed) const {
   const size_t i = (level * skills_.size() + skill) * size_t(o_.runs) + size_t(seed - 1);
   return i < jobs_.size() ? &jobs_[i] : nullptr;
@@ -224,9 +228,11 @@ int LevelsReport::Run() {
     std::fprintf(stderr, "botyard: levels report: %s\n", error.c_str());
     code = 1;
   }
-  std::printf("levels report: %zu runs (%zu levels x %zu skills x %d seeds), %d at once, in %.1f s -> %s\n",
-              jobs_.size(), levels_.size(), skills_.size(), o_.runs, width_, wallSeconds_,
+  const size_t timeouts = size_t(std::count_if(jobs_.begin(), jobs_.end(), TimedOut));
+  std::printf("levels report: %zu runs (%zu levels x %zu skills x %d seeds), %d at once, in %.1f s, %zu timeouts -> %s\n",
+              jobs_.size(), levels_.size(), skills_.size(), o_.runs, width_, wallSeconds_, timeouts,
               (fs::path(o_.outDir) / "report.md").c_str());
+  if (o_.check) std::printf("\n%s", WinRateTable(Tally()).c_str());
   const std::vector<std::string> findings = o_.check ? CheckFindings() : std::vector<std::string>();
   for (const std::string& f : findings) std::fprintf(stderr, "botyard: levels report check: %s\n", f.c_str());
   if (!findings.empty()) code = 1;
@@ -266,16 +272,21 @@ std::vector<std::string> LevelsReport::CheckFindings() const {
     };
     if (!lost.empty()) out.push_back(skills_[best] + " did not win " + levels_[l] + " with seed " + list(lost));
     if (!won.empty()) out.push_back(skills_[none] + " won " + levels_[l] + " with seed " + list(won));
+    // Every level ends by itself: a run still going at the time limit is a level that may never end.
+    for (size_t s = 0; s < skills_.size(); ++s) {
+      std::vector<std::string> timedOut;
+      for (int seed = 1; seed <= o_.runs; ++seed)
+        if (const Job* j = JobAt(l, s, seed); j && TimedOut(*j)) timedOut.push_back(std::to_string(seed));
+      if (!timedOut.empty())
+        out.push_back(levels_[l] + " " + skills_[s] + " did not end within " + Fixed(seconds_, 0) + " s with seed " +
+                      list(timedOut));
+    }
   }
   return out;
 }
 
-std::string LevelsReport::Markdown() const {
-  struct Cell {
-    int runs = 0, wins = 0, tower = 0, factory = 0, timeouts = 0, failed = 0;
-    double seconds = 0, health = 0, throws = 0;
-  };
-  std::vector<std::vector<Cell>> cells(levels_.size(), std::vector<Cell>(skills_.size()));
+LevelsReport::Cells LevelsReport::Tally() const {
+  Cells cells(levels_.size(), std::vector<Cell>(skills_.size()));
   for (size_t l = 0; l < levels_.size(); ++l)
     for (size_t s = 0; s < skills_.size(); ++s)
       for (int seed = 1; seed <= o_.runs; ++seed) {
@@ -297,25 +308,41 @@ std::string LevelsReport::Markdown() const {
         c.health += r.value("towerHealth", 0.0);
         c.throws += r.value("throws", 0.0);
       }
+  return cells;
+}
+
+std::string LevelsReport::WinRateTable(const Cells& cells) const {
+  std::ostringstream md;
+  md << "| Level |";
+  for (auto& s : skills_) md << " " << s << " |";
+  md << " Timeouts |\n|---|";
+  for (size_t s = 0; s <= skills_.size(); ++s) md << "---:|";
+  md << "\n";
+  for (size_t l = 0; l < levels_.size(); ++l) {
+    md << "| " << levels_[l] << " |";
+    int timeouts = 0;
+    for (size_t s = 0; s < skills_.size(); ++s) {
+      const Cell& c = cells[l][s];
+      md << " " << (c.runs ? Percent(double(c.wins) / c.runs) : "-") << " |";
+      timeouts += c.timeouts;
+    }
+    md << " " << timeouts << " |\n";
+  }
+  return md.str();
+}
+
+std::string LevelsReport::Markdown() const {
+  const Cells cells = Tally();
   std::ostringstream md;
   md << "# Level difficulty\n\n"
      << "How the autoplayer fares on each level of the game scene's LevelManager: " << o_.runs
      << " runs per level and skill (seeds 1.." << o_.runs << "), each stopped after at most " << Fixed(seconds_, 0)
      << " game seconds. Made with `botyard --levels-report --runs " << o_.runs << " --out DIR` (`make levels-report`);"
      << " the skills are described in autoplay/README.md.\n\n"
-     << "## Win rate\n\n| Level |";
-  for (auto& s : skills_) md << " " << s << " |";
-  md << "\n|---|";
-  for (size_t s = 0; s < skills_.size(); ++s) md << "---:|";
-  md << "\n";
-  for (size_t l = 0; l < levels_.size(); ++l) {
-    md << "| " << levels_[l] << " |";
-    for (size_t s = 0; s < skills_.size(); ++s) {
-      const Cell& c = cells[l][s];
-      md << " " << (c.runs ? Percent(double(c.wins) / c.runs) : "-") << " |";
-    }
-    md << "\n";
-  }
+     << "## Win rate\n\n"
+     << "Timeouts: runs of the level, at any skill, still going at the time limit (every level ends by itself: "
+     << "this reads 0).\n\n"
+     << WinRateTable(cells);
   md << "\n## Details\n\n"
      << "Duration: game seconds from the start of play to the win or the loss (the time limit for a timeout). "
      << "Tower health: what the towers had left at the end, summed, as a share of their health at the start. "

@@ -29,15 +29,27 @@ class LevelsReport {
     std::string error;
   };
 
+  // What the runs of one level at one skill came to.
+  struct Cell {
+    int runs = 0, wins = 0, tower = 0, factory = 0, timeouts = 0, failed = 0;
+    double seconds = 0, health = 0, throws = 0;
+  };
+  using Cells = std::vector<std::vector<Cell>>;  // [level][skill]
+
   bool ReadLevels(std::string& error);
   bool RunAll(std::string& error);
   bool Spawn(Job& job, int& pid, std::string& error) const;
   void Collect(Job& job, int status) const;
+  Cells Tally() const;
+  // Win rate per level and skill, and the level's timeouts at any skill.
+  std::string WinRateTable(const Cells& cells) const;
   std::string Markdown() const;
   bool WriteOutputs(std::string& error) const;
-  // Lines naming every level that the best skill lost or `none` won.
+  // Lines naming every level that the best skill lost or `none` won, and every run that did not end in time.
   std::vector<std::string> CheckFindings() const;
   const Job* JobAt(size_t level, size_t skill, int seed) const;
+  // Still going at the time limit: a level that did not end by itself.
+  static bool TimedOut(const Job& job);
 
   RunOptions o_;
   std::string exe_;

@@ -20,6 +20,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogFile.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Watch.h"
@@ -171,6 +172,16 @@ int Run(RunOptions o) {
   }
   if (dataDir.empty() || !DataFolder::Set(dataDir, &error)) return Fail(error);
   if (!ResolveOutputs(o, DataFolder::Path(), error)) return Fail(error);
+#ifndef __EMSCRIPTEN__
+  // In a window the terminal keeps to errors (and the information lines with --log); the log file in the data
+  // folder has every line. Headless runs print every line, as they always have.
+  LogFile logFile;
+  if (!o.headless) {
+    std::string why;
+    if (!logFile.Open(DataFolder::Path() + "/" + LogFile::kFileName, &why)) Log::Error(why);
+    Log::SetInfoStderr(o.log);
+  }
+#endif
   if (!o.level.empty() && !o.generatedLevel) {
     // The level must be one the game's LevelManager knows, in whichever scene of the run it lives.
     std::vector<std::string> levels;

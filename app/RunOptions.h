@@ -27,6 +27,7 @@ struct RunOptions {
   std::vector<std::string> watches;
   std::vector<Screenshot> screenshots;
   std::string sdkReady;  // "", SECONDS or "never"
+  bool log = false;      // in a window: the information lines on the terminal too, not only in the log file
 
   std::string autoplay;    // a skill name: the autoplayer plays; "" nobody but the pointer's owner
   std::string level;       // play this level template of the game scene ("": the progression's pick)

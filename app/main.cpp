@@ -17,6 +17,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogFile.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeListing.h"
@@ -93,6 +94,12 @@ int main(int argc, char** argv) {
                  "they appear");
   app.add_option("--screenshot", screenshots, "FILE@SECONDS: write that frame as a PNG");
   app.add_option("--sdk-ready", o.sdkReady, "publisher SDK reports ready after SECONDS, or never");
+  app.add_flag("--log", o.log,
+               std::string("in a window, print the game's information lines (\"Swipe in Direction: Left\", \"play \" ...) "
+                           "on the terminal too. In a window the terminal shows errors only, and every line goes to "
+                           "the log file ") + LogFile::kFileName + " in the data folder (at most " +
+                   std::to_string(LogFile::kMaxBytes >> 20) + " MiB, then moved to " + LogFile::kFileName +
+                   ".1); headless runs always print every line");
   app.add_option("--autoplay", o.autoplay, "the autoplayer plays at this skill: " + AutoplaySkill::NameList());
   app.add_option("--level", o.level,
                  "play this level template of the game scene, or level N by its number (past the hand-made "
@@ -104,7 +111,7 @@ int main(int argc, char** argv) {
   app.add_flag("--levels-report", o.levelsReport, "play every level with every skill and write a report");
   app.add_option("--runs", o.runs, "levels report: runs per level and skill (seeds 1..N)");
   app.add_option("--out", o.outDir, "levels report: the folder for report.md and winrates.png");
-  app.add_flag("--check", o.check, "levels report: fail when the best skill loses or none wins a level");
+  app.add_flag("--check", o.check, "levels report: fail when the best skill loses or none wins a level, or a run times out");
   app.add_option("--jobs", o.jobs, "levels report: runs at once (default: one per core)");
   bool listTypes = false;
   app.add_flag("--list-types", listTypes, "print every component type with its fields (authored or state) and exit");

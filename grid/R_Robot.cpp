@@ -6,6 +6,7 @@
 #include "grid/TowerController.h"
 #include "movement/BadFollower.h"
 #include "platform/core/Reflect.h"
+#include "platform/path/Path.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -48,6 +49,31 @@ void R_Robot::Update() {
   }
 }
 
+// A road ends at its tower, so a robot at the end of an open road has come to where its tower stands; a
+// standing tower has taken it on the way in. After the tower has fallen the robot would walk past its place,
+// jump back to the road's start and loop for ever, and the level could never end by itself. It breaks at the
+// place instead, as if it had hit the tower, which has nothing left to lose. After the walk of the frame, so
+// that the jump back is never drawn.
+void R_Robot::LateUpdate() {
+  if (removed) return;
+  BadFollower* follower = GetComponent<BadFollower>();
+  const Path* road = follower ? follower->track.Get() : nullptr;
+  if (!road || road->closed || follower->distanceTravelled < road->Length()) return;
+  glm::vec3 end;
+  glm::quat facing;
+  road->PoseAtDistance(road->Length(), EndMode::Stop, end, facing);
+  transform().SetPosition(end);
+  transform().SetRotation(facing);
+  BreakAtTower();
+}
+
+void R_Robot::BreakAtTower() {
+  if (BadFollower* follower = GetComponent<BadFollower>()) follower->SetEnabled(false);
+  if (blast) Engine::Clone(blast, transform().Position(), transform().Rotation());
+  // Not Ustga: the robot did damage and was not dealt with, so no "+1" rises from the tower.
+  Remove(false);
+}
+
 void R_Robot::Ustga() { Remove(true); }
 
 void R_Robot::Remove(bool withText) {
@@ -82,10 +108,7 @@ void R_Robot::BurstAt(const glm::vec3& at) {
 void R_Robot::OnTriggerEnter(Collider* other) {
   SceneObject* hit = other ? other->gameObject() : nullptr;
   if (!hit || !hit->CompareTag(kTowerTag)) return;
-  if (BadFollower* follower = GetComponent<BadFollower>()) follower->SetEnabled(false);
-  if (blast) Engine::Clone(blast, transform().Position(), transform().Rotation());
-  // Not Ustga: the robot did damage and was not dealt with, so no "+1" rises from the tower.
-  Remove(false);
+  BreakAtTower();
   if (TowerController* tower = hit->GetComponent<TowerController>()) tower->GetDamage(kTowerDamage);
 }
 

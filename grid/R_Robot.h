@@ -20,6 +20,7 @@ class R_Robot : public Component {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnTriggerEnter(Collider* other) override;
   // Counts the robot off, drops it into the physics simulation and removes it half a second later, with the
   // floating "+1" of a robot the player has dealt with.
@@ -33,6 +34,8 @@ class R_Robot : public Component {
 
  private:
   void Remove(bool withText);
+  // The robot's end at its tower, standing or fallen: it stops, blasts and goes, with no "+1".
+  void BreakAtTower();
 
   bool removed = false;
 };

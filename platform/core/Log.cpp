@@ -6,6 +6,7 @@ namespace botyard {
 
 namespace {
 bool gStderr = true;
+bool gInfoStderr = true;
 }
 
 Event<LogLevel, const std::string&>& Log::Sinks() {
@@ -15,10 +16,12 @@ Event<LogLevel, const std::string&>& Log::Sinks() {
 
 void Log::SetStderr(bool on) { gStderr = on; }
 
+void Log::SetInfoStderr(bool on) { gInfoStderr = on; }
+
 Subscription Log::AddSink(Sink sink) { return Sinks().Subscribe(std::move(sink)); }
 
 void Log::Info(const std::string& text) {
-  if (gStderr) std::fprintf(stderr, "%s\n", text.c_str());
+  if (gStderr && gInfoStderr) std::fprintf(stderr, "%s\n", text.c_str());
   Sinks().Raise(LogLevel::Info, text);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The engine's log: information and errors, delivered to sinks (stderr, the trace, tests).
+// The engine's log: information and errors, delivered to sinks (stderr, the trace, the log file, tests).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +19,9 @@ class Log {
   [[nodiscard]] static Subscription AddSink(Sink sink);
   // Lines to stderr (on by default; tests and quiet runs turn it off).
   static void SetStderr(bool on);
+  // Information lines to stderr as well as errors (on by default; a run in a window keeps the terminal for
+  // errors, and the log file has every line).
+  static void SetInfoStderr(bool on);
 
  private:
   static Event<LogLevel, const std::string&>& Sinks();

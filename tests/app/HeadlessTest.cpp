@@ -160,7 +160,8 @@ TEST_F(HeadlessTest, TheVersionAndTheHelpNameWhatPeopleNeed) {
   EXPECT_EQ(ReadFile(out), "botyard " BOTYARD_VERSION "\n");
   ASSERT_EQ(std::system((std::string(BOTYARD_BINARY) + " --help > " + out).c_str()), 0);
   const std::string help = ReadFile(out);
-  for (const char* part : {"y up", "bottom-left", "temporary folder", "BOTYARD_CONTENT", "Transform.worldPosition"})
+  for (const char* part :
+       {"y up", "bottom-left", "temporary folder", "BOTYARD_CONTENT", "Transform.worldPosition", "--log", "botyard.log"})
     EXPECT_THAT(help, ::testing::HasSubstr(part));
 }
 

@@ -111,6 +111,27 @@ TEST_F(AutoplayRunTest, ARunRepeatsExactlyForItsSeed) {
   EXPECT_NE(a.trace, c.trace);
 }
 
+// Runs that used to play on for ever: a tower fell while the level went on, and the last robot of its road
+// walked past the tower's place and looped. Now every one of them ends by itself, and in at least one a tower
+// fell well before the end (else these seeds no longer show the case, and the test must pick others).
+TEST_F(AutoplayRunTest, EveryLevelEndsByItselfAfterATowerHasFallen) {
+  const std::string runs[] = {"--level Level11 --autoplay greedy --seed 2", "--level Level11 --autoplay greedy --seed 6",
+                              "--level Level12 --autoplay casual --seed 5", "--level Level9 --autoplay greedy --seed 5"};
+  int fellEarly = 0;
+  for (size_t i = 0; i < std::size(runs); ++i) {
+    const Run r = Play(runs[i] + " --until-end --seconds 240 --watch TowerController.health", "fell" + std::to_string(i));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.result["outcome"].get<std::string>(), "timeout") << runs[i];
+    const double end = r.result["seconds"];
+    for (auto& j : JsonLines(r.trace))
+      if (j["kind"] == "watch" && j["value"] == 0.0 && j["t"].get<double>() < end - 5.0) {
+        ++fellEarly;
+        break;
+      }
+  }
+  EXPECT_GT(fellEarly, 0);
+}
+
 TEST_F(AutoplayRunTest, BadValuesGiveOneLineAndExitCode2) {
   struct Case {
     std::string args;
@@ -143,7 +164,7 @@ TEST_F(AutoplayRunTest, TheLevelsReportPlaysEveryLevelOfTheGameWithEverySkill) {
   const std::string md = ReadFile(out / "report.md");
   for (const char* level : {"| Level1 |", "| Level2 |", "| Level3 |", "| Level4 |", "| Bonus1 |"})
     EXPECT_NE(md.find(level), std::string::npos) << level;
-  EXPECT_NE(md.find("| Level | none | random | casual | greedy | expert |"), std::string::npos) << md;
+  EXPECT_NE(md.find("| Level | none | random | casual | greedy | expert | Timeouts |"), std::string::npos) << md;
   const std::vector<nlohmann::json> runs = JsonLines(ReadFile(out / "runs.jsonl"));
   // One run per level and skill: the levels are those the game scene lists.
   const nlohmann::json scene = nlohmann::json::parse(ReadFile(fs::path(BOTYARD_SOURCE_DIR) / "content/scenes/game.json"));
@@ -156,6 +177,19 @@ TEST_F(AutoplayRunTest, TheLevelsReportPlaysEveryLevelOfTheGameWithEverySkill) {
   const std::string png = ReadFile(out / "winrates.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+// CI's small form fails on a level that does not end by itself. Five seconds end no level: every run is a
+// timeout, counted in the table and named by the check.
+TEST_F(AutoplayRunTest, TheCheckNamesEveryRunThatDidNotEndInTime) {
+  const fs::path out = dir / "short";
+  const Run r = Exec("--levels-report --runs 1 --seconds 5 --check --out " + out.string());
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("levels report check: Level1 none did not end within 5 s with seed 1\n"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("Level1 expert did not end within 5 s with seed 1\n"), std::string::npos) << r.err;
+  const std::string md = ReadFile(out / "report.md");
+  EXPECT_NE(md.find("| Level1 | 0% | 0% | 0% | 0% | 0% | 5 |"), std::string::npos) << md;
 }
 
 TEST_F(AutoplayRunTest, TheCheckNamesALevelTheBestSkillLoses) {

@@ -130,6 +130,80 @@ TEST_F(R_RobotTest, AMatchedRobotPuffsAndRaisesItsPlusOneWhereItStood) {
   EXPECT_TRUE(Roots("Bang").empty()) << "the blast is the tower's";
 }
 
+// Two towers under the level; the one at the end of the road has fallen. A robot walking that road breaks
+// where the tower stood, as if it had hit it, and costs the level nothing; on a closed road (a loop, no end)
+// it walks on. Before, it walked past the place, jumped back to the road's start and looped for ever, and the
+// level never ended.
+TEST_F(R_RobotTest, ARobotAtTheEndOfItsRoadWhoseTowerHasFallenBreaksThereAndTheLevelEnds) {
+  struct Case {
+    const char* name;
+    bool closed;
+    bool breaks;
+  };
+  for (const Case& c : {Case{"closed road", true, false}, Case{"open road", false, true}}) {
+    SCOPED_TRACE(c.name);
+    Game()->gameState = GameState::Play;
+    SceneObject* roadObject = Engine::CreateObject("Road");
+    Path* road = roadObject->AddComponent<Path>();
+    road->points = {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}};
+    road->closed = c.closed;
+    road->Rebuild();
+    TowerController* standing = Tower();
+    standing->transform().SetPosition({-30, 0, 0});
+    TowerController* fallen = Tower();
+    fallen->transform().SetPosition({10, 0, 0});
+    Frames(1);  // the towers add their health
+    fallen->GetDamage(fallen->totalhealth);
+    ASSERT_FALSE(fallen->gameObject()->activeSelf());
+    const float health = level->levelHealth;
+
+    R_Robot* r = Robot("Walker");
+    level->tatahadBelen = 1;
+    BadFollower* follower = r->GetComponent<BadFollower>();
+    follower->track = road;
+    follower->speed = 5.0f;
+    Ref<SceneObject> robot(r->gameObject());
+    const double start = Time::time;
+    float furthest = 0.0f;
+    bool jumpedBack = false;
+    const double broke = TimeWhen([&] {
+      if (robot.IsNull()) return true;
+      const float x = robot->transform.Position().x;
+      jumpedBack = jumpedBack || x < furthest - 1.0f;
+      furthest = std::max(furthest, x);
+      return r->IsRemoved();
+    }, 6.0);
+    if (!c.breaks) {
+      EXPECT_LT(broke, 0.0) << "a loop has no end to break at";
+      EXPECT_TRUE(jumpedBack) << "the loop goes round";
+      EXPECT_FALSE(robot.IsNull());
+      EXPECT_EQ(level->tatahadBelen, 1);
+      Engine::Destroy(robot.Get());
+      level->spawnedRobots.clear();
+      for (auto* o : {roadObject, standing->gameObject(), fallen->gameObject()}) Engine::Destroy(o);
+      Frames(1);
+      continue;
+    }
+    ASSERT_GT(broke, 0.0) << "the robot never broke";
+    EXPECT_FALSE(jumpedBack);
+    EXPECT_NEAR(broke - start, 2.0, 2 * kFrame) << "10 units at 5 a second";
+    auto bangs = Roots("Bang");
+    ASSERT_EQ(bangs.size(), 1u);
+    EXPECT_LT(glm::distance(bangs[0]->transform.Position(), glm::vec3(10, 0, 0)), 1e-3f);
+    EXPECT_LT(glm::distance(r->transform().Position(), glm::vec3(10, 0, 0)), 1e-3f);
+    EXPECT_FALSE(follower->enabled());
+    EXPECT_EQ(level->tatahadBelen, 0);
+    EXPECT_TRUE(level->spawnedRobots.empty());
+    EXPECT_FLOAT_EQ(level->levelHealth, health) << "a fallen tower has nothing left to lose";
+    EXPECT_FLOAT_EQ(standing->health, 10.0f);
+    EXPECT_EQ(Game()->gameState, GameState::Play);
+    const double gone = TimeWhen([&] { return robot.IsNull(); });
+    EXPECT_NEAR(gone - broke, 0.5, kFrame + 1e-6);
+    EXPECT_GT(TimeWhen([&] { return Game()->gameState == GameState::Completed; }), 0.0)
+        << "the last robot dealt with, the level is won";
+  }
+}
+
 TEST_F(R_RobotTest, AnythingNotTaggedShieldLeavesTheRobotAlone) {
   R_Robot* r = Robot("Walker");
   level->tatahadBelen = 1;
