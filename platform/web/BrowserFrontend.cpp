@@ -148,7 +148,7 @@ int RunInBrowser(Engine& engine, const WindowRun& run) {
     return 2;
   }
   Haptics::SetBackend(&loop->haptics);
-  // Web Audio starts suspended; SDL resumes it on the page's first touch, click or key.
+  // Web Audio starts suspended; the page resumes it on the first tap, click or key (pre.js).
   loop->mixer = std::make_unique<MixerSound>(engine.GetContent().Folder());
   if (loop->mixer->Open()) Sound::SetBackend(loop->mixer.get());
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);

@@ -57,3 +57,56 @@ Module['preRun'].push(function () {
     removeRunDependency('botyard-data');
   });
 });
+
+// The game's sound: SDL's Web Audio context (Module.SDL2.audioContext, handed over as SDL opens it, see
+// library.js). A browser keeps a page's audio suspended until the page has had a user activation: the end of
+// a tap (pointerup, touchend), a click or a key, never the start of a touch, which is all the game sees of a
+// finger on a touch-only phone (it takes the touch events, so no mouse events follow). Every such event resumes
+// the context until it runs; then the page stops listening, and starts again if the browser suspends it (an
+// iPhone's call interrupts it). A hidden page suspends it, and the page shown again resumes it.
+Module['botyardSound'] = (function () {
+  var contexts = [];
+  var gestures = ['pointerup', 'touchend', 'click', 'keydown'];
+  var listening = false;
+
+  function live() {
+    contexts = contexts.filter(function (ctx) { return ctx.state !== 'closed'; });
+    return contexts;
+  }
+  function resume() {
+    if (document.hidden) return;
+    live().forEach(function (ctx) {
+      if (ctx.state === 'running') return;
+      var started = ctx.resume();  // refused (or left pending) without an activation
+      if (started && started.then) started.then(settle, function () {});
+    });
+  }
+  function listen(on) {
+    if (on === listening) return;
+    listening = on;
+    gestures.forEach(function (name) {
+      // On the window and before the page's own handlers, which may stop the event.
+      if (on) window.addEventListener(name, resume, true);
+      else window.removeEventListener(name, resume, true);
+    });
+  }
+  // After any change of a context or of the page: what plays while hidden stops, and the page listens for
+  // a gesture while it is shown with a context not running.
+  function settle() {
+    var hidden = document.hidden, waiting = false;
+    live().forEach(function (ctx) {
+      if (hidden && ctx.state === 'running') ctx.suspend();
+      if (!hidden && ctx.state !== 'running') waiting = true;
+    });
+    listen(waiting);
+  }
+  document.addEventListener('visibilitychange', function () {
+    resume();
+    settle();
+  });
+  return function (ctx) {
+    contexts.push(ctx);
+    ctx.addEventListener('statechange', settle);
+    settle();
+  };
+})();

@@ -20,6 +20,8 @@ const out = path.resolve(process.argv[3] || 'build/web-test/shots');
 const chromium = process.env.BOTYARD_CHROMIUM || '/usr/bin/chromium';
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const watches = 'GameManager.gameState,H_hook.isthrow';
+const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+  'Chrome/120.0 Mobile Safari/537.36';
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream' };
@@ -82,6 +84,85 @@ const storedSettings = (page) => page.evaluate(() => {
 });
 
 
+// The sound under the browser's own autoplay policy: a page may play only once it has had a user activation
+// (the end of a tap, a click, a key), and a touch's start is none. Each case opens the page in a browser
+// context of its own (an activation on an earlier page of the origin would carry over) and reads it through
+// the DevTools protocol without a user gesture: puppeteer's page.evaluate counts as one.
+const soundStarters = [
+  // A touch-only phone: a finger held down on PLAY is no activation yet; lifting it is.
+  { what: 'a tap', phone: true, hold: true },
+  { what: 'a click', act: (page, x, y) => page.mouse.click(x, y) },
+  { what: 'a key', act: (page) => page.keyboard.press('KeyA') },
+];
+
+async function soundCase(browser, base, starter) {
+  const context = await browser.createBrowserContext();
+  const errors = [];
+  const states = [];
+  try {
+    const page = await context.newPage();
+    if (starter.phone) await page.emulate({ viewport: phone, userAgent: phoneAgent });
+    else await page.setViewport({ width: 900, height: 700 });
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const client = await page.target().createCDPSession();
+    const read = async (expression) => {
+      const r = await client.send('Runtime.evaluate', { expression, userGesture: false, returnByValue: true });
+      if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+      return r.result.value;
+    };
+    const state = () => read('(window.Module && Module.SDL2 && Module.SDL2.audioContext || {}).state || "none"');
+    // The state once it is `want` (waiting a while for it), or whatever it is then.
+    const settle = async (want, seconds) => {
+      const seen = await waitFor(want, async () => ((await state()) === want ? want : null), seconds).catch(() => null);
+      const now = seen || (await state());
+      states.push(now);
+      return now;
+    };
+    const [ax, ay] = [(starter.phone ? phone.width : 900) * 0.5, (starter.phone ? phone.height : 700) * 0.76];
+    await page.goto(`${base}/?trace&watch=GameManager.gameState`, { waitUntil: 'load' });
+    await waitFor('the home panel', () => read(`(() => { try { return new TextDecoder().decode(
+      Module.FS.readFile('/tmp/trace.jsonl')).includes('"value":"Start"'); } catch (e) { return false; } })()`), 60);
+    await new Promise((r) => setTimeout(r, 1500));  // the home panel's entrance
+    const untouched = !(await read('navigator.userActivation.hasBeenActive'));
+    check(untouched && (await settle('suspended', 0)) === 'suspended',
+          `the sound waits for the player: suspended before ${starter.what}`,
+          `${states.at(-1)}${untouched ? '' : ' (the page had an activation already)'}`);
+    if (starter.hold) {
+      await page.touchscreen.touchStart(ax, ay);
+      await new Promise((r) => setTimeout(r, 500));
+      check((await settle('suspended', 0)) === 'suspended', 'a finger held down is no activation: still suspended',
+            states.at(-1));
+      await page.touchscreen.touchEnd();
+    } else {
+      await starter.act(page, ax, ay);
+    }
+    const started = (await settle('running', 3)) === 'running';
+    check(started, `${starter.what} starts the sound`, `${states.join(' then ')}`);
+    // Then the page hidden (its window minimized) silences the sound, and shown again it plays on with no new
+    // gesture.
+    const { windowId } = await client.send('Browser.getWindowForTarget');
+    const show = async (windowState) => {
+      await client.send('Browser.setWindowBounds', { windowId, bounds: { windowState } });
+      await waitFor(`the page ${windowState}`, async () =>
+        (await read('document.visibilityState')) === (windowState === 'minimized' ? 'hidden' : 'visible'), 5);
+    };
+    await show('minimized');
+    const hidden = await settle('suspended', 3);
+    check(started && hidden === 'suspended', `the page hidden silences the sound started by ${starter.what}`,
+          states.join(' then '));
+    await show('normal');
+    const shown = await settle('running', 3);
+    check(started && shown === 'running', `the page shown again plays the sound of ${starter.what} on`,
+          states.join(' then '));
+  } catch (e) {
+    check(false, `the sound case of ${starter.what} runs through`, e.message);
+  }
+  check(errors.length === 0, `no console error on the page of ${starter.what}`, errors.slice(0, 5).join(' | '));
+  await context.close();
+  return states;
+}
+
 async function main() {
   let puppeteer;
   try {
@@ -94,8 +175,7 @@ async function main() {
   const base = `http://127.0.0.1:${server.address().port}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `botyard-web-test-${process.pid}-`));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run', '--mute-audio',
-                '--autoplay-policy=user-gesture-required'];
+                '--disable-component-update', '--disable-sync', '--no-first-run', '--mute-audio'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   let browser;
   try {
@@ -109,7 +189,7 @@ async function main() {
   const page = await browser.newPage();
   await page.emulate({
     viewport: phone,
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
+    userAgent: phoneAgent,
   });
   // The vibrations the game asks for, kept (chromium has navigator.vibrate; it shakes nothing here).
   await page.evaluateOnNewDocument(() => {
@@ -146,8 +226,6 @@ async function main() {
     const play = await waitFor('play to start', async () => watched(await trace(page), 'GameManager.gameState', 'Play'),
                                10).catch((e) => null);
     check(play, 'a tap on PLAY starts the level');
-    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-    check(audio === 'running', 'the first touch starts the sound', audio);
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: path.join(out, 'play.png') });
 
@@ -256,6 +334,10 @@ async function main() {
     console.log('web-test: the end of the trace:\n' + (await trace(page)).slice(-15).map((l) => JSON.stringify(l)).join('\n'));
   }
   check(errors.length === 0, 'no console error', errors.slice(0, 5).join(' | '));
+
+  // The sound, each way a player starts it, under the browser's own autoplay policy.
+  figures.sound = {};
+  for (const starter of soundStarters) figures.sound[starter.what] = await soundCase(browser, base, starter);
 
   // A link the game cannot start from says why on the page instead of leaving the loading bar up.
   try {
