@@ -31,7 +31,10 @@ TEST(LevelGeneratorTest, ANumberAndCandidateAlwaysGiveTheSameLevel) {
 TEST(LevelGeneratorTest, OnlyTheNamesOfGeneratedLevelsAreMade) {
   EXPECT_EQ(LevelGenerator::ForTemplateName("Level137"), LevelGenerator::Build(137));
   EXPECT_EQ(LevelGenerator::ForTemplateName("Level13"), LevelGenerator::Build(13));
-  for (const char* other : {"Level12", "Level1", "Level", "Level013", "Level1x", "Bonus20", "level20", "Level99999999"})
+  EXPECT_EQ(LevelGenerator::ForTemplateName("Level137.2"), LevelGenerator::Build(137, 2));
+  EXPECT_EQ(LevelGenerator::ForTemplateName("Level137.0"), LevelGenerator::Build(137, 0));
+  for (const char* other : {"Level12", "Level1", "Level", "Level013", "Level1x", "Bonus20", "level20", "Level99999999",
+                            "Level137.", "Level137.x", "Level137.02", "Level137.99999", "Level12.1", "Level.3"})
     EXPECT_TRUE(LevelGenerator::ForTemplateName(other).is_null()) << other;
 }
 
