@@ -26,10 +26,10 @@ test: build
 bench: build
 	bash scripts/bench
 
-# How hard each level is: the autoplayer plays every level of the game scene 20 times per skill, in parallel,
-# and writes docs/levels/report.md and docs/levels/winrates.png.
+# How hard each level is: the autoplayer plays every level of the game scene, and the generated levels 13 to
+# 60, 20 times per skill, in parallel, and writes docs/levels/report.md and docs/levels/winrates.png.
 levels-report: build
-	build/release/botyard --levels-report --runs 20 --out docs/levels
+	build/release/botyard --levels-report --runs 20 --from 13 --to 60 --out docs/levels
 
 # The generated levels 13 to 200, each tuned by the autoplayer until it plays in the band the difficulty curve
 # asks for (app/LevelBake.h), baked into content/levels/generated. Resumes: levels already there are kept

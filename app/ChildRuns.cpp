@@ -36,9 +36,11 @@ std::string ChildRuns::SelfExecutable(const std::string& argv0) {
 }
 
 int ChildRuns::AllowedProcessors() {
+#ifndef __EMSCRIPTEN__  // the browser has no affinity mask (nor child processes)
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
   return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 

@@ -19,6 +19,7 @@
 #include "app/RunOutcome.h"
 #include "app/WinRateChart.h"
 #include "autoplay/AutoplaySkill.h"
+#include "levelgen/LevelGenerator.h"
 
 namespace botyard {
 
@@ -79,6 +80,9 @@ bool LevelsReport::ReadLevels(std::string& error) {
     error = "levels report: no levels in the LevelManager of scene \"" + std::string(kScene) + "\" in " + content_;
     return false;
   }
+  // Past the hand-made levels, the ones the progression plays by number (baked, or made by the generator).
+  if (o_.reportGenerated)
+    for (int n = o_.bakeFrom; n <= o_.bakeTo; ++n) levels_.push_back(LevelGenerator::TemplateName(n));
   return true;
 }
 
@@ -87,7 +91,10 @@ bool LevelsReport::RunAll(std::string& error) {
   for (size_t i = 0; i < jobs_.size(); ++i) {
     const Job& job = jobs_[i];
     ChildRuns::Run run;
-    run.args = {"--scene", kScene, "--level", job.level, "--autoplay", job.skill, "--seed", std::to_string(job.seed),
+    // A generated level is asked for by its number: the progression's level N, baked or made.
+    const bool generated = !LevelGenerator::ForTemplateName(job.level).is_null();
+    const std::string level = generated ? job.level.substr(std::string_view("Level").size()) : job.level;
+    run.args = {"--scene", kScene, "--level", level, "--autoplay", job.skill, "--seed", std::to_string(job.seed),
                 "--until-end", "--seconds", Fixed(seconds_, 3), "--content", content_};
     run.dir = job.dir;
     run.settings = "{\"LevelUp\": 1}\n";

@@ -112,8 +112,10 @@ int main(int argc, char** argv) {
                  "the level bake judges), even where the content ships level N");
   app.add_flag("--levels-bake", o.levelsBake,
                "tune the generated levels --from N --to M by play (--runs seeds per skill) and write them to --out");
-  app.add_option("--from", o.bakeFrom, "level bake: the first level number (13 and up)");
-  app.add_option("--to", o.bakeTo, "level bake: the last level number");
+  app.add_option("--from", o.bakeFrom,
+                 "level bake: the first level number (13 and up); levels report: also play the generated levels "
+                 "--from N --to M");
+  app.add_option("--to", o.bakeTo, "level bake, levels report: the last generated level number");
   app.add_option("--candidates", o.bakeCandidates,
                  "level bake: candidates tried per level before the nearest to its band is kept (default 16)");
   app.add_option("--dump-level", dumpLevel, "print the generated level N as content JSON (content/levels form) and exit");
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
     return LevelBake(o, argv[0]).Run();
   }
   if (o.levelsReport) {
+    o.reportGenerated = app.count("--from") || app.count("--to");
     if (o.runs < 1 || o.runs > 1000) return Fail("--runs must be from 1 to 1000");
     if (o.jobs < 0) return Fail("--jobs must not be negative");
     if (o.outDir.empty()) return Fail("--levels-report needs --out DIR");
