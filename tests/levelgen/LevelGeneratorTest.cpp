@@ -66,7 +66,10 @@ class GeneratedLevelsTest : public HarnessTest {
     engine->GetContent().SetTemplateMaker(&LevelGenerator::ForTemplateName);
   }
 
-  SceneObject* Clone(int n) { return Engine::Clone(engine->GetContent().FindTemplate(LevelGenerator::TemplateName(n))); }
+  // By the candidate's own name: the content's baked file of level n, if any, may be another candidate.
+  SceneObject* Clone(int n, int candidate) {
+    return Engine::Clone(engine->GetContent().FindTemplate(LevelGenerator::TemplateName(n, candidate)));
+  }
 };
 
 struct RoadSample {
@@ -99,10 +102,12 @@ float Closest(const RoadSample& a, const RoadSample& b) {
 
 TEST_F(GeneratedLevelsTest, EveryLevelIsPlayableAndItsRoadsKeepToTheField) {
   ASSERT_NE(LevelManager::levelCheck, nullptr);
-  for (int n = LevelGenerator::kFirstGenerated; n <= kLast; ++n) {
-    SCOPED_TRACE("level " + std::to_string(n));
-    const LevelRecipe recipe = LevelGenerator::Recipe(n);
-    SceneObject* level = Clone(n);
+  // The first candidates of every level: the level bake picks among them.
+  for (int n = LevelGenerator::kFirstGenerated; n <= kLast; ++n)
+    for (int candidate = 0; candidate < 4; ++candidate) {
+    SCOPED_TRACE("level " + std::to_string(n) + " candidate " + std::to_string(candidate));
+    const LevelRecipe recipe = LevelGenerator::Recipe(n, candidate);
+    SceneObject* level = Clone(n, candidate);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(LevelManager::levelCheck(*level), "");
 
