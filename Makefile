@@ -3,7 +3,7 @@
 #   make install PREFIX=~/games/botyard      the game and its content (PREFIX/bin, PREFIX/share/botyard)
 #   make package                             build/release/botyard-VERSION-*.tar.gz (and a .deb on Debian)
 #   CONFIGURE="-DBOTYARD_WERROR=ON"          extra CMake options for every desktop configure (CI sets this one)
-.PHONY: all bootstrap build play test bench asan fuzz fuzz-long levels-report crash-test monkey install package clang \
+.PHONY: all bootstrap build play test bench asan fuzz fuzz-long levels-report levels-bake crash-test monkey install package clang \
         clean web serve-web web-test
 
 PREFIX ?= /usr/local
@@ -26,10 +26,16 @@ test: build
 bench: build
 	bash scripts/bench
 
-# How hard each level is: the autoplayer plays every level of the game scene 20 times per skill, in parallel,
-# and writes docs/levels/report.md and docs/levels/winrates.png.
+# How hard each level is: the autoplayer plays every level of the game scene, and the generated levels 13 to
+# 60, 20 times per skill, in parallel, and writes docs/levels/report.md and docs/levels/winrates.png.
 levels-report: build
-	build/release/botyard --levels-report --runs 20 --out docs/levels
+	build/release/botyard --levels-report --runs 20 --from 13 --to 60 --out docs/levels
+
+# The generated levels 13 to 200, each tuned by the autoplayer until it plays in the band the difficulty curve
+# asks for (app/LevelBake.h), baked into content/levels/generated. Resumes: levels already there are kept
+# (remove a file to bake its level again).
+levels-bake: build
+	build/release/botyard --levels-bake --from 13 --to 200 --runs 20 --out content/levels/generated
 
 # The long crash-consistency run: the game killed with SIGKILL a thousand times while it stores progress (the
 # test suite runs forty).

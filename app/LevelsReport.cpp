@@ -1,10 +1,7 @@
 #include "app/LevelsReport.h"
 
 #include <fcntl.h>
-#include <sched.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,16 +12,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
-#include <thread>
 
+#include "app/ChildRuns.h"
 #include "app/LevelList.h"
 #include "app/RunOutcome.h"
 #include "app/WinRateChart.h"
 #include "autoplay/AutoplaySkill.h"
-
-extern char** environ;
+#include "levelgen/LevelGenerator.h"
 
 namespace botyard {
 
@@ -37,24 +32,6 @@ constexpr const char* kScene = "game";
 int Fail(const std::string& message) {
   std::fprintf(stderr, "botyard: %s\n", message.c_str());
   return 2;
-}
-
-std::string FirstLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
-// The processors this process may run on (its affinity mask: a container's or taskset's share), not the
-// machine's count: more runs at once than that only queue up and slow each other.
-int AllowedProcessors() {
-#ifndef __EMSCRIPTEN__  // the browser has no affinity mask (nor child processes)
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-#endif
-  return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // An output the report will write at the end, checked before the first run: the folder takes new files,
@@ -89,9 +66,7 @@ std::string Fixed(double value, int digits) {
 }  // namespace
 
 LevelsReport::LevelsReport(const RunOptions& options, std::string argv0) : o_(options) {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  exe_ = ec ? fs::absolute(argv0).string() : self.string();
+  exe_ = ChildRuns::SelfExecutable(argv0);
   content_ = o_.contentDir;
   seconds_ = o_.seconds > 0 ? o_.seconds : kDefaultSeconds;
 }
@@ -105,80 +80,34 @@ bool LevelsReport::ReadLevels(std::string& error) {
     error = "levels report: no levels in the LevelManager of scene \"" + std::string(kScene) + "\" in " + content_;
     return false;
   }
+  // Past the hand-made levels, the ones the progression plays by number (baked, or made by the generator).
+  if (o_.reportGenerated)
+    for (int n = o_.bakeFrom; n <= o_.bakeTo; ++n) levels_.push_back(LevelGenerator::TemplateName(n));
   return true;
-}
-
-bool LevelsReport::Spawn(Job& job, int& pid, std::string& error) const {
-  // The run's own data folder holds only its stores: the result and the run's stderr go beside it.
-  const std::string data = (fs::path(job.dir) / "data").string();
-  fs::create_directories(data);
-  std::ofstream(fs::path(data) / "settings.json") << "{\"LevelUp\": 1}\n";
-  std::vector<std::string> args = {exe_,        "--headless", "--scene",      kScene,
-                                   "--level",   job.level,    "--autoplay",   job.skill,
-                                   "--seed",    std::to_string(job.seed),     "--until-end",
-                                   "--result",  (fs::path(job.dir) / "result.json").string(),
-                                   "--data-dir", data,        "--seconds",    Fixed(seconds_, 3)};
-  args.insert(args.end(), {"--content", content_});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-  const std::string err = (fs::path(job.dir) / "stderr.txt").string();
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t child = 0;
-  const int rc = posix_spawn(&child, exe_.c_str(), &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (rc != 0) {
-    error = "levels report: cannot start " + exe_ + ": " + std::strerror(rc);
-    return false;
-  }
-  pid = child;
-  return true;
-}
-
-void LevelsReport::Collect(Job& job, int status) const {
-  const fs::path file = fs::path(job.dir) / "result.json";
-  std::ifstream in(file);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && in) {
-    try {
-      in >> job.result;
-      return;
-    } catch (const nlohmann::json::exception&) {
-    }
-  }
-  const std::string why = FirstLine(fs::path(job.dir) / "stderr.txt");
-  job.result = nullptr;
-  job.error = job.level + " " + job.skill + " seed " + std::to_string(job.seed) + ": " +
-              (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status)) : std::string("killed")) +
-              (why.empty() ? "" : " (" + why + ")");
 }
 
 bool LevelsReport::RunAll(std::string& error) {
-  const size_t width = size_t(width_);
-  std::map<pid_t, size_t> running;
-  size_t next = 0;
-  while (next < jobs_.size() || !running.empty()) {
-    while (running.size() < width && next < jobs_.size()) {
-      int pid = 0;
-      if (!Spawn(jobs_[next], pid, error)) break;
-      running[pid_t(pid)] = next++;
-    }
-    if (running.empty()) return false;  // nothing could be started
-    int status = 0;
-    const pid_t done = waitpid(-1, &status, 0);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      error = std::string("levels report: waiting for a run: ") + std::strerror(errno);
-      return false;
-    }
-    auto it = running.find(done);
-    if (it == running.end()) continue;
-    Collect(jobs_[it->second], status);
-    running.erase(it);
+  ChildRuns pool(exe_, width_);
+  for (size_t i = 0; i < jobs_.size(); ++i) {
+    const Job& job = jobs_[i];
+    ChildRuns::Run run;
+    // A generated level is asked for by its number: the progression's level N, baked or made.
+    const bool generated = !LevelGenerator::ForTemplateName(job.level).is_null();
+    const std::string level = generated ? job.level.substr(std::string_view("Level").size()) : job.level;
+    run.args = {"--scene", kScene, "--level", level, "--autoplay", job.skill, "--seed", std::to_string(job.seed),
+                "--until-end", "--seconds", Fixed(seconds_, 3), "--content", content_};
+    run.dir = job.dir;
+    run.settings = "{\"LevelUp\": 1}\n";
+    run.tag = i;
+    pool.Add(std::move(run));
   }
-  return error.empty();
+  const bool ran = pool.RunAll([this](ChildRuns::Run& run) {
+    Job& job = jobs_[run.tag];
+    job.result = std::move(run.result);
+    if (!run.error.empty()) job.error = job.level + " " + job.skill + " seed " + std::to_string(job.seed) + ": " + run.error;
+  }, error);
+  if (!ran) error = "levels report: " + error;
+  return ran;
 }
 
 bool LevelsReport::TimedOut(const Job& job) {
@@ -200,7 +129,7 @@ int LevelsReport::Run() {
   for (const char* name : {"report.md", "runs.jsonl", "winrates.png"})
     if (!CheckOutput(fs::path(o_.outDir) / name, "--out", error)) return Fail(error);
   if (!o_.resultPath.empty() && !CheckOutput(fs::absolute(o_.resultPath), "--result", error)) return Fail(error);
-  const int allowed = AllowedProcessors();
+  const int allowed = ChildRuns::AllowedProcessors();
   width_ = o_.jobs > 0 ? std::min(o_.jobs, allowed) : allowed;
   if (o_.jobs > allowed)
     std::fprintf(stderr, "botyard: levels report: --jobs %d capped at %d, the processors this process may use\n",

@@ -38,8 +38,6 @@ class LevelsReport {
 
   bool ReadLevels(std::string& error);
   bool RunAll(std::string& error);
-  bool Spawn(Job& job, int& pid, std::string& error) const;
-  void Collect(Job& job, int status) const;
   Cells Tally() const;
   // Win rate per level and skill, and the level's timeouts at any skill.
   std::string WinRateTable(const Cells& cells) const;

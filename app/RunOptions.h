@@ -36,6 +36,11 @@ struct RunOptions {
   std::string resultPath;  // one JSON object about the run, written when it ends
 
   // The levels report: every level of the game scene, `runs` times per skill, in child processes.
+  // The level bake: generated levels from..to tuned by play into outDir (runs seeds per skill).
+  bool levelsBake = false;
+  int bakeFrom = 13, bakeTo = 200;
+  int bakeCandidates = 16;
+  bool reportGenerated = false;  // the levels report also plays the generated levels bakeFrom..bakeTo  // candidates tried per level before the best of them is kept
   bool levelsReport = false;
   int runs = 20;
   std::string outDir;

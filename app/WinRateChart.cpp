@@ -14,6 +14,7 @@ namespace botyard {
 namespace {
 constexpr glm::ivec2 kSize{1400, 800};
 constexpr float kLeft = 110, kRight = 40, kBottom = 120, kTop = 130;
+constexpr size_t kMostBars = 20;  // levels drawn as bars; more are drawn as lines
 const glm::vec4 kInk{0.15f, 0.16f, 0.2f, 1};
 const glm::vec4 kGrid{0.85f, 0.86f, 0.9f, 1};
 // One colour per skill, from the weakest player to the best.
@@ -23,6 +24,21 @@ const glm::vec4 kSkillColours[] = {{0.62f, 0.64f, 0.68f, 1}, {0.93f, 0.62f, 0.2f
 void Rect(DrawList& list, glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
   UiImageItem image;
   SetRectCorners(image.corners, min, max);
+  image.colour = colour;
+  list.ui.push_back(UiItem::Image(image));
+}
+
+// A straight stroke from a to b, `width` thick.
+void Segment(DrawList& list, glm::vec2 a, glm::vec2 b, float width, glm::vec4 colour) {
+  const glm::vec2 along = b - a;
+  const float length = glm::length(along);
+  if (length <= 0.0f) return;
+  const glm::vec2 side = glm::vec2(-along.y, along.x) / length * (width / 2);
+  UiImageItem image;
+  image.corners[0] = a - side;
+  image.corners[1] = b - side;
+  image.corners[2] = b + side;
+  image.corners[3] = a + side;
   image.colour = colour;
   list.ui.push_back(UiItem::Image(image));
 }
@@ -63,11 +79,34 @@ bool WinRateChart::Write(const std::string& file, const std::string& contentFold
   }
 
   const float group = plotW / float(std::max<size_t>(1, levels.size()));
+  auto rateAt = [&rates](size_t l, size_t s) {
+    return l < rates.size() && s < rates[l].size() ? std::clamp(rates[l][s], 0.0, 1.0) : 0.0;
+  };
+  if (levels.size() > kMostBars) {
+    // Too many levels for bars: one line per skill across the levels, a dot at each, and every fifth level
+    // named below.
+    for (size_t s = 0; s < skills.size(); ++s) {
+      const glm::vec4 colour = kSkillColours[s % std::size(kSkillColours)];
+      glm::vec2 last{0};
+      for (size_t l = 0; l < levels.size(); ++l) {
+        const glm::vec2 at{kLeft + group * (float(l) + 0.5f), kBottom + plotH * float(rateAt(l, s))};
+        if (l) Segment(list, last, at, 3, colour);
+        Rect(list, at - glm::vec2(4), at + glm::vec2(4), colour);
+        last = at;
+      }
+    }
+    for (size_t l = 0; l < levels.size(); l += 5) {
+      const float x = kLeft + group * (float(l) + 0.5f);
+      Rect(list, {x - 1, kBottom - 8}, {x + 1, kBottom}, kInk);
+      Text(list, levels[l], {x - 60, kBottom - 50}, {x + 60, kBottom - 12}, 22, DrawAlign::Centre);
+    }
+    return Render(file, contentFolder, list, error);
+  }
   const float bar = group * 0.8f / float(std::max<size_t>(1, skills.size()));
   for (size_t l = 0; l < levels.size(); ++l) {
     const float x0 = kLeft + group * float(l) + group * 0.1f;
     for (size_t s = 0; s < skills.size(); ++s) {
-      const double rate = l < rates.size() && s < rates[l].size() ? std::clamp(rates[l][s], 0.0, 1.0) : 0.0;
+      const double rate = rateAt(l, s);
       const float x = x0 + bar * float(s);
       const float top = kBottom + plotH * float(rate);
       // A level no skill wins still shows a sliver, so the bar can be told from a missing one.
@@ -78,7 +117,11 @@ bool WinRateChart::Write(const std::string& file, const std::string& contentFold
     }
     Text(list, levels[l], {x0, kBottom - 60}, {x0 + group * 0.8f, kBottom - 12}, 28, DrawAlign::Centre);
   }
+  return Render(file, contentFolder, list, error);
+}
 
+bool WinRateChart::Render(const std::string& file, const std::string& contentFolder, const DrawList& list,
+                          std::string& error) {
   auto context = GlContext::CreateOffscreen(kSize, 4, error);
   if (!context) return false;
   context->MakeCurrent();

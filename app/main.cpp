@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelBake.h"
 #include "app/LevelsReport.h"
 #include "app/RunOptions.h"
 #include "autoplay/AutoplaySkill.h"
@@ -105,6 +106,18 @@ int main(int argc, char** argv) {
                  "play this level template of the game scene, or level N by its number (past the hand-made "
                  "levels, the generated level N)");
   int dumpLevel = 0;
+  int candidate = -1;
+  app.add_option("--candidate", candidate,
+                 "with --level N past the hand-made levels: the level generator's candidate C of level N (the ones "
+                 "the level bake judges), even where the content ships level N");
+  app.add_flag("--levels-bake", o.levelsBake,
+               "tune the generated levels --from N --to M by play (--runs seeds per skill) and write them to --out");
+  app.add_option("--from", o.bakeFrom,
+                 "level bake: the first level number (13 and up); levels report: also play the generated levels "
+                 "--from N --to M");
+  app.add_option("--to", o.bakeTo, "level bake, levels report: the last generated level number");
+  app.add_option("--candidates", o.bakeCandidates,
+                 "level bake: candidates tried per level before the nearest to its band is kept (default 16)");
   app.add_option("--dump-level", dumpLevel, "print the generated level N as content JSON (content/levels form) and exit");
   app.add_flag("--until-end", o.untilEnd, "headless: stop shortly after the level is won or lost");
   app.add_option("--result", o.resultPath, "write how the run ended to FILE (one JSON object)");
@@ -145,10 +158,25 @@ int main(int argc, char** argv) {
     if (number >= LevelGenerator::kFirstGenerated) o.generatedLevel = int(number);
     o.level = LevelGenerator::TemplateName(int(number));
   }
+  if (app.count("--candidate")) {
+    if (!o.generatedLevel) return Fail("--candidate needs --level N of a generated level");
+    if (candidate < 0 || candidate > LevelGenerator::kMaxCandidate)
+      return Fail("--candidate takes a number from 0 to " + std::to_string(LevelGenerator::kMaxCandidate));
+    o.level = LevelGenerator::TemplateName(o.generatedLevel, candidate);
+  }
   std::string error;
   o.contentDir = FindContent(o.contentDir, &error);
   if (o.contentDir.empty()) return Fail(error);
+  if (o.levelsBake) {
+    if (o.runs < 1 || o.runs > 1000) return Fail("--runs must be from 1 to 1000");
+    if (o.jobs < 0) return Fail("--jobs must not be negative");
+    if (o.outDir.empty()) return Fail("--levels-bake needs --out DIR");
+    if (o.bakeCandidates < 1 || o.bakeCandidates > LevelGenerator::kMaxCandidate + 1)
+      return Fail("--candidates must be from 1 to " + std::to_string(LevelGenerator::kMaxCandidate + 1));
+    return LevelBake(o, argv[0]).Run();
+  }
   if (o.levelsReport) {
+    o.reportGenerated = app.count("--from") || app.count("--to");
     if (o.runs < 1 || o.runs > 1000) return Fail("--runs must be from 1 to 1000");
     if (o.jobs < 0) return Fail("--jobs must not be negative");
     if (o.outDir.empty()) return Fail("--levels-report needs --out DIR");

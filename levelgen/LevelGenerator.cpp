@@ -137,9 +137,9 @@ LevelRecipe LevelGenerator::Recipe(int number, int candidate) {
 
   // The work of the level and how much the towers forgive.
   const float scale = level.breather ? 0.8f : 1.0f;
-  const int robots = std::max(8, int(std::lround(scale * (12.0f + 12.0f * d) + float(r.Range(-2, 3)))));
+  const int robots = std::max(10, int(std::lround(scale * (14.0f + 10.0f * d) + float(r.Range(-2, 3)))));
   const float baseInterval = glm::clamp(3.4f - 1.4f * d + r.Range(-0.25f, 0.25f), 1.6f, 3.8f);
-  const int hits = std::clamp(int(std::lround(9.0f - 6.0f * d)) + r.Range(-1, 2), 3, 10);
+  const int hits = std::clamp(int(std::lround(6.0f - 3.0f * d)) + r.Range(-1, 2), 2, 8);
 
   const float side = r.Value() < 0.5f ? -1.0f : 1.0f;  // which side the single tower stands on
   auto road = [&](std::string name, RoadKind shape, roads::Points points, int tower) {
@@ -257,15 +257,24 @@ json LevelGenerator::ToContent(const LevelRecipe& level) {
 
 json LevelGenerator::ForTemplateName(const std::string& name) {
   constexpr std::string_view kPrefix = "Level";
-  if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 7 || name.compare(0, kPrefix.size(), kPrefix) != 0)
+  if (name.compare(0, kPrefix.size(), kPrefix) != 0) return nullptr;
+  // Digits with no leading zero, at most `most` of them; false for anything else.
+  auto number = [](std::string_view text, size_t most, int& out) {
+    if (text.empty() || text.size() > most || (text[0] == '0' && text.size() > 1)) return false;
+    out = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + (c - '0');
+    }
+    return true;
+  };
+  const std::string_view rest = std::string_view(name).substr(kPrefix.size());
+  const size_t dot = rest.find('.');
+  int level = 0, candidate = 0;
+  if (!number(rest.substr(0, dot), 7, level) || level < kFirstGenerated) return nullptr;
+  if (dot != std::string_view::npos && (!number(rest.substr(dot + 1), 4, candidate) || candidate > kMaxCandidate))
     return nullptr;
-  int number = 0;
-  for (size_t i = kPrefix.size(); i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return nullptr;
-    number = number * 10 + (name[i] - '0');
-  }
-  if (number < kFirstGenerated || name[kPrefix.size()] == '0') return nullptr;
-  return Build(number);
+  return Build(level, candidate);
 }
 
 const char* LevelGenerator::ShapeName(RoadKind shape) {

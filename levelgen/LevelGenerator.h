@@ -83,10 +83,14 @@ class LevelGenerator {
   // The level template as content JSON (one node: the level object with its towers and roads).
   static nlohmann::json ToContent(const LevelRecipe& recipe);
   static nlohmann::json Build(int number, int candidate = 0) { return ToContent(Recipe(number, candidate)); }
-  // "Level137".
+  static constexpr int kMaxCandidate = 9999;
+  // "Level137"; a candidate other than the chosen one as "Level137.2" (a name no content file has).
   static std::string TemplateName(int number) { return "Level" + std::to_string(number); }
-  // The level a template name asks for ("Level137": level 137), for the content's template maker; null for
-  // any other name, or a number the generator does not make.
+  static std::string TemplateName(int number, int candidate) {
+    return TemplateName(number) + "." + std::to_string(candidate);
+  }
+  // The level a template name asks for ("Level137": level 137, candidate 0; "Level137.2": its candidate 2),
+  // for the content's template maker; null for any other name, or a number the generator does not make.
   static nlohmann::json ForTemplateName(const std::string& name);
 
   static const char* ShapeName(RoadKind shape);

@@ -23,6 +23,12 @@ Content::Content(std::string folder) : folder_(std::move(folder)) {
     if (build->is_object() && build->contains("scenes") && (*build)["scenes"].is_array()) {
       for (auto& s : (*build)["scenes"])
         if (s.is_string()) buildOrder_.push_back(s.get<std::string>());
+      if (build->contains("onDemand")) {
+        const json& folders = (*build)["onDemand"];
+        for (const json& f : folders.is_array() ? folders : json::array())
+          if (f.is_string()) onDemand_.push_back(f.get<std::string>() + "/");
+        if (!folders.is_array()) LoadContext(this, "build.json").Error("onDemand: expected [folders]");
+      }
     } else {
       LoadContext ctx(this, "build.json");
       ctx.Error("expected {\"scenes\": [names]}");

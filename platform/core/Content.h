@@ -39,6 +39,13 @@ class Content {
   using TemplateMaker = std::function<nlohmann::json(const std::string& name)>;
   void SetTemplateMaker(TemplateMaker maker) { maker_ = std::move(maker); }
   const std::map<std::string, std::string>& TemplateFiles() const { return templateFiles_; }
+  // Whether a template's file lies in a folder that build.json's "onDemand" names (the baked levels): read
+  // when it is first asked for, not ahead by a background scene load.
+  bool ReadOnDemand(const std::string& relativeFile) const {
+    for (const std::string& f : onDemand_)
+      if (relativeFile.compare(0, f.size(), f) == 0) return true;
+    return false;
+  }
   // A data asset (data/**/<name>.json, one JSON object) by name, parsed and cached; null when there is none
   // or it is not valid (reported). `file` receives its path relative to the folder.
   const nlohmann::json* FindData(const std::string& name, std::string* file = nullptr);
@@ -67,6 +74,7 @@ class Content {
   std::map<std::string, std::unique_ptr<TemplateAsset>> templates_;
   std::map<std::string, std::unique_ptr<nlohmann::json>> files_;
   TemplateMaker maker_;
+  std::vector<std::string> onDemand_;  // folders, each with a trailing '/', relative to the content folder
   int instanceDepth_ = 0;
 };
 

@@ -456,7 +456,8 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(int buildIndex) {
   op->scene = order[size_t(buildIndex)];
   // The real work: read the scene file and every template it may clone.
   op->work.push_back("scenes/" + op->scene + ".json");
-  for (auto& [tname, file] : content_->TemplateFiles()) op->work.push_back("template:" + tname);
+  for (auto& [tname, file] : content_->TemplateFiles())
+    if (!content_->ReadOnDemand(file)) op->work.push_back("template:" + tname);
   op->total = op->work.size();
   std::reverse(op->work.begin(), op->work.end());
   asyncLoad_ = op;

@@ -161,7 +161,8 @@ class NothingToPlayTest : public HostileOptionsTest {
       if (j.is_structured())
         for (auto& child : j) walk(child);
     };
-    for (auto& e : fs::directory_iterator(content / "levels")) {
+    for (auto& e : fs::recursive_directory_iterator(content / "levels")) {
+      if (!e.is_regular_file()) continue;
       nlohmann::json level = nlohmann::json::parse(ReadFile(e.path()));
       walk(level);
       std::ofstream(e.path()) << level.dump();

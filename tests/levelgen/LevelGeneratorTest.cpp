@@ -31,7 +31,10 @@ TEST(LevelGeneratorTest, ANumberAndCandidateAlwaysGiveTheSameLevel) {
 TEST(LevelGeneratorTest, OnlyTheNamesOfGeneratedLevelsAreMade) {
   EXPECT_EQ(LevelGenerator::ForTemplateName("Level137"), LevelGenerator::Build(137));
   EXPECT_EQ(LevelGenerator::ForTemplateName("Level13"), LevelGenerator::Build(13));
-  for (const char* other : {"Level12", "Level1", "Level", "Level013", "Level1x", "Bonus20", "level20", "Level99999999"})
+  EXPECT_EQ(LevelGenerator::ForTemplateName("Level137.2"), LevelGenerator::Build(137, 2));
+  EXPECT_EQ(LevelGenerator::ForTemplateName("Level137.0"), LevelGenerator::Build(137, 0));
+  for (const char* other : {"Level12", "Level1", "Level", "Level013", "Level1x", "Bonus20", "level20", "Level99999999",
+                            "Level137.", "Level137.x", "Level137.02", "Level137.99999", "Level12.1", "Level.3"})
     EXPECT_TRUE(LevelGenerator::ForTemplateName(other).is_null()) << other;
 }
 
@@ -63,7 +66,10 @@ class GeneratedLevelsTest : public HarnessTest {
     engine->GetContent().SetTemplateMaker(&LevelGenerator::ForTemplateName);
   }
 
-  SceneObject* Clone(int n) { return Engine::Clone(engine->GetContent().FindTemplate(LevelGenerator::TemplateName(n))); }
+  // By the candidate's own name: the content's baked file of level n, if any, may be another candidate.
+  SceneObject* Clone(int n, int candidate) {
+    return Engine::Clone(engine->GetContent().FindTemplate(LevelGenerator::TemplateName(n, candidate)));
+  }
 };
 
 struct RoadSample {
@@ -96,10 +102,12 @@ float Closest(const RoadSample& a, const RoadSample& b) {
 
 TEST_F(GeneratedLevelsTest, EveryLevelIsPlayableAndItsRoadsKeepToTheField) {
   ASSERT_NE(LevelManager::levelCheck, nullptr);
-  for (int n = LevelGenerator::kFirstGenerated; n <= kLast; ++n) {
-    SCOPED_TRACE("level " + std::to_string(n));
-    const LevelRecipe recipe = LevelGenerator::Recipe(n);
-    SceneObject* level = Clone(n);
+  // The first candidates of every level: the level bake picks among them.
+  for (int n = LevelGenerator::kFirstGenerated; n <= kLast; ++n)
+    for (int candidate = 0; candidate < 4; ++candidate) {
+    SCOPED_TRACE("level " + std::to_string(n) + " candidate " + std::to_string(candidate));
+    const LevelRecipe recipe = LevelGenerator::Recipe(n, candidate);
+    SceneObject* level = Clone(n, candidate);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(LevelManager::levelCheck(*level), "");
 

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/platform/core/EngineFixture.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 namespace {
@@ -86,6 +87,34 @@ TEST_F(SceneLoadTest, AHeadlessClockLogsAtItsTimes) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_GE(at[size_t(i)], 0.5 + i - 1e-6);
     EXPECT_LT(at[size_t(i)], 0.5 + i + 2 * kFrame);
+  }
+}
+
+// Templates in a folder build.json names "onDemand" are not read ahead by a background load: a scene with a
+// long tail of such levels loads as fast as without them, and each is read when first asked for.
+TEST(SceneLoadOnDemandTest, ABackgroundLoadLeavesOnDemandTemplatesUnreadUntilAsked) {
+  for (const bool onDemand : {false, true}) {
+    SCOPED_TRACE(onDemand ? "on demand" : "read ahead");
+    const TestFolder content("on-demand");
+    content.Write("build.json", std::string(R"({"scenes": ["first", "second"])") +
+                                    (onDemand ? R"(, "onDemand": ["levels/later"]})" : "}"));
+    content.Write("scenes/first.json", R"({"objects": []})");
+    content.Write("scenes/second.json", R"({"objects": [{"name": "There"}]})");
+    content.Write("templates/Near.json", R"({"name": "Near"})");
+    for (int i = 0; i < 6; ++i) content.Write("levels/later/Far" + std::to_string(i) + ".json", R"({"name": "Far"})");
+    Harness run({.content = content.Path().string()});
+    run.LoadScene("first");
+    auto op = Scenes::LoadAsync(1);
+    int frames = 0;
+    while (!op->done && frames < 20) {
+      run.Frames(1);
+      ++frames;
+    }
+    ASSERT_TRUE(op->done);
+    // Two files a frame, and the scene is built in the frame of the last: the scene and Near in one frame;
+    // six more files take three frames more.
+    EXPECT_EQ(frames, onDemand ? 1 : 4);
+    EXPECT_TRUE(run.FindTemplate("Far3")) << "read when asked for";
   }
 }
 
