@@ -49,9 +49,11 @@ std::string FirstLine(const fs::path& file) {
 // The processors this process may run on (its affinity mask: a container's or taskset's share), not the
 // machine's count: more runs at once than that only queue up and slow each other.
 int AllowedProcessors() {
+#ifndef __EMSCRIPTEN__  // the browser's libc has no affinity mask
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
   return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
