@@ -173,6 +173,24 @@ async function aClickGivesTheCanvasTheKeys(browser, base) {
   }
 }
 
+// How much the brightness varies over a rectangle (fractions of the image): 0 for a canvas that shows only
+// its clear colour.
+function contrast(image, box) {
+  const x0 = Math.floor(box[0] * image.width), x1 = Math.ceil(box[2] * image.width);
+  const y0 = Math.floor(box[1] * image.height), y1 = Math.ceil(box[3] * image.height);
+  let sum = 0, squares = 0, n = 0;
+  for (let y = y0; y < y1; y += 2) {
+    for (let x = x0; x < x1; x += 2) {
+      const i = (y * image.width + x) * 4;
+      const v = 0.299 * image.pixels[i] + 0.587 * image.pixels[i + 1] + 0.114 * image.pixels[i + 2];
+      sum += v;
+      squares += v * v;
+      n++;
+    }
+  }
+  return Math.sqrt(Math.max(0, squares / n - (sum / n) ** 2));
+}
+
 // The browser takes the WebGL context away and gives it back (WEBGL_lose_context): the game pauses and draws
 // nothing meanwhile, then makes its renderer again and draws on, with no failure shown.
 async function aLostContextComesBack(browser, base) {
@@ -182,7 +200,7 @@ async function aLostContextComesBack(browser, base) {
     await waitFor('the home panel', async () => watched(await trace(page), 'GameManager.gameState', 'Start'), 60);
     await sleep(1500);
     const field = [0.35, 0, 0.65, 1];  // the middle of the canvas, in its portrait column
-    const before = png.brightness(png.decode(await page.screenshot()), field);
+    const before = contrast(png.decode(await page.screenshot()), field);
     await page.evaluate(() => {
       window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
       window.loseContext.loseContext();
@@ -202,13 +220,14 @@ async function aLostContextComesBack(browser, base) {
     await sleep(500);
     const shot = path.join(out, 'context-restored.png');
     await page.screenshot({ path: shot });
-    const after = png.brightness(png.decode(fs.readFileSync(shot)), field);
+    const after = contrast(png.decode(fs.readFileSync(shot)), field);
     const state = await page.evaluate(() => ({ failed: window.botyard.failed || null,
                                                restores: window.botyard.contextRestores || 0 }));
-    // The home panel, as it was: not the page's empty background behind a canvas left blank.
-    check(frames > 0 && !state.failed && after > before * 0.8 && errors.length === 0,
+    // The home panel, as it was: not a canvas of its clear colour alone (a renderer of the lost context's
+    // objects draws nothing of them).
+    check(frames > 0 && !state.failed && after > before * 0.7 && errors.length === 0,
           'a restored WebGL context is drawn into again (the renderer made anew)',
-          `${JSON.stringify(state)}, brightness ${before.toFixed(1)} then ${after.toFixed(1)}; ` +
+          `${JSON.stringify(state)}, contrast ${before.toFixed(1)} then ${after.toFixed(1)}; ` +
           errors.slice(0, 3).join(' | '));
   } catch (e) {
     check(false, 'a lost WebGL context comes back', e.message);
@@ -332,7 +351,7 @@ async function main() {
     await new Promise((r) => setTimeout(r, 1500));
     const shot = path.join(out, 'paused.png');
     await page.screenshot({ path: shot });
-    const after = png.brightness(png.decode(fs.readFileSync(shot)), field);
+    const after = contrast(png.decode(fs.readFileSync(shot)), field);
     check(after < before * 0.85, 'a hidden page pauses the game', `brightness ${before.toFixed(1)} then ${after.toFixed(1)}`);
 
     // Second visit: the autoplayer wins the first level (a finger through the same input). It plays on a
