@@ -2,8 +2,9 @@
 // loads with no console error (also from a shared link's unknown parameters), the loading scene gives way to
 // the home panel, a tap on PLAY starts the level, a finger's drag and release throws the hook, what the game
 // stores is there after a reload, and hostile links (a trace over the settings, a headless run on the stored
-// progress, the autoplayer) leave the stored progress alone. Prints the page's figures (first frame, frame
-// work, frame interval) and writes screenshots.
+// progress, the autoplayer) leave the stored progress alone. On a desktop's screen: the loading bar counts
+// every file, a click gives the canvas the keys, a lost WebGL context comes back. Prints the page's figures
+// (first frame, frame work, frame interval) and writes screenshots.
 //
 //   node tests/web/web-test.cjs SITE_DIR OUT_DIR     (puppeteer-core from build/web-test/node_modules)
 //
@@ -103,6 +104,7 @@ async function desktopPage(browser) {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()} (${r.failure() ? r.failure().errorText : ''})`));
   return { context, page, errors };
 }
 
@@ -273,7 +275,7 @@ async function main() {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()} (${r.failure() ? r.failure().errorText : ''})`));
 
   const figures = {};
   try {
@@ -351,7 +353,7 @@ async function main() {
     await new Promise((r) => setTimeout(r, 1500));
     const shot = path.join(out, 'paused.png');
     await page.screenshot({ path: shot });
-    const after = contrast(png.decode(fs.readFileSync(shot)), field);
+    const after = png.brightness(png.decode(fs.readFileSync(shot)));
     check(after < before * 0.85, 'a hidden page pauses the game', `brightness ${before.toFixed(1)} then ${after.toFixed(1)}`);
 
     // Second visit: the autoplayer wins the first level (a finger through the same input). It plays on a
