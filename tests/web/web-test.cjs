@@ -127,6 +127,7 @@ async function loadingBarCountsEveryFile(browser, base) {
       const w = await bar();
       return w >= expected - 2 && w;
     }, 5).catch(() => null);
+    await page.screenshot({ path: path.join(out, 'loading-bar.png') });
     check(width !== null && width <= expected + 2,
           'the loading bar counts botyard.wasm, botyard.js and botyard.data by their bytes',
           `${width === null ? await bar() : width}% with the content half sent, ${expected.toFixed(1)}% expected`);
