@@ -348,6 +348,11 @@ glm::ivec2 GlContext::DrawableSize() const {
   return size;
 }
 
+void GlContext::Lost() {
+  DeleteFramebuffers();
+  size_ = glm::ivec2{0};
+}
+
 void GlContext::FollowWindowSize(glm::ivec2 size) {
   if (windowSamples_ == 0 || size == size_ || size.x < 1 || size.y < 1) return;
   DeleteFramebuffers();

@@ -51,6 +51,9 @@ class GlContext {
   // Pixels to draw into: the framebuffer's size offscreen, the window's drawable size (which follows
   // resizes and high-DPI scaling) otherwise.
   glm::ivec2 DrawableSize() const;
+  // The context was lost with every object in it (a browser's WebGL context): the framebuffers of its own
+  // are dropped and made again on the next frame, once the context is back.
+  void Lost();
   // Offscreen only: a new framebuffer size. False with `error` set when the framebuffer cannot be made.
   bool Resize(glm::ivec2 size, std::string& error);
 

@@ -1,7 +1,6 @@
 #include "platform/services/Publisher.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -87,11 +86,20 @@ void Publisher::Record(const std::string& call, nlohmann::json fields) {
   line["frame"] = Time::frameCount;
   line["call"] = call;
   for (auto& [k, v] : fields.items()) line[k] = v;
-  const std::string path = folder + "/analytics.jsonl";
-  std::ofstream out(path, std::ios::app);
-  out << line.dump() << '\n';
-  out.flush();
-  if (!out) Log::Error("publisher: cannot write " + path);
+  Append(line.dump() + '\n');
+}
+
+void Publisher::Append(const std::string& line) {
+  const std::string path = DataFolder::Path() + "/" + kAnalyticsFile;
+  std::string why;
+  const bool open = analytics_.IsOpen() && analytics_.Path() == path;
+  if ((open || analytics_.Open(path, kAnalyticsMaxBytes, why)) && analytics_.Append(line, why)) {
+    reported_ = false;
+    return;
+  }
+  if (reported_) return;
+  reported_ = true;
+  Log::Error("publisher: " + path + ": " + why + "; left as it is, and the analytics are not kept");
 }
 
 }  // namespace botyard

@@ -1,7 +1,9 @@
 #pragma once
 // The publisher SDK: initialisation, a ready listener and level analytics. Ours is a local recorder: every
 // call (and the ready report) is appended as one JSON line to <data folder>/analytics.jsonl and written to
-// the trace as kind "sdk". It reports ready from its Update, on the first frame after Initialize, or once
+// the trace as kind "sdk". The record is bounded: at kAnalyticsMaxBytes it moves to analytics.jsonl.1 and a
+// new one begins (an AppendFile: only ever a regular file, never through a link), and it stays open between
+// calls, so that the browser does not store the player's folder again for every line. It reports ready from its Update, on the first frame after Initialize, or once
 // game time has passed Initialize + the ready delay, or never. Callbacks outlive scenes with the engine:
 // a listener that touches a component should hold it by Ref.
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/AppendFile.h"
 #include "platform/core/Engine.h"
 
 namespace botyard {
@@ -20,6 +23,8 @@ enum class LevelType { Regular };
 class Publisher : public EngineSystem {
  public:
   using Callback = std::function<void()>;
+  static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+  static constexpr std::uintmax_t kAnalyticsMaxBytes = 256 * 1024;
 
   static Publisher& Get() { return Engine::Get().Service<Publisher>(); }
 
@@ -44,6 +49,9 @@ class Publisher : public EngineSystem {
   void Level(const char* call, LevelType type, int64_t level, const Callback& completion, const std::string& custom);
   void Record(const std::string& call);
   void Record(const std::string& call, nlohmann::json fields);
+  void Append(const std::string& line);
+  AppendFile analytics_;
+  bool reported_ = false;  // one error line for a record that cannot be written, not one per call
   Callback listener_;
   bool initialized_ = false;
   bool ready_ = false;

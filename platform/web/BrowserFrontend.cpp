@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/sdl/Gl.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerSound.h"
@@ -46,6 +48,20 @@ EM_JS(void, BotyardFrameDrawn, (double workMs, int first), {
   if (b.workMs.length > 600) b.workMs.shift();
 });
 
+// The page's count of lost and restored WebGL contexts (window.botyard.contextLosses, .contextRestores).
+EM_JS(void, BotyardContextEvent, (int restored), {
+  var b = (window.botyard = window.botyard || {});
+  var key = restored ? 'contextRestores' : 'contextLosses';
+  b[key] = (b[key] || 0) + 1;
+});
+
+// The extensions emscripten's GL layer turned on belong to the context as it was before the loss.
+EM_JS(void, BotyardEnableGlExtensions, (), {
+  if (typeof GL === 'undefined' || !GL.currentContext) return;
+  GL.currentContext.initExtensionsDone = false;
+  GL.initExtensions(GL.currentContext);
+});
+
 struct BrowserLoop {
   Engine& engine;
   WindowRun run;
@@ -59,6 +75,7 @@ struct BrowserLoop {
   SceneFade fade;
   double last = 0;
   bool drawn = false;
+  bool contextLost = false;  // no drawing until the browser gives the context back
 
   BrowserLoop(Engine& e, const WindowRun& r) : engine(e), run(r), loads(e) {}
 };
@@ -81,6 +98,40 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   // A hidden page gets no animation frames: the game is paused now, while it still can be.
   Application::OnFocusChanged.Raise(!e->hidden);
   return EM_FALSE;
+}
+
+// The browser may take the WebGL context away (a GPU reset, too many contexts, a phone short of memory) and
+// give it back empty. While it is gone the game is paused (as for a hidden page) and nothing is drawn; the
+// renderer goes with it now, while every GL call is still a no-op.
+EM_BOOL OnContextLost(int, const void*, void* arg) {
+  auto& loop = *static_cast<BrowserLoop*>(arg);
+  Log::Info("render: the browser took the WebGL context away; drawing waits for it to come back");
+  loop.contextLost = true;
+  loop.renderer.reset();
+  loop.context->Lost();
+  Application::OnFocusChanged.Raise(false);
+  BotyardContextEvent(0);
+  return EM_TRUE;  // the default would keep the context from ever coming back
+}
+
+// Back, with none of the objects it had: the renderer is made again (shaders, meshes, textures, text) and the
+// game plays on from its pause panel.
+EM_BOOL OnContextRestored(int, const void*, void* arg) {
+  auto& loop = *static_cast<BrowserLoop*>(arg);
+  BotyardEnableGlExtensions();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  std::string error;
+  loop.renderer = GlRenderer::Create(loop.engine.GetContent().Folder(), ReportRenderError, error);
+  if (!loop.renderer) {
+    std::fprintf(stderr, "botyard: the graphics came back, but the renderer cannot start again: %s\n", error.c_str());
+    StopInBrowser();
+    return EM_TRUE;
+  }
+  loop.contextLost = false;
+  Log::Info("render: the WebGL context is back; the renderer is made again");
+  BotyardContextEvent(1);
+  return EM_TRUE;
 }
 
 void Frame(void* arg) {
@@ -111,6 +162,7 @@ void Frame(void* arg) {
     loop.fade.SceneLoaded(wall, loop.list);
     return;
   }
+  if (loop.contextLost) return;
   DrawList& frame = loop.fade.ShowsOld(wall) ? loop.fade.KeptFrame() : loop.list;
   if (&frame == &loop.list) SceneBridge::Build(loop.engine, drawable, loop.list);
   const bool veiled = loop.fade.AddVeil(frame, drawable, wall);
@@ -152,6 +204,8 @@ int RunInBrowser(Engine& engine, const WindowRun& run) {
   loop->mixer = std::make_unique<MixerSound>(engine.GetContent().Folder());
   if (loop->mixer->Open()) Sound::SetBackend(loop->mixer.get());
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_webglcontextlost_callback(kCanvas, loop, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, loop, EM_FALSE, OnContextRestored);
   // 0 frames per second: the browser's animation frames pace the loop. No simulated infinite loop: its
   // exception would run the callers' destructors on its way out (native WebAssembly exceptions do).
   emscripten_set_main_loop_arg(Frame, loop, 0, EM_FALSE);

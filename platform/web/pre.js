@@ -26,6 +26,13 @@ Module['preRun'].push(function () {
     if (!dirty) setTimeout(save, 0);
     dirty = true;
   }
+  // A file kept open between its lines (the analytics record) is saved with the next save of anything else
+  // rather than once a line, and at the latest when the page goes out of sight.
+  document.addEventListener('visibilitychange', function () {
+    if (!document.hidden) return;
+    dirty = true;
+    save();
+  });
   // Whether the game is done with its writes: the test waits on it before reloading the page.
   state.stored = function () { return !dirty && !saving; };
 

@@ -2,8 +2,9 @@
 // loads with no console error (also from a shared link's unknown parameters), the loading scene gives way to
 // the home panel, a tap on PLAY starts the level, a finger's drag and release throws the hook, what the game
 // stores is there after a reload, and hostile links (a trace over the settings, a headless run on the stored
-// progress, the autoplayer) leave the stored progress alone. Prints the page's figures (first frame, frame
-// work, frame interval) and writes screenshots.
+// progress, the autoplayer) leave the stored progress alone. On a desktop's screen: the loading bar counts
+// every file, a click gives the canvas the keys, a lost WebGL context comes back. Prints the page's figures
+// (first frame, frame work, frame interval) and writes screenshots.
 //
 //   node tests/web/web-test.cjs SITE_DIR OUT_DIR     (puppeteer-core from build/web-test/node_modules)
 //
@@ -26,6 +27,10 @@ const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream' };
 
+// What the server did, for the cases that look at the download: the files it finished sending, and a file to
+// hold after its first half ({ name: '/botyard.data', release: Promise }, `held` once it is waiting).
+const served = { finished: new Set(), stall: null };
+
 function serve() {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -36,8 +41,16 @@ function serve() {
       return;
     }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
+                         'Cache-Control': 'no-store', 'Content-Length': fs.statSync(file).size });
+    res.on('finish', () => served.finished.add(name));
+    const stall = served.stall && served.stall.name === name ? served.stall : null;
+    if (!stall) {
+      fs.createReadStream(file).pipe(res);
+      return;
+    }
+    const bytes = fs.readFileSync(file);
+    res.write(bytes.subarray(0, bytes.length >> 1), () => { stall.held = true; });
+    stall.release.then(() => res.end(bytes.subarray(bytes.length >> 1)));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -83,6 +96,150 @@ const storedSettings = (page) => page.evaluate(() => {
   try { return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/settings.json'))); } catch (e) { return null; }
 });
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A page of its own, in a browser context of its own (its own stored progress), on a desktop's screen.
+async function desktopPage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()} (${r.failure() ? r.failure().errorText : ''})`));
+  return { context, page, errors };
+}
+
+// The loading bar counts every file by its bytes: with the content held at its half, the program and its
+// JavaScript (all sent) and that half make the bar.
+async function loadingBarCountsEveryFile(browser, base) {
+  const { context, page, errors } = await desktopPage(browser);
+  let release;
+  served.stall = { name: '/botyard.data', release: new Promise((r) => { release = r; }), held: false };
+  served.finished.clear();
+  try {
+    await page.goto(`${base}/`, { waitUntil: 'domcontentloaded' });
+    await waitFor('the program sent and the content held at its half', () =>
+      served.stall.held && served.finished.has('/botyard.wasm') && served.finished.has('/botyard.js'), 60);
+    const size = (name) => fs.statSync(path.join(site, name)).size;
+    const all = size('botyard.wasm') + size('botyard.js') + size('botyard.data');
+    const expected = 100 * (size('botyard.wasm') + size('botyard.js') + (size('botyard.data') >> 1)) / all;
+    const bar = () => page.evaluate(() => parseFloat(document.getElementById('download-bar').style.width) || 0);
+    const width = await waitFor('the bar to reach the sent share', async () => {
+      const w = await bar();
+      return w >= expected - 2 && w;
+    }, 5).catch(() => null);
+    await page.screenshot({ path: path.join(out, 'loading-bar.png') });
+    check(width !== null && width <= expected + 2,
+          'the loading bar counts botyard.wasm, botyard.js and botyard.data by their bytes',
+          `${width === null ? await bar() : width}% with the content half sent, ${expected.toFixed(1)}% expected`);
+    release();
+    await waitFor('the first frame', () => page.evaluate(() => window.botyard.firstFrameMs), 60);
+    const hidden = await page.evaluate(() => getComputedStyle(document.getElementById('download')).display);
+    check(hidden === 'none' && errors.length === 0, 'the bar goes with the first frame, with no console error',
+          `${hidden}; ${errors.slice(0, 3).join(' | ')}`);
+  } catch (e) {
+    check(false, 'the loading bar counts every file', e.message);
+  } finally {
+    if (release) release();
+    served.stall = null;
+    await context.close();
+  }
+}
+
+// On a desktop the keys reach the game once the canvas is clicked: N (next level) moves the stored level on.
+async function aClickGivesTheCanvasTheKeys(browser, base) {
+  const { context, page, errors } = await desktopPage(browser);
+  try {
+    await open(page, base, '');
+    await waitFor('the home panel', async () => watched(await trace(page), 'GameManager.gameState', 'Start'), 60);
+    await sleep(1500);  // the home panel's entrance
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    // High on the field, away from the panel's controls.
+    await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.3);
+    const focus = await page.evaluate(() => ({
+      canvas: document.activeElement === document.getElementById('canvas'), scrolled: window.scrollX + window.scrollY }));
+    check(focus.canvas && focus.scrolled === 0, 'a click gives the canvas the keyboard, the page unscrolled',
+          JSON.stringify(focus));
+    const levelKey = (lines) => lines.filter((l) => l.kind === 'settings' && l.key === 'Level');
+    const before = levelKey(await trace(page)).length;
+    await page.keyboard.press('KeyN');
+    const moved = await waitFor('the next level', async () => levelKey(await trace(page)).length > before, 5)
+      .catch(() => false);
+    check(moved && errors.length === 0, 'a key pressed after the click reaches the game (N: the next level)',
+          errors.slice(0, 3).join(' | '));
+  } catch (e) {
+    check(false, 'a click gives the canvas the keyboard', e.message);
+  } finally {
+    await context.close();
+  }
+}
+
+// How much the brightness varies over a rectangle (fractions of the image): 0 for a canvas that shows only
+// its clear colour.
+function contrast(image, box) {
+  const x0 = Math.floor(box[0] * image.width), x1 = Math.ceil(box[2] * image.width);
+  const y0 = Math.floor(box[1] * image.height), y1 = Math.ceil(box[3] * image.height);
+  let sum = 0, squares = 0, n = 0;
+  for (let y = y0; y < y1; y += 2) {
+    for (let x = x0; x < x1; x += 2) {
+      const i = (y * image.width + x) * 4;
+      const v = 0.299 * image.pixels[i] + 0.587 * image.pixels[i + 1] + 0.114 * image.pixels[i + 2];
+      sum += v;
+      squares += v * v;
+      n++;
+    }
+  }
+  return Math.sqrt(Math.max(0, squares / n - (sum / n) ** 2));
+}
+
+// The browser takes the WebGL context away and gives it back (WEBGL_lose_context): the game pauses and draws
+// nothing meanwhile, then makes its renderer again and draws on, with no failure shown.
+async function aLostContextComesBack(browser, base) {
+  const { context, page, errors } = await desktopPage(browser);
+  try {
+    await open(page, base, '');
+    await waitFor('the home panel', async () => watched(await trace(page), 'GameManager.gameState', 'Start'), 60);
+    await sleep(1500);
+    const field = [0.35, 0, 0.65, 1];  // the middle of the canvas, in its portrait column
+    const before = contrast(png.decode(await page.screenshot()), field);
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await waitFor('the loss to be seen', () => page.evaluate(() => document.getElementById('canvas')
+      .getContext('webgl2').isContextLost()), 5);
+    await sleep(500);
+    const lost = await page.evaluate(() => ({ failed: window.botyard.failed || null,
+                                              losses: window.botyard.contextLosses || 0 }));
+    check(!lost.failed && lost.losses === 1, 'a lost WebGL context shows no failure and is waited for',
+          JSON.stringify(lost));
+    await page.evaluate(() => window.loseContext.restoreContext());
+    const frames = await waitFor('the restore', () => page.evaluate(() =>
+      window.botyard.contextRestores === 1 && window.botyard.frames), 10).catch(() => 0);
+    await waitFor('frames after the restore', () => page.evaluate((n) => window.botyard.frames > n + 30, frames), 10)
+      .catch(() => null);
+    await sleep(500);
+    const shot = path.join(out, 'context-restored.png');
+    await page.screenshot({ path: shot });
+    const after = contrast(png.decode(fs.readFileSync(shot)), field);
+    const state = await page.evaluate(() => ({ failed: window.botyard.failed || null,
+                                               restores: window.botyard.contextRestores || 0 }));
+    // The home panel, as it was: not a canvas of its clear colour alone (a renderer of the lost context's
+    // objects draws nothing of them).
+    check(frames > 0 && !state.failed && after > before * 0.7 && errors.length === 0,
+          'a restored WebGL context is drawn into again (the renderer made anew)',
+          `${JSON.stringify(state)}, contrast ${before.toFixed(1)} then ${after.toFixed(1)}; ` +
+          errors.slice(0, 3).join(' | '));
+  } catch (e) {
+    check(false, 'a lost WebGL context comes back', e.message);
+  } finally {
+    await context.close();
+  }
+}
 
 // The sound under the browser's own autoplay policy: a page may play only once it has had a user activation
 // (the end of a tap, a click, a key), and a touch's start is none. Each case opens the page in a browser
@@ -199,7 +356,7 @@ async function main() {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()} (${r.failure() ? r.failure().errorText : ''})`));
 
   const figures = {};
   try {
@@ -353,6 +510,9 @@ async function main() {
   } catch (e) {
     check(false, 'a start-up error shows its reason in place of the loading bar', e.message);
   }
+  await loadingBarCountsEveryFile(browser, base);
+  await aClickGivesTheCanvasTheKeys(browser, base);
+  await aLostContextComesBack(browser, base);
   console.log('web-test: figures ' + JSON.stringify(figures));
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
   await browser.close();

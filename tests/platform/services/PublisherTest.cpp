@@ -1,5 +1,10 @@
 #include "platform/services/Publisher.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 
 #include "tests/platform/services/ServicesFixture.h"
@@ -116,6 +121,71 @@ TEST_F(PublisherTest, AFolderThatCannotBeWrittenIsReportedAndTheCallStillComplet
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_NE(Errors().front().find("analytics.jsonl"), std::string::npos);
   EXPECT_EQ(TraceLines(tracePath, "sdk").size(), 1u);  // the trace still has it
+}
+
+// A long-lived player's record stays bounded: at its bound it moves to analytics.jsonl.1 (the one before
+// goes) and a new one begins, with no line lost or cut at the change.
+TEST_F(PublisherTest, TheRecordIsRotatedAtItsBoundKeepingOneOlderFile) {
+  Publisher& sdk = Publisher::Get();
+  const std::string older = AnalyticsPath() + ".1";
+  const int64_t calls = 2 * int64_t(Publisher::kAnalyticsMaxBytes) / 60 + 100;  // over two rotations' worth
+  for (int64_t level = 0; level < calls; ++level) {
+    sdk.LevelStarted(LevelType::Regular, level);
+    ASSERT_LE(std::filesystem::file_size(AnalyticsPath()), Publisher::kAnalyticsMaxBytes) << level;
+  }
+  ASSERT_TRUE(std::filesystem::is_regular_file(older));
+  EXPECT_LE(std::filesystem::file_size(older), Publisher::kAnalyticsMaxBytes);
+  EXPECT_GT(std::filesystem::file_size(older), Publisher::kAnalyticsMaxBytes * 9 / 10);
+  std::vector<nlohmann::json> lines = ReadJsonLines(older);
+  const std::vector<nlohmann::json> current = ReadJsonLines(AnalyticsPath());
+  lines.insert(lines.end(), current.begin(), current.end());
+  ASSERT_FALSE(lines.empty());
+  // The two files hold the latest calls, one after another, each line whole.
+  const int64_t first = calls - int64_t(lines.size());
+  EXPECT_GT(first, 0);  // the oldest are gone
+  for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i]["level"], first + int64_t(i)) << i;
+  EXPECT_TRUE(Errors().empty());
+}
+
+// The record is the game's own file: what else stands at its path is not written (nor what a link points
+// at), one error line says so, and the calls go on with the trace.
+TEST_F(PublisherTest, APathThatIsNotARegularFileIsLeftAloneWithOneError) {
+  const std::filesystem::path path = AnalyticsPath(), target = folder + "/elsewhere.txt";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::function<bool()> untouched;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { std::filesystem::create_directories(path / "inside"); },
+       [&] { return std::filesystem::exists(path / "inside"); }},
+      {"a link to a file",
+       [&] {
+         std::ofstream(target) << "keep\n";
+         std::filesystem::create_symlink(target, path);
+       },
+       [&] { return std::filesystem::is_symlink(path) && ReadFile(target) == "keep\n"; }},
+      {"a link to nowhere", [&] { std::filesystem::create_symlink(target, path); },
+       [&] { return std::filesystem::is_symlink(path) && !std::filesystem::exists(target); }},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+       [&] { return std::filesystem::is_fifo(std::filesystem::symlink_status(path)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    std::filesystem::remove(target);
+    c.make();
+    Publisher sdk;  // a fresh SDK for each case
+    engine->AddSystem(&sdk);
+    const size_t errorsBefore = Errors().size();
+    int completed = 0;
+    for (int level = 1; level <= 3; ++level) sdk.LevelStarted(LevelType::Regular, level, [&] { ++completed; });
+    engine->RemoveSystem(&sdk);
+    EXPECT_EQ(completed, 3);
+    ASSERT_EQ(Errors().size(), errorsBefore + 1);
+    EXPECT_NE(Errors().back().find("not a regular file"), std::string::npos) << Errors().back();
+    EXPECT_TRUE(c.untouched());
+  }
 }
 
 }  // namespace
