@@ -7,6 +7,7 @@
 
 #include "chests/ChestPanel.h"
 #include "chests/KeyOffer.h"
+#include "chests/KeyRefund.h"
 #include "chests/Prize.h"
 #include "chests/Skin.h"
 #include "chests/SkinCard.h"
@@ -272,13 +273,18 @@ TEST_F(SkinsTest, BoughtKeysAreStoredWithTheirCoinsAndWhatIsUnspentIsPaidBack) {
     ASSERT_EQ(room->keyCount, 3);
     for (int i = 0; i < c.spend; ++i) room->ChooseChest(i);
     EXPECT_EQ(Settings::GetInt("KeyRefund", 0), c.refund);
+    EXPECT_EQ(Settings::HasKey("KeyRefund"), c.refund > 0) << "nothing owed is nothing stored";
     // Spent keys open chests: the coins counted below are only what comes back for the unspent ones, so the
     // visit ends before any prize is revealed.
     log.Clear();
     if (c.killed) {
       StartEngine();
       EXPECT_EQ(Settings::GetInt("Coin", 0), 30) << "nothing is paid back before the game starts";
-      LoadGame();
+      // The coins paid back and the debt cleared are one write: a kill in between never pays twice.
+      const nlohmann::json owed = {{"Coin", 30}, {"KeyRefund", c.refund ? nlohmann::json(c.refund) : nlohmann::json()}};
+      const nlohmann::json paid = {{"Coin", 30 + c.refund}, {"KeyRefund", nullptr}};
+      for (const nlohmann::json& stored : StoredDuring([&] { LoadGame(); }, {"Coin", "KeyRefund"}))
+        EXPECT_TRUE(stored == owed || stored == paid) << stored.dump();
     } else {
       room->NoThanks();
       Frames(2);
@@ -289,6 +295,22 @@ TEST_F(SkinsTest, BoughtKeysAreStoredWithTheirCoinsAndWhatIsUnspentIsPaidBack) {
     EXPECT_EQ(Coins()->GetTotalCoin(), 30 + c.refund) << "paid back once";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
   }
+}
+
+// What is owed for bought keys waits where there is no wallet to pay it into (a scene without the game's
+// managers), and is paid once the game scene is there.
+TEST_F(SkinsTest, WhatIsOwedForKeysWaitsForAWallet) {
+  StartEngine();
+  Settings::SetInt("Coin", 30);
+  Settings::SetInt("KeyRefund", 66);
+  ASSERT_EQ(GameManager::Coins(), nullptr);
+  Engine::CreateObject("Refund")->AddComponent<KeyRefund>();
+  Frames(1);
+  EXPECT_EQ(Settings::GetInt("KeyRefund", 0), 66);
+  EXPECT_EQ(Settings::GetInt("Coin", 0), 30);
+  LoadGame();
+  EXPECT_EQ(Coins()->GetTotalCoin(), 96);
+  EXPECT_FALSE(Settings::HasKey("KeyRefund"));
 }
 
 // Both purchases at their boundary: exactly the price buys and leaves nothing, one coin short buys nothing.

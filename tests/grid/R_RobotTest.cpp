@@ -199,6 +199,8 @@ TEST_F(R_RobotTest, ARobotAtTheEndOfItsRoadWhoseTowerHasFallenBreaksThereAndTheL
     EXPECT_EQ(Game()->gameState, GameState::Play);
     const double gone = TimeWhen([&] { return robot.IsNull(); });
     EXPECT_NEAR(gone - broke, 0.5, kFrame + 1e-6);
+    EXPECT_EQ(Roots("Bang").size(), 1u) << "it breaks once, not again every frame until it is gone";
+    EXPECT_EQ(Roots("Puff").size(), 1u);
     EXPECT_GT(TimeWhen([&] { return Game()->gameState == GameState::Completed; }), 0.0)
         << "the last robot dealt with, the level is won";
   }

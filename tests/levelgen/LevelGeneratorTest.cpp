@@ -116,6 +116,12 @@ TEST_F(GeneratedLevelsTest, EveryLevelIsPlayableAndItsRoadsKeepToTheField) {
     ASSERT_GE(towers.size(), 1u);
     ASSERT_LE(towers.size(), 2u) << "the scene has two health bars";
     for (TowerController* t : towers) EXPECT_GE(t->totalhealth, 1.0f) << "at least two hits";
+    // As in the hand-made levels, the first tower writes the scene's first bar and the second its second.
+    for (size_t i = 0; i < towers.size(); ++i) {
+      const SceneObject* bar = towers[i]->healthbar.Get();
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->name, "Bar" + std::to_string(i + 1)) << towers[i]->gameObject()->name;
+    }
     EXPECT_GE(recipe.colours.size(), 2u);
     EXPECT_LE(recipe.colours.size(), 4u);
 

@@ -115,6 +115,14 @@ TEST_F(PauseTutorialTest, RestartAndHomeLeaveTheLevelAsAFailedAttempt) {
     } else {
       EXPECT_TRUE(Game()->CheckState(GameState::Play));
       EXPECT_TRUE(Shown("Canvas/HUD"));
+      // Restart is for the one load that follows it: with the progress moved on, the next load plays what
+      // the progression gives, not the restarted level again.
+      const std::string restarted = Game()->levelManager.Get()->SpawnedName();
+      Settings::SetInt("Level", 5);
+      Settings::SetInt("LevelIndex", 4);
+      Game()->Replay();
+      Frames(3);
+      EXPECT_NE(Game()->levelManager.Get()->SpawnedName(), restarted);
     }
   }
   // Home is for the one load that follows it: the next attempt plays at once again.

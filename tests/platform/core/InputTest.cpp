@@ -138,6 +138,25 @@ TEST_F(InputTest, ACancelledPressEndsWithoutARelease) {
   EXPECT_TRUE(Input::PointerWentUp());
 }
 
+// A cancel takes back only the press it ends: a whole tap queued before that press in the same frame is
+// still seen, release and all, and the frame after the cancel reports none.
+TEST_F(InputTest, ACancelEndsOnlyTheLastPressAndIsReportedOnce) {
+  Input::Reset();
+  Input::QueuePointerDown({10, 10});
+  Input::QueuePointerUp({10, 10});
+  Input::QueuePointerDown({40, 40});
+  Input::QueuePointerMove({45, 45});
+  Input::QueuePointerCancel();
+  std::vector<std::string> seen;
+  for (int i = 0; i < 6; ++i) {
+    Frames(1);
+    if (Input::PointerWentDown()) seen.push_back("down");
+    if (Input::PointerWentUp()) seen.push_back("up");
+    if (Input::PointerCancelled()) seen.push_back("cancel");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "down", "cancel"}));
+}
+
 TEST(InputScriptTest, MalformedLinesAreRejectedWithFileAndLine) {
   struct Case {
     std::string text;

@@ -76,6 +76,43 @@ TEST_F(LogFileTest, TheFileRotatesBeforeItPassesItsBoundAndKeepsTheNewestLines) 
     EXPECT_THAT(kept[k], ::testing::HasSubstr(" line " + std::to_string(200 - kept.size() + k) + "."));
 }
 
+// The bound holds to the byte: a line as long as the bound is cut to fit it with its newline, lines that fill
+// the file exactly stay together in it, and a bound too small for any line is raised to one that holds a line.
+TEST_F(LogFileTest, TheBoundHoldsToTheByteAndIsNeverTooSmallForALine) {
+  constexpr std::uintmax_t kBound = 300;
+  constexpr size_t kStamp = 20;  // "2027-01-03 05:52:01 "
+  {
+    SCOPED_TRACE("one line as long as the bound");
+    LogFile file;
+    ASSERT_TRUE(file.Open(path.string(), nullptr, kBound));
+    Log::Info(std::string(kBound - kStamp, 'a'));
+    EXPECT_EQ(fs::file_size(path), kBound);
+    EXPECT_FALSE(fs::exists(dir / "botyard.log.1"));
+  }
+  {
+    SCOPED_TRACE("two lines that fill the bound exactly");
+    fs::remove(path);
+    LogFile file;
+    ASSERT_TRUE(file.Open(path.string(), nullptr, kBound));
+    const size_t text = kBound / 2 - kStamp - 1;
+    Log::Info(std::string(text, 'b'));
+    Log::Info(std::string(text, 'c'));
+    EXPECT_EQ(fs::file_size(path), kBound);
+    EXPECT_FALSE(fs::exists(dir / "botyard.log.1")) << "rotated with room for the line";
+    EXPECT_EQ(Lines(path).size(), 2u);
+  }
+  {
+    SCOPED_TRACE("a bound of ten bytes");
+    fs::remove(path);
+    LogFile file;
+    ASSERT_TRUE(file.Open(path.string(), nullptr, 10));
+    Log::Info("Swipe in Direction: Left");
+    const std::vector<std::string> lines = Lines(path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], ::testing::EndsWith(" Swipe in Direction: Left"));
+  }
+}
+
 // Whatever stands at the log's path and is not a regular file is left exactly as it is, and nothing is
 // written through it.
 TEST_F(LogFileTest, APathThatIsNotARegularFileIsLeftAlone) {

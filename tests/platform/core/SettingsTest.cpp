@@ -170,6 +170,15 @@ TEST_F(SettingsTest, ABatchStoresSeveralKeysInOneWriteOrNotAtAll) {
     EXPECT_EQ(FileText(), before);
   }
   EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"Coin", 50}, {"SkinIndex", 1}, {"SkinOwned", 3}}));
+  {
+    // A batch that changes nothing writes nothing: the file is not replaced (each write is a new file).
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "settings.json").c_str(), &st), 0);
+    const ino_t was = st.st_ino;
+    { Settings::Batch nothing; }
+    ASSERT_EQ(::stat((folder / "settings.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, was) << "rewritten by a batch of no changes";
+  }
 
   const pid_t child = ::fork();
   if (child == 0) {
@@ -206,6 +215,8 @@ TEST_F(SettingsTest, TemporariesOfDeadRunsAreRemovedAtStart) {
   for (const auto& name : stale) std::ofstream(folder / name) << "{\"Lev";
   for (const auto& name : kept) std::ofstream(folder / name) << "{\"Lev";
   fs::create_directories(folder / ("settings.json.tmp-" + d + "-5"));
+  std::ofstream(folder / "linked.txt") << "keep";
+  fs::create_symlink(folder / "linked.txt", folder / ("settings.json.tmp-" + d + "-6"));
   auto engine = Start();
   ::kill(alive, SIGKILL);
   ::waitpid(alive, nullptr, 0);
@@ -213,6 +224,7 @@ TEST_F(SettingsTest, TemporariesOfDeadRunsAreRemovedAtStart) {
   for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
   for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
   EXPECT_TRUE(fs::is_directory(folder / ("settings.json.tmp-" + d + "-5")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / ("settings.json.tmp-" + d + "-6")))) << "a link is not ours";
 }
 
 TEST_F(SettingsTest, ASecondBadFileDoesNotOverwriteTheFirstOneMovedAside) {

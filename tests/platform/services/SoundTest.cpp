@@ -168,6 +168,28 @@ TEST_F(SoundTest, AVoiceThatEndedMakesRoomAndTheMusicDucksUnderTheLoudOnes) {
   EXPECT_THAT(Traced("sound"), ::testing::ElementsAre("throw", "tower_hit", "tower_hit", "tower_hit"));
 }
 
+// The music comes back as a swell, not a jump, once the last loud voice has ended; and a backend that comes in
+// while the music is ducked (the window's mixer opening late) starts at the ducked level, not at full.
+TEST_F(SoundTest, TheMusicRisesBackGraduallyAndALateBackendHearsTheDuck) {
+  RecordingSound* rec = Sound::Recorder();
+  Sound::PlayMusic("music_play");
+  Sound::Play("tower_hit");
+  RecordingSound late;
+  Sound::SetBackend(&late);
+  EXPECT_EQ(late.musicGain, 0.5f) << "the late backend plays the music at full under the hit";
+  Sound::SetBackend(nullptr);
+  std::vector<float> gains;
+  RunFor(1.2, [&] { gains.push_back(rec->musicGain); });
+  ASSERT_EQ(gains.back(), 1.0f);
+  int between = 0;
+  for (size_t i = 1; i < gains.size(); ++i) {
+    EXPECT_GE(gains[i], gains[i - 1]) << i;
+    EXPECT_LE(gains[i] - gains[i - 1], kFrame / Sound::kDuckRelease + 1e-4f) << "a jump at frame " << i;
+    between += gains[i] > 0.5f && gains[i] < 1.0f;
+  }
+  EXPECT_GE(between, 5);
+}
+
 // A mono 16-bit WAV header saying `seconds` of sound at 22050 Hz (the samples themselves are not read).
 std::string WavHeader(double seconds) {
   auto le = [](uint32_t v, int bytes) {
@@ -196,6 +218,43 @@ TEST(SoundMixFileTest, AWrongEntryIsReportedAndGetsTheDefaults) {
   EXPECT_EQ(Sounding("chirp"), 1);
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("\"beep\""));
+}
+
+// A duck out of 0..1 in the mix file is held to it: the music is never driven below silence or boosted.
+TEST(SoundMixFileTest, ADuckOutOfRangeIsHeldBetweenSilenceAndFull) {
+  const TestFolder content("mix-duck");
+  content.Write("build.json", R"({"scenes": []})");
+  content.Write("sounds/mix.json", R"({"sounds": {"boom": {"duck": -0.5}, "tick": {"duck": 3}}})");
+  content.Write("sounds/boom.wav", WavHeader(1.0));
+  content.Write("sounds/tick.wav", WavHeader(1.0));
+  Harness run({.content = content.Path().string()});
+  RecordingSound* rec = Sound::Recorder();
+  Sound::Play("tick");
+  run.Frames(1);
+  EXPECT_EQ(rec->musicGain, 1.0f);
+  Sound::Play("boom");
+  run.Frames(1);
+  EXPECT_EQ(rec->musicGain, 0.0f);
+}
+
+// A voice lasts as long as its file at the pitch it plays at: an octave up, a one-second sound is over in half
+// a second, stops ducking the music and is not cut short again by the next voice of its sound.
+TEST(SoundMixFileTest, AVoiceLastsAsLongAsItsFileAtItsPitch) {
+  const TestFolder content("mix-pitch");
+  content.Write("build.json", R"({"scenes": []})");
+  content.Write("sounds/mix.json", R"({"sounds": {"boom": {"duck": 0.5, "voices": 1}}})");
+  content.Write("sounds/boom.wav", WavHeader(1.0));
+  for (const float pitch : {1.0f, 2.0f}) {
+    SCOPED_TRACE(pitch);
+    const bool over = pitch > 1.0f;  // at 0.6 s
+    Harness run({.content = content.Path().string()});
+    Sound::Play("boom", 1.0f, pitch);
+    run.RunFor(0.6);
+    EXPECT_EQ(Sound::Recorder()->musicGain > 0.5f, over) << "the music still ducked, or back too soon";
+    Sound::Play("boom", 1.0f, pitch);
+    ASSERT_EQ(Sound::Recorder()->effects.size(), 2u);
+    EXPECT_EQ(Sound::Recorder()->effects[0].stopped, !over);
+  }
 }
 
 // 16-bit samples of a mono WAV written by the synthesiser (a 44-byte header, then the samples).

@@ -126,5 +126,32 @@ TEST_F(UiKeepClearTest, StaysWhereAuthoredWhenNoPlaceInItsAreaIsClearAndFollowsT
   EXPECT_TRUE(Clear(TipBox(), {{444, 864}, {636, 1056}}, 16.0f)) << "a new screen places it again";
 }
 
+// The places tried run to the very edge of the area: here only its top row is clear of the tower (the tip's
+// box starts clear 162 above the middle, the row at the top edge is 167.5; every lower row meets the tower).
+// Fractions of 256ths keep the area's edges and the search's steps exact.
+TEST_F(UiKeepClearTest, TheRowAtTheEdgeOfItsAreaIsTriedToo) {
+  keep->areaMin = {0.3f, 133.0f / 256.0f};
+  keep->areaMax = {0.7f, 157.0f / 256.0f};
+  tip->anchoredPosition = {0, 0};
+  tip->SetAnchoredPosition({0, 0});
+  ASSERT_TRUE(keep->Place()) << "the top row of the area was never tried";
+  EXPECT_EQ(tip->AnchoredPosition().y, 167.5f);
+  EXPECT_TRUE(Clear(TipBox(), {{444, 864}, {636, 1056}}, 16.0f));
+}
+
+// A rect it avoids counts only while it is shown: a hidden hand leaves the tip where it was authored, and the
+// tip moves off the hand once it shows.
+TEST_F(UiKeepClearTest, ARectItAvoidsIsAnObstacleOnlyWhileShown) {
+  UiRect* hand = MakeRect("Hand", canvas->gameObject(), {.sizeDelta = {400, 300}, .anchoredPosition = {0, -600}});
+  keep->avoidUi = {Ref<SceneObject>(hand->gameObject())};
+  tip->anchoredPosition = {0, -600};
+  hand->gameObject()->SetActive(false);
+  ASSERT_TRUE(keep->Place());
+  EXPECT_EQ(tip->AnchoredPosition(), glm::vec2(0, -600)) << "a hidden hand pushed the tip away";
+  hand->gameObject()->SetActive(true);
+  ASSERT_TRUE(keep->Place());
+  EXPECT_NE(tip->AnchoredPosition(), glm::vec2(0, -600));
+}
+
 }  // namespace
 }  // namespace botyard::test
