@@ -12,6 +12,7 @@
 // second build of the binary whose traces must match this one's (`make asan` and `make monkey` name the
 // release build, so the sanitizer build and the release build must play the same games).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -63,15 +64,14 @@ std::map<std::string, glm::vec2> Controls() {
   for (auto& panel : Harness::At("Canvas")->Children()) {
     std::vector<UiButton*> buttons;
     panel->GetComponentsInChildren<UiButton>(buttons, true);
-    for (UiButton* b : buttons) {
-      std::vector<SceneObject*> switched;
-      for (SceneObject* o = b->gameObject(); o && o != Harness::At("Canvas"); o = o->Parent())
-        if (!o->activeSelf()) switched.push_back(o);
-      for (auto it = switched.rbegin(); it != switched.rend(); ++it) (*it)->SetActive(true);
-      h.Frames(90);  // past every panel's entrance
-      out[b->gameObject()->Path()] = Harness::ScreenCentreOf(b->gameObject()->Path());
-      for (SceneObject* o : switched) o->SetActive(false);
-    }
+    std::vector<SceneObject*> switched;
+    for (UiButton* b : buttons)
+      for (SceneObject* o = b->gameObject(); o && o != panel->Parent(); o = o->Parent())
+        if (!o->activeSelf() && std::find(switched.begin(), switched.end(), o) == switched.end()) switched.push_back(o);
+    for (SceneObject* o : switched) o->SetActive(true);
+    h.Frames(90);  // past the panel's entrance
+    for (UiButton* b : buttons) out[b->gameObject()->Path()] = Harness::ScreenCentreOf(b->gameObject()->Path());
+    for (SceneObject* o : switched) o->SetActive(false);
   }
   return out;
 }
@@ -174,7 +174,7 @@ std::string PlayScript(unsigned seed, double seconds, const std::map<std::string
   bool restarted = false;
   for (double t = 0.2; t < seconds; t += gap(rng)) {
     if (t >= nextVisit) {
-      // RESTART and HOME at most once a run and early on, so that the level still ends within its time.
+      // Only the first visit may take RESTART or HOME, and only early on, so that the level still ends in time.
       const bool mayRestart = !restarted && t < 60;
       Visit(s, t, mayRestart);
       restarted = restarted || mayRestart;
