@@ -31,8 +31,9 @@ bench: build
 levels-report: build
 	build/release/botyard --levels-report --runs 20 --out docs/levels
 
-# The long crash-consistency run: the game killed with SIGKILL a thousand times while it stores progress and a
-# thousand times while a player buys skins (the test suite runs forty of each).
+# The long crash-consistency run: the game killed with SIGKILL a thousand times while it stores progress, a
+# thousand times while a player buys skins and 250 times just after keys are bought (the test suite runs forty,
+# forty and ten).
 crash-test: build
 	BOTYARD_CRASH_KILLS=1000 build/release/botyard_tests --gtest_filter='SettingsCrashTest.*'
 
