@@ -37,12 +37,13 @@ levels-report: build
 levels-bake: build
 	build/release/botyard --levels-bake --from 13 --to 200 --runs 20 --out content/levels/generated
 
-# The long crash-consistency run: the game killed with SIGKILL a thousand times while it stores progress (the
-# test suite runs forty).
+# The long crash-consistency run: the game killed with SIGKILL a thousand times while it stores progress, a
+# thousand times while a player buys skins and 250 times just after keys are bought (the test suite runs forty,
+# forty and ten).
 crash-test: build
 	BOTYARD_CRASH_KILLS=1000 build/release/botyard_tests --gtest_filter='SettingsCrashTest.*'
 
-# Random play over every shipped level under the sanitizers: a million frames (the test suite plays 2×10⁵),
+# Random play over every shipped level, generated levels and the screens under the sanitizers: a million frames (the test suite plays 2×10⁵),
 # each run played again by the release build, whose trace must be the same.
 monkey: build
 	cmake --preset asan $(CONFIGURE) >/dev/null
@@ -68,15 +69,18 @@ clang: bootstrap
 	cmake --preset clang $(CONFIGURE) >/dev/null
 	cmake --build --preset clang
 
-# Replays a generated corpus of broken content through the loader under ASan + UBSan (see fuzz/README.md
-# for coverage-guided runs with clang's libFuzzer).
+# Replays a generated corpus of broken content through the loader, and of broken levels (from the shipped and
+# generated ones) through the game scene, under ASan + UBSan (see fuzz/README.md for coverage-guided runs with
+# clang's libFuzzer).
 fuzz: bootstrap
 	cmake -S . -B build/replay -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOTYARD_SANITIZE=ON \
 	      -DBOTYARD_BUILD_TESTS=OFF -DBOTYARD_BUILD_BENCH=OFF -DBOTYARD_FUZZ_REPLAY=ON >/dev/null
-	cmake --build build/replay --target content_fuzz content_fuzz_game input_fuzz settings_fuzz
+	cmake --build build/replay --target content_fuzz content_fuzz_game level_fuzz input_fuzz settings_fuzz botyard
 	python3 fuzz/make_corpus.py build/replay/corpus
+	python3 fuzz/make_corpus.py build/replay/level-corpus --levels --botyard build/replay/botyard
 	build/replay/content_fuzz build/replay/corpus
 	build/replay/content_fuzz_game build/replay/corpus
+	build/replay/level_fuzz build/replay/level-corpus
 	build/replay/input_fuzz fuzz/seeds/input
 	build/replay/settings_fuzz fuzz/seeds/settings
 

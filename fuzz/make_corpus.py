@@ -2,6 +2,10 @@
 """Writes a corpus for content_fuzz: the shipped scene, template and level files, truncated and mutated.
 
     fuzz/make_corpus.py OUT_DIR [--per-file N] [--seed S]
+    fuzz/make_corpus.py OUT_DIR --levels [--botyard BINARY]    (for level_fuzz)
+
+With --levels the sources are the shipped levels and, when BINARY is given, a sample of generated levels
+(`BINARY --dump-level N` for N in GENERATED): seeds for level_fuzz, which plays each input as a level.
 
 Byte-level copies (truncations, flipped and deleted bytes) test the parser's error path; JSON-level copies
 (values of the wrong kind or out of range, deleted keys, self-instancing, deep nesting) reach the loader's
@@ -13,8 +17,12 @@ import copy
 import json
 import pathlib
 import random
+import subprocess
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+LEVEL_SOURCES = ["content/levels"]
+# Generated levels of every layout and difficulty: the first ones, breathers (every fifth), the plateau.
+GENERATED = [13, 14, 15, 20, 25, 31, 37, 40, 44, 55, 88, 100, 137, 150, 200, 333]
 SOURCES = ["content/scenes", "content/templates", "content/levels", "tests/platform/core/content",
            "tests/platform/ui/content"]
 
@@ -87,15 +95,21 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--per-file", type=int, default=12)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--levels", action="store_true", help="level seeds for level_fuzz")
+    ap.add_argument("--botyard", help="a botyard binary that prints generated levels (--dump-level N)")
     args = ap.parse_args()
     rng = random.Random(args.seed)
     out = pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
-    files = sorted(p for s in SOURCES for p in (ROOT / s).rglob("*.json"))
+    sources = LEVEL_SOURCES if args.levels else SOURCES
+    inputs = [(str(p.relative_to(ROOT)).replace("/", "_")[: -len(".json")], p.read_bytes())
+              for p in sorted(p for s in sources for p in (ROOT / s).rglob("*.json"))]
+    if args.botyard:
+        for n in GENERATED:
+            dumped = subprocess.run([args.botyard, "--dump-level", str(n)], check=True, capture_output=True).stdout
+            inputs.append((f"generated_Level{n}", dumped))
     count = 0
-    for f in files:
-        data = f.read_bytes()
-        stem = str(f.relative_to(ROOT)).replace("/", "_")[: -len(".json")]
+    for stem, data in inputs:
 
         def write(tag, payload):
             nonlocal count
@@ -113,7 +127,7 @@ def main():
             continue
         for k in range(args.per_file):
             write(f"json{k}", json.dumps(mutate_json(doc, rng)).encode())
-    print(f"make_corpus: {count} inputs from {len(files)} files in {out}")
+    print(f"make_corpus: {count} inputs from {len(inputs)} files in {out}")
 
 
 if __name__ == "__main__":

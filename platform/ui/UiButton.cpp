@@ -5,6 +5,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
 
 namespace botyard {
 
@@ -64,6 +65,8 @@ Component* UiButton::FindBoundComponent(SceneObject* object, const ComponentType
 
 void UiButton::Click() {
   const std::string where = gameObject() ? gameObject()->Path() : std::string("?");
+  // In the trace whatever the sound settings are, so that a scripted run can tell which control took a tap.
+  Trace::Write("button", {{"object", where}});
   Sound::Play(sound);
   // An action may rewrite this button's bindings (or clone a panel that does); run the list as it was.
   const std::vector<ButtonBinding> bindings = onClick;

@@ -6,11 +6,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Harness.h"
 
 namespace botyard::test {
 
@@ -89,6 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"ThroughAGroupThatLetsThePointerPass", {240, 960}, {240, 960}, {"Under"}},
         TapCase{"Inactive", {540, 960}, {540, 960}, {}}),
     ByCaseName());
+
+TEST_F(UiButtonScene, EachClickIsTracedWithTheButtonsPath) {
+  // Scripted runs (the monkey) tell from the trace which control took a tap, whatever the sound settings.
+  const TestFolder dir("button-trace");
+  std::string error;
+  ASSERT_TRUE(Trace::Open((dir / "trace.jsonl").string(), &error)) << error;
+  Tap(kPlay, kPlay);
+  Tap(kPlay, kOutside);
+  Trace::Close();
+  std::vector<std::string> clicked;
+  for (auto& j : ReadJsonLines(dir / "trace.jsonl"))
+    if (j["kind"] == "button") clicked.push_back(j["object"]);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Canvas/Play"}));
+}
 
 TEST_F(UiButtonScene, PressScalesTheButtonUntilRelease) {
   UiButton* play = Button("Play");
