@@ -17,7 +17,10 @@ build: bootstrap
 	cmake --preset release $(CONFIGURE) >/dev/null
 	cmake --build --preset release
 
-play: build
+# The game alone, then its window: the tests and benchmarks are built by `make test` (or `make build`).
+play: bootstrap
+	cmake --preset release $(CONFIGURE) >/dev/null
+	cmake --build --preset release --target botyard
 	bash scripts/play $(ARGS)
 
 test: build
