@@ -29,6 +29,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How long a run of the game takes to store its first coin here and now, in wall milliseconds; -1 when it
+// does not within a minute. The run is killed then and its folder left as it was before it.
+int MillisecondsToFirstCoin(const fs::path& data) {
+  const fs::path probe = data.parent_path() / (data.filename().string() + "-probe");
+  fs::remove_all(probe);
+  fs::create_directories(probe);
+  fs::copy_file(data / "settings.json", probe / "settings.json");
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    ::execl(BOTYARD_BINARY, BOTYARD_BINARY, "--headless", "--scene", "game", "--autoplay", "expert", "--seed", "1",
+            "--seconds", "3000", "--data-dir", probe.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int elapsed = -1;
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    const nlohmann::json j = nlohmann::json::parse(ReadFile(probe / "settings.json"), nullptr, false);
+    if (j.is_object() && j.value("Coin", 0) > 0) {
+      elapsed = ms;
+      break;
+    }
+    if (ms > 60000) break;
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  fs::remove_all(probe);
+  return elapsed;
+}
+
 TEST(SettingsCrashTest, ProgressSurvivesKillsAtAnyMoment) {
   const char* asked = std::getenv("BOTYARD_CRASH_KILLS");
   const int kills = asked ? std::max(1, std::atoi(asked)) : 40;
@@ -36,7 +70,11 @@ TEST(SettingsCrashTest, ProgressSurvivesKillsAtAnyMoment) {
   const fs::path data = folder.Path();
   folder.Write("settings.json", R"({"LevelUp": 1, "TutorialDone": 1})");
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> wait(20, 1500);  // milliseconds of play before the kill (a level takes ~600)
+  // Milliseconds of play before the kill: from the start up to well past the first coin stored, which takes
+  // ~600 ms in a release build on an idle machine and many times that under the sanitizers on two processors.
+  const int firstCoin = MillisecondsToFirstCoin(data);
+  ASSERT_GT(firstCoin, 0) << "an unkilled run never stored a coin";
+  std::uniform_int_distribution<int> wait(20, std::max(1500, 3 * firstCoin));
   int best[3] = {0, 0, 0};  // Coin, Level, Session as last seen
   int killedMidRun = 0;
   for (int k = 0; k < kills; ++k) {
