@@ -221,21 +221,21 @@ struct MonkeyRun {
   std::string settings;
 };
 
-struct RunSpec {
+struct RunSetup {
   std::string level;        // empty: the progression picks (a bonus level, for the chest room)
   std::string settings;     // settings.json at the start
   std::string extra;        // further options
   double seconds = kLevelSeconds;
 };
 
-MonkeyRun Play(const std::string& binary, const TestFolder& dir, const RunSpec& spec, unsigned seed) {
+MonkeyRun Play(const std::string& binary, const TestFolder& dir, const RunSetup& setup, unsigned seed) {
   fs::remove_all(dir / "data");
-  dir.Write("data/settings.json", spec.settings);
+  dir.Write("data/settings.json", setup.settings);
   const GameRun run =
-      RunGame("--headless --scene game" + (spec.level.empty() ? "" : " --level " + spec.level) + " --seed " +
-                  std::to_string(seed) + " --seconds " + std::to_string(int(spec.seconds)) + " --data-dir " +
+      RunGame("--headless --scene game" + (setup.level.empty() ? "" : " --level " + setup.level) + " --seed " +
+                  std::to_string(seed) + " --seconds " + std::to_string(int(setup.seconds)) + " --data-dir " +
                   (dir / "data").string() + " --input " + (dir / "input.jsonl").string() + " --trace " +
-                  (dir / "trace.jsonl").string() + " " + spec.extra +
+                  (dir / "trace.jsonl").string() + " " + setup.extra +
                   " --watch GameManager.gameState Levell.tatahadBelen Levell.levelHealth"
                   " TowerController.health H_hook.isthrow",
               dir, binary);
@@ -284,7 +284,7 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
   std::map<std::string, int> stored;  // settings writes by key
   std::set<std::string> levelsPlayed;
   for (unsigned seed = 1; played < budget; ++seed) {
-    RunSpec spec;
+    RunSetup setup;
     // Each run on another control scheme, with coins to spend on skins.
     const std::string scheme = std::to_string(seed % 3);
     bool chest = seed % kChestRunEvery == 0;
@@ -292,30 +292,30 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
     if (chest) {
       // Session 3 is a bonus level, which the expert (who plays with the finger) mostly wins; a first run finds
       // when, to tap the room after it. A lost one is played as an ordinary run.
-      spec.settings = R"({"LevelUp": 1, "Level": 3, "LevelIndex": 2, "Session": 3, "Coin": 230})";
-      spec.extra = "--autoplay expert --until-end";
+      setup.settings = R"({"LevelUp": 1, "Level": 3, "LevelIndex": 2, "Session": 3, "Coin": 230})";
+      setup.extra = "--autoplay expert --until-end";
       dir.Write("input.jsonl", "");
-      const MonkeyRun probe = Play(BOTYARD_BINARY, dir, spec, seed);
+      const MonkeyRun probe = Play(BOTYARD_BINARY, dir, setup, seed);
       played += LastFrame(probe.trace);
       won = WonAt(probe.trace);
       chest = won > 0;
     }
     if (chest) {
-      spec.extra = "--autoplay expert";
-      spec.seconds = won + 24;
+      setup.extra = "--autoplay expert";
+      setup.seconds = won + 24;
       dir.Write("input.jsonl", ChestScript(seed, won + 1.2, controls));
       ++chestRuns;
     } else {
-      spec = RunSpec();
-      spec.level = levels[(seed - 1 - (seed - 1) / kChestRunEvery) % levels.size()];
-      spec.settings = R"({"LevelUp": 1, "Coin": )" + std::to_string(300 * (seed % 4)) + R"(, "ControlScheme": )" +
+      setup = RunSetup();
+      setup.level = levels[(seed - 1 - (seed - 1) / kChestRunEvery) % levels.size()];
+      setup.settings = R"({"LevelUp": 1, "Coin": )" + std::to_string(300 * (seed % 4)) + R"(, "ControlScheme": )" +
                       scheme + "}";
-      spec.extra = "--until-end";
+      setup.extra = "--until-end";
       dir.Write("input.jsonl", PlayScript(seed, kLevelSeconds, controls));
-      levelsPlayed.insert(spec.level);
+      levelsPlayed.insert(setup.level);
     }
-    SCOPED_TRACE((chest ? std::string("chest room") : spec.level) + " seed " + std::to_string(seed));
-    const MonkeyRun run = Play(BOTYARD_BINARY, dir, spec, seed);
+    SCOPED_TRACE((chest ? std::string("chest room") : setup.level) + " seed " + std::to_string(seed));
+    const MonkeyRun run = Play(BOTYARD_BINARY, dir, setup, seed);
     ++runs;
     auto fail = [&](const std::string& why) {
       ++breaks;
@@ -361,11 +361,11 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
       if (j["field"] == "Levell.tatahadBelen" && v.is_number() && v.get<double>() < 0) fail("negative count: " + line);
       if (j["field"] == "GameManager.gameState" && (v == "Completed" || v == "GameOver")) ended = true;
     }
-    if (!ended) fail("the level did not end within " + std::to_string(int(spec.seconds)) + " s");
+    if (!ended) fail("the level did not end within " + std::to_string(int(setup.seconds)) + " s");
     played += lastFrame;
     // The same seed plays the same game.
     if (runs <= 3 || other) {
-      const MonkeyRun again = Play(other ? other : BOTYARD_BINARY, dir, spec, seed);
+      const MonkeyRun again = Play(other ? other : BOTYARD_BINARY, dir, setup, seed);
       if (again.trace != run.trace) fail(other ? "the other build's trace differs" : "a second run's trace differs");
     }
   }
