@@ -12,6 +12,7 @@
 
 #include "app/ChildRuns.h"
 #include "levelgen/LevelGenerator.h"
+#include "platform/core/Content.h"
 #include "platform/core/AtomicFile.h"
 
 namespace botyard {
@@ -99,6 +100,72 @@ BakeVerdict LevelBake::Judge(int number, const BakeRates& r) {
   return v;
 }
 
+void LevelBake::AddRuns(ChildRuns& pool, int number, int candidate, const std::string& scratch) const {
+  for (int s = 0; s < kSkillCount; ++s)
+    for (int seed = 1; seed <= o_.runs; ++seed) {
+      ChildRuns::Run run;
+      run.args = {"--scene", "game", "--level", std::to_string(number)};
+      if (candidate >= 0) run.args.insert(run.args.end(), {"--candidate", std::to_string(candidate)});
+      run.args.insert(run.args.end(), {"--autoplay", kSkills[s], "--seed", std::to_string(seed), "--until-end",
+                                       "--seconds", std::to_string(int(kRunSeconds)), "--content", o_.contentDir});
+      run.dir = (fs::path(scratch) / (std::to_string(number) + "-" + std::to_string(candidate) + "-" + kSkills[s] +
+                                      "-" + std::to_string(seed)))
+                    .string();
+      run.settings = "{\"LevelUp\": 1}\n";
+      run.tag = size_t(number) * kSkillCount + size_t(s);
+      pool.Add(std::move(run));
+    }
+}
+
+int LevelBake::Check() {
+  if (o_.bakeFrom < LevelGenerator::kFirstGenerated || o_.bakeTo < o_.bakeFrom)
+    return Fail("--levels-bake --check: --from must be " + std::to_string(LevelGenerator::kFirstGenerated) +
+                " or more and --to no less than --from");
+  const int allowed = ChildRuns::AllowedProcessors();
+  const int width = o_.jobs > 0 ? std::min(o_.jobs, allowed) : allowed;
+  const fs::path scratch = fs::temp_directory_path() / ("botyard-bake-check-" + std::to_string(::getpid()));
+  std::map<int, Pending> levels;
+  for (int n = o_.bakeFrom; n <= o_.bakeTo; n += o_.bakeEvery) levels[n].number = n;
+  levels[o_.bakeTo].number = o_.bakeTo;
+  std::printf("levels bake check: %zu levels from %d to %d as the content ships them, %d runs each per skill, %d at once\n",
+              levels.size(), o_.bakeFrom, o_.bakeTo, o_.runs, width);
+  std::fflush(stdout);
+  ChildRuns pool(exe_, width);
+  for (auto& [n, level] : levels) AddRuns(pool, n, -1, scratch.string());
+  size_t failedRuns = 0, outside = 0;
+  std::string error;
+  const bool ran = pool.RunAll([&](ChildRuns::Run& run) {
+    const int number = int(run.tag / kSkillCount);
+    const int skill = int(run.tag % kSkillCount);
+    if (!run.error.empty()) {
+      ++failedRuns;
+      std::fprintf(stderr, "botyard: levels bake check: Level%d %s: %s\n", number, kSkills[skill], run.error.c_str());
+    }
+    levels[number].results[skill].push_back(run.result);
+    fs::remove_all(run.dir);
+  }, error);
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+  if (!ran) return Fail("levels bake check: " + error);
+  // A level the content does not ship is made by the generator as the game starts it, untuned.
+  const Content content(o_.contentDir);
+  for (auto& [n, level] : levels) {
+    const BakeRates rates = Rates(level, o_.runs);
+    BakeVerdict verdict = Judge(n, rates);
+    if (!content.TemplateFiles().count(LevelGenerator::TemplateName(n))) {
+      verdict.accepted = false;
+      verdict.why = "not baked into the content" + (verdict.why.empty() ? "" : "; " + verdict.why);
+    }
+    outside += !verdict.accepted;
+    std::printf("levels bake check: %s %s: %s%s\n", LevelGenerator::TemplateName(n).c_str(),
+                verdict.accepted ? "in its band" : "OUTSIDE ITS BAND", Describe(rates).c_str(),
+                verdict.accepted ? "" : (" (" + verdict.why + ")").c_str());
+  }
+  std::printf("levels bake check: %zu of %zu levels outside their band, %zu runs failed\n", outside, levels.size(),
+              failedRuns);
+  return failedRuns || outside ? 1 : 0;
+}
+
 LevelBake::LevelBake(const RunOptions& options, std::string argv0)
     : o_(options), exe_(ChildRuns::SelfExecutable(argv0)) {}
 
@@ -129,21 +196,7 @@ int LevelBake::Run() {
   std::fflush(stdout);
 
   ChildRuns pool(exe_, width);
-  auto addRuns = [&](const Pending& level) {
-    for (int s = 0; s < kSkillCount; ++s)
-      for (int seed = 1; seed <= runs; ++seed) {
-        ChildRuns::Run run;
-        run.args = {"--scene", "game", "--level", std::to_string(level.number), "--candidate",
-                    std::to_string(level.candidate), "--autoplay", kSkills[s], "--seed", std::to_string(seed),
-                    "--until-end", "--seconds", std::to_string(int(kRunSeconds)), "--content", o_.contentDir};
-        run.dir = (scratch / (std::to_string(level.number) + "-" + std::to_string(level.candidate) + "-" +
-                              kSkills[s] + "-" + std::to_string(seed)))
-                      .string();
-        run.settings = "{\"LevelUp\": 1}\n";
-        run.tag = size_t(level.number) * kSkillCount + size_t(s);
-        pool.Add(std::move(run));
-      }
-  };
+  auto addRuns = [&](const Pending& level) { AddRuns(pool, level.number, level.candidate, scratch.string()); };
   for (auto& [n, level] : pending) addRuns(level);
 
   const auto started = std::chrono::steady_clock::now();

@@ -38,8 +38,14 @@ class LevelBake {
   LevelBake(const RunOptions& options, std::string argv0);
   // The process exit code: 0, 1 when a run failed or a level was kept outside its band, 2 for bad input.
   int Run();
+  // The shipped levels as the game plays them (the content's files, over the bake's seeds), every `bakeEvery`-th
+  // from bakeFrom and bakeTo itself, judged by the same rules: 0 when all are in their bands, 1 when a level
+  // plays outside its band or a run failed, 2 for bad input.
+  int Check();
 
  private:
+  // One level's runs at every skill and seed: the shipped level, or with a candidate the generator's.
+  void AddRuns(class ChildRuns& pool, int number, int candidate, const std::string& scratch) const;
   RunOptions o_;
   std::string exe_;
 };

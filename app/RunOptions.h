@@ -39,12 +39,13 @@ struct RunOptions {
   // The level bake: generated levels from..to tuned by play into outDir (runs seeds per skill).
   bool levelsBake = false;
   int bakeFrom = 13, bakeTo = 200;
-  int bakeCandidates = 16;
-  bool reportGenerated = false;  // the levels report also plays the generated levels bakeFrom..bakeTo  // candidates tried per level before the best of them is kept
+  int bakeCandidates = 16;  // candidates tried per level before the best of them is kept
+  int bakeEvery = 1;        // the bake's --check: every this many levels from bakeFrom (and bakeTo)
+  bool reportGenerated = false;  // the levels report also plays the generated levels bakeFrom..bakeTo
   bool levelsReport = false;
   int runs = 20;
   std::string outDir;
-  bool check = false;
+  bool check = false;  // levels report: fail on a level out of line; level bake: judge the shipped levels
   int jobs = 0;  // 0: one per core
 };
 

@@ -12,7 +12,9 @@
 #include "app/RunOptions.h"
 #include "autoplay/AutoplaySkill.h"
 #include "levelgen/LevelGenerator.h"
+#include "platform/core/Content.h"
 #include "platform/core/ContentFolder.h"
+#include "platform/core/TemplateAsset.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -118,13 +120,17 @@ int main(int argc, char** argv) {
   app.add_option("--to", o.bakeTo, "level bake, levels report: the last generated level number");
   app.add_option("--candidates", o.bakeCandidates,
                  "level bake: candidates tried per level before the nearest to its band is kept (default 16)");
-  app.add_option("--dump-level", dumpLevel, "print the generated level N as content JSON (content/levels form) and exit");
+  app.add_option("--dump-level", dumpLevel, "print level N past the hand-made ones as the game plays it, as content JSON (content/levels form), and "
+                 "exit; with --candidate C the generator's candidate C of it");
   app.add_flag("--until-end", o.untilEnd, "headless: stop shortly after the level is won or lost");
   app.add_option("--result", o.resultPath, "write how the run ended to FILE (one JSON object)");
   app.add_flag("--levels-report", o.levelsReport, "play every level with every skill and write a report");
   app.add_option("--runs", o.runs, "levels report: runs per level and skill (seeds 1..N)");
   app.add_option("--out", o.outDir, "levels report: the folder for report.md and winrates.png");
-  app.add_flag("--check", o.check, "levels report: fail when the best skill loses or none wins a level, or a run times out");
+  app.add_flag("--check", o.check,
+               "levels report: fail when the best skill loses or none wins a level, or a run times out; level bake: "
+               "play the content's levels --from N --to M as shipped and fail when one plays outside its band");
+  app.add_option("--every", o.bakeEvery, "level bake --check: every K-th level from --from (and --to)");
   app.add_option("--jobs", o.jobs, "levels report: runs at once (default: one per core)");
   bool listTypes = false;
   app.add_flag("--list-types", listTypes, "print every component type with its fields (authored or state) and exit");
@@ -144,13 +150,6 @@ int main(int argc, char** argv) {
   if (!o.autoplay.empty() && !AutoplaySkill::Find(o.autoplay))
     return Fail("--autoplay takes one of " + AutoplaySkill::NameList() + ", not \"" + o.autoplay + "\"");
   if (o.level.empty() && app.count("--level")) return Fail("--level needs a level name");
-  if (app.count("--dump-level")) {
-    if (dumpLevel < LevelGenerator::kFirstGenerated || dumpLevel > kLastLevelNumber)
-      return Fail("--dump-level takes a level number from " + std::to_string(LevelGenerator::kFirstGenerated) +
-                  " to " + std::to_string(kLastLevelNumber));
-    std::fputs((LevelGenerator::Build(dumpLevel).dump(1) + "\n").c_str(), stdout);
-    return 0;
-  }
   if (!o.level.empty() && o.level.find_first_not_of("0123456789") == std::string::npos) {
     const long number = o.level.size() > 7 ? 0 : std::strtol(o.level.c_str(), nullptr, 10);
     if (number < 1 || number > kLastLevelNumber)
@@ -158,7 +157,7 @@ int main(int argc, char** argv) {
     if (number >= LevelGenerator::kFirstGenerated) o.generatedLevel = int(number);
     o.level = LevelGenerator::TemplateName(int(number));
   }
-  if (app.count("--candidate")) {
+  if (app.count("--candidate") && !app.count("--dump-level")) {
     if (!o.generatedLevel) return Fail("--candidate needs --level N of a generated level");
     if (candidate < 0 || candidate > LevelGenerator::kMaxCandidate)
       return Fail("--candidate takes a number from 0 to " + std::to_string(LevelGenerator::kMaxCandidate));
@@ -167,9 +166,34 @@ int main(int argc, char** argv) {
   std::string error;
   o.contentDir = FindContent(o.contentDir, &error);
   if (o.contentDir.empty()) return Fail(error);
+  if (app.count("--dump-level")) {
+    if (dumpLevel < LevelGenerator::kFirstGenerated || dumpLevel > kLastLevelNumber)
+      return Fail("--dump-level takes a level number from " + std::to_string(LevelGenerator::kFirstGenerated) +
+                  " to " + std::to_string(kLastLevelNumber));
+    if (app.count("--candidate")) {
+      if (candidate < 0 || candidate > LevelGenerator::kMaxCandidate)
+        return Fail("--candidate takes a number from 0 to " + std::to_string(LevelGenerator::kMaxCandidate));
+      std::fputs((LevelGenerator::Build(dumpLevel, candidate).dump(1) + "\n").c_str(), stdout);
+      return 0;
+    }
+    // The level as the game plays it: the content's baked file where it ships one (the tuned candidate), the
+    // level it repeats past the baked ones, else what the generator makes.
+    Content content(o.contentDir);
+    content.SetTemplateMaker(&LevelGenerator::ForTemplateName);
+    const Template level = content.FindTemplate(LevelGenerator::TemplateName(LevelGenerator::Repeated(dumpLevel)));
+    if (!level) return Fail("--dump-level: the content has no level " + std::to_string(dumpLevel));
+    nlohmann::json out = level.Asset()->root;
+    if (LevelGenerator::Repeated(dumpLevel) != dumpLevel)
+      out["comment"] = "Level " + std::to_string(dumpLevel) + " repeats level " +
+                       std::to_string(LevelGenerator::Repeated(dumpLevel)) + ". " + out.value("comment", "");
+    std::fputs((out.dump(1) + "\n").c_str(), stdout);
+    return 0;
+  }
   if (o.levelsBake) {
     if (o.runs < 1 || o.runs > 1000) return Fail("--runs must be from 1 to 1000");
     if (o.jobs < 0) return Fail("--jobs must not be negative");
+    if (o.bakeEvery < 1) return Fail("--every must be 1 or more");
+    if (o.check) return LevelBake(o, argv[0]).Check();
     if (o.outDir.empty()) return Fail("--levels-bake needs --out DIR");
     if (o.bakeCandidates < 1 || o.bakeCandidates > LevelGenerator::kMaxCandidate + 1)
       return Fail("--candidates must be from 1 to " + std::to_string(LevelGenerator::kMaxCandidate + 1));

@@ -274,6 +274,8 @@ json LevelGenerator::ForTemplateName(const std::string& name) {
   if (!number(rest.substr(0, dot), 7, level) || level < kFirstGenerated) return nullptr;
   if (dot != std::string_view::npos && (!number(rest.substr(dot + 1), 4, candidate) || candidate > kMaxCandidate))
     return nullptr;
+  if (dot == std::string_view::npos && Repeated(level) != level)
+    return {{"template", TemplateName(Repeated(level))}, {"name", name}};
   return Build(level, candidate);
 }
 

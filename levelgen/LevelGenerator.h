@@ -84,6 +84,14 @@ class LevelGenerator {
   static nlohmann::json ToContent(const LevelRecipe& recipe);
   static nlohmann::json Build(int number, int candidate = 0) { return ToContent(Recipe(number, candidate)); }
   static constexpr int kMaxCandidate = 9999;
+  // Levels 13..200 are tuned by play and baked into the content; past 200 the plateau's last 40 levels
+  // (161..200, tuned at the same difficulty, breathers every fifth as ever) come round again in turn, so a
+  // player never meets an untuned level: 201 plays as 161, 240 as 200, 241 as 161 again.
+  static constexpr int kLastBaked = 200;
+  static constexpr int kRepeatFrom = 161;
+  static int Repeated(int number) {
+    return number <= kLastBaked ? number : kRepeatFrom + (number - kRepeatFrom) % (kLastBaked - kRepeatFrom + 1);
+  }
   // "Level137"; a candidate other than the chosen one as "Level137.2" (a name no content file has).
   static std::string TemplateName(int number) { return "Level" + std::to_string(number); }
   static std::string TemplateName(int number, int candidate) {
@@ -91,6 +99,7 @@ class LevelGenerator {
   }
   // The level a template name asks for ("Level137": level 137, candidate 0; "Level137.2": its candidate 2),
   // for the content's template maker; null for any other name, or a number the generator does not make.
+  // Past the baked levels a number's own name is an instance of the level it repeats (see Repeated).
   static nlohmann::json ForTemplateName(const std::string& name);
 
   static const char* ShapeName(RoadKind shape);

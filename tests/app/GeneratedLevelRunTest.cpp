@@ -1,4 +1,4 @@
-// Generated levels through the binary: --dump-level prints the level the generator builds, --level N plays it.
+// Generated levels through the binary: --dump-level prints the level the game plays, --level N plays it.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -28,15 +28,30 @@ nlohmann::json ReadJson(const std::string& path) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
-TEST(GeneratedLevelRunTest, DumpLevelPrintsTheGeneratorsLevelAsContent) {
-  auto [code, out] = Output("--dump-level 137");
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(out, LevelGenerator::Build(137).dump(1) + "\n");
-  const nlohmann::json level = nlohmann::json::parse(out, nullptr, false);
+// The level as the game plays it: the shipped tuned file, or the level it repeats under its own name past the
+// baked ones; --candidate asks for the generator's own candidate.
+TEST(GeneratedLevelRunTest, DumpLevelPrintsTheLevelTheGamePlaysAsContent) {
+  auto dumped = [](const std::string& args) {
+    auto [code, out] = Output(args);
+    EXPECT_EQ(code, 0) << args;
+    return nlohmann::json::parse(out, nullptr, false);
+  };
+  const nlohmann::json shipped = ReadJson(kShippedContent + "/levels/generated/Level137.json");
+  const nlohmann::json level = dumped("--dump-level 137");
+  EXPECT_EQ(level, shipped.is_object() ? shipped : LevelGenerator::Build(137));
   ASSERT_TRUE(level.is_object());
   EXPECT_EQ(level["components"][0]["type"], "Levell");
+  EXPECT_EQ(dumped("--dump-level 137 --candidate 2"), LevelGenerator::Build(137, 2));
 
-  for (const char* bad : {"--dump-level 12", "--dump-level 0", "--dump-level x", "--dump-level 1000000"})
+  nlohmann::json repeat = dumped("--dump-level 241");
+  nlohmann::json original = dumped("--dump-level 161");
+  EXPECT_THAT(repeat.value("comment", ""), ::testing::StartsWith("Level 241 repeats level 161. "));
+  repeat.erase("comment");
+  original.erase("comment");
+  EXPECT_EQ(repeat, original);
+
+  for (const char* bad : {"--dump-level 12", "--dump-level 0", "--dump-level x", "--dump-level 1000000",
+                          "--dump-level 137 --candidate -1"})
     EXPECT_EQ(Output(bad).first, 2) << bad;
 }
 

@@ -33,9 +33,24 @@ TEST(LevelGeneratorTest, OnlyTheNamesOfGeneratedLevelsAreMade) {
   EXPECT_EQ(LevelGenerator::ForTemplateName("Level13"), LevelGenerator::Build(13));
   EXPECT_EQ(LevelGenerator::ForTemplateName("Level137.2"), LevelGenerator::Build(137, 2));
   EXPECT_EQ(LevelGenerator::ForTemplateName("Level137.0"), LevelGenerator::Build(137, 0));
+  EXPECT_EQ(LevelGenerator::ForTemplateName("Level200"), LevelGenerator::Build(200));
+  EXPECT_EQ(LevelGenerator::ForTemplateName("Level201.3"), LevelGenerator::Build(201, 3)) << "a candidate is made";
   for (const char* other : {"Level12", "Level1", "Level", "Level013", "Level1x", "Bonus20", "level20", "Level99999999",
                             "Level137.", "Level137.x", "Level137.02", "Level137.99999", "Level12.1", "Level.3"})
     EXPECT_TRUE(LevelGenerator::ForTemplateName(other).is_null()) << other;
+}
+
+// Past the baked levels the tuned plateau comes round again, a breather where a breather was.
+TEST(LevelGeneratorTest, PastTheBakedLevelsThePlateauRepeats) {
+  const struct {
+    int number, plays;
+  } cases[] = {{200, 200}, {201, 161}, {205, 165}, {240, 200}, {241, 161}, {1000, 200}, {9999999, 199}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(LevelGenerator::Repeated(c.number), c.plays) << c.number;
+    EXPECT_EQ(LevelGenerator::IsBreather(c.number), LevelGenerator::IsBreather(c.plays)) << c.number;
+  }
+  const nlohmann::json made = LevelGenerator::ForTemplateName("Level241");
+  EXPECT_EQ(made, (nlohmann::json{{"template", "Level161"}, {"name", "Level241"}}));
 }
 
 TEST(LevelGeneratorTest, TheCurveRisesToAPlateauWithABreatherEveryFifthLevel) {
@@ -146,6 +161,22 @@ TEST_F(GeneratedLevelsTest, EveryLevelIsPlayableAndItsRoadsKeepToTheField) {
     Engine::Destroy(level);
     Frames(1);
   }
+}
+
+// Level 241 is the shipped level 161 (its baked file, where the content has one) under its own name.
+TEST_F(GeneratedLevelsTest, ALevelPastTheBakedOnesPlaysTheLevelItRepeats) {
+  SceneObject* repeat = Engine::Clone(engine->GetContent().FindTemplate("Level241"));
+  SceneObject* original = Engine::Clone(engine->GetContent().FindTemplate("Level161"));
+  ASSERT_NE(repeat, nullptr);
+  ASSERT_NE(original, nullptr);
+  EXPECT_EQ(repeat->name, "Level241");
+  const std::vector<RoadSample> a = Sample(*repeat), b = Sample(*original);
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_FALSE(a.empty());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].points, b[i].points) << a[i].name;
+  Engine::Destroy(repeat);
+  Engine::Destroy(original);
+  Frames(1);
 }
 
 TEST_F(GeneratedLevelsTest, EveryShapeAndLayoutOfTheVocabularyIsMet) {
