@@ -74,18 +74,11 @@ clang: bootstrap
 
 # Replays a generated corpus of broken content through the loader, and of broken levels (from the shipped and
 # generated ones) through the game scene, under ASan + UBSan (see fuzz/README.md for coverage-guided runs with
-# clang's libFuzzer).
+# clang's libFuzzer). The sanitizer suite (`make asan`, so CI) replays them too.
 fuzz: bootstrap
-	cmake -S . -B build/replay -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOTYARD_SANITIZE=ON \
-	      -DBOTYARD_BUILD_TESTS=OFF -DBOTYARD_BUILD_BENCH=OFF -DBOTYARD_FUZZ_REPLAY=ON >/dev/null
-	cmake --build build/replay --target content_fuzz content_fuzz_game level_fuzz input_fuzz settings_fuzz botyard
-	python3 fuzz/make_corpus.py build/replay/corpus
-	python3 fuzz/make_corpus.py build/replay/level-corpus --levels --botyard build/replay/botyard
-	build/replay/content_fuzz build/replay/corpus
-	build/replay/content_fuzz_game build/replay/corpus
-	build/replay/level_fuzz build/replay/level-corpus
-	build/replay/input_fuzz fuzz/seeds/input
-	build/replay/settings_fuzz fuzz/seeds/settings
+	cmake --preset asan $(CONFIGURE) >/dev/null
+	cmake --build --preset asan --target content_fuzz content_fuzz_game level_fuzz input_fuzz settings_fuzz botyard
+	ctest --preset asan -R '^fuzz_'
 
 # Ten minutes of coverage-guided fuzzing per harness with clang's libFuzzer under the sanitizers (FUZZ_SECONDS
 # sets another length); prints executions and findings.

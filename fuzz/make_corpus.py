@@ -102,8 +102,11 @@ def main():
     out = pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     sources = LEVEL_SOURCES if args.levels else SOURCES
+    # The baked generated levels are a couple of hundred files of one form: the sample of them that --botyard
+    # prints stands for them all.
+    baked = ROOT / "content/levels/generated"
     inputs = [(str(p.relative_to(ROOT)).replace("/", "_")[: -len(".json")], p.read_bytes())
-              for p in sorted(p for s in sources for p in (ROOT / s).rglob("*.json"))]
+              for p in sorted(p for s in sources for p in (ROOT / s).rglob("*.json") if baked not in p.parents)]
     if args.botyard:
         for n in GENERATED:
             dumped = subprocess.run([args.botyard, "--dump-level", str(n)], check=True, capture_output=True).stdout
