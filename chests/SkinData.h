@@ -3,6 +3,7 @@
 // data asset (content/data/skins), read by name. Every field past the UI's has the classic look as its
 // default, so a skin file written before the field existed still reads (and looks as it did).
 #include <string>
+#include <tuple>
 
 #include <glm/glm.hpp>
 
@@ -50,6 +51,17 @@ BOTYARD_RECORD(SkinData) {
   r.Field("frameAccent", &SkinData::frameAccent);
   r.Field("antenna", &SkinData::antenna);
   r.Field("antennaTip", &SkinData::antennaTip);
+  // A plane is ten units across: as a claw's or an antenna's tip it would cover the field.
+  r.Finish([](SkinData& skin, LoadContext& ctx) {
+    const SkinData classic;
+    for (auto [name, shape, fallback] : {std::tuple{"hookClaw", &skin.hookClaw, classic.hookClaw},
+                                         std::tuple{"antennaTip", &skin.antennaTip, classic.antennaTip}})
+      if (*shape == Primitive::Plane) {
+        ctx.Error(std::string(name) + ": a Plane is no shape for a tip; " + EnumName(fallback) + " is used");
+        *shape = fallback;
+      }
+    return true;
+  });
 }
 
 }  // namespace botyard

@@ -12,6 +12,11 @@ namespace botyard {
 
 BOTYARD_COMPONENT(SkinLook) {
   t.Field("part", &SkinLook::part);
+  t.Check([](const SkinLook& look) -> std::string {
+    const SceneObject* o = look.gameObject();
+    if (o->GetComponent<MeshRenderer>() || o->GetComponent<Rope>() || o->GetComponent<UiImage>()) return "";
+    return "has nothing to restyle: it needs a MeshRenderer, a Rope or a UiImage on its object";
+  });
 }
 
 void SkinLook::OnCreate() { subscription = SkinManager::OnChange.Subscribe([this] { Apply(); }); }
