@@ -38,7 +38,7 @@ def main():
     ap.add_argument("--binary", default=os.path.join(ROOT, "build/release/botyard"))
     ap.add_argument("--out", default=os.path.join(ROOT, "docs/worlds/contact-sheet.png"))
     ap.add_argument("--size", default="1080x1920", help="each screenshot, WxH")
-    ap.add_argument("--at", type=float, default=4.0, help="game seconds into the level")
+    ap.add_argument("--at", type=float, default=3.0, help="game seconds into the level")
     ap.add_argument("--scale", type=float, default=1 / 3, help="each screenshot's scale on the sheet")
     args = ap.parse_args()
 
