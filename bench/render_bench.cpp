@@ -3,6 +3,8 @@
 //
 //   BM_EmptyFrame/S, BM_SceneFrame/S  one frame each (S samples per pixel), glFinish included
 //   BM_SceneOverEmpty/S               both, alternating in one run: medians and their ratio as counters
+//   BM_GameLevelFrame/L/S             the game scene itself, 3 s into level L (the first level of each world),
+//                                     as the game draws it; $BOTYARD_CONTENT names other content to compare
 //   BM_ProcessStartToFirstFrame/window:W/samples:S
 //                                     this program started afresh in first-frame mode: spawn to a finished
 //                                     frame (context, renderer, content, first frame), with the child's own
@@ -29,8 +31,12 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "levelgen/LevelGenerator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Settings.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SceneBridge.h"
 
 extern char** environ;
 
@@ -195,6 +201,46 @@ void RunFrames(benchmark::State& state, const DrawList& list) {
 void BM_EmptyFrame(benchmark::State& state) { RunFrames(state, EmptyScene()); }
 void BM_SceneFrame(benchmark::State& state) { RunFrames(state, BenchScene()); }
 
+// What the game draws 3 s into level `level` of the shipped game scene (robots on the road, the HUD up).
+DrawList GameLevelScene(int level) {
+  const char* other = std::getenv("BOTYARD_CONTENT");
+  EngineOptions options;
+  options.contentFolder = other ? other : BOTYARD_CONTENT_DIR;
+  options.seed = 7;
+  options.templateMaker = &LevelGenerator::ForTemplateName;
+  Engine engine(options);
+  Settings::SetInt("Level", level);
+  Settings::SetInt("LevelUp", 1);
+  DrawList list;
+  if (!engine.LoadSceneNow("game")) return list;
+  for (int frame = 0; frame < 180; ++frame) engine.Tick(1.0f / 60.0f);
+  SceneBridge::Build(engine, kSize, list);
+  return list;
+}
+
+void BM_GameLevelFrame(benchmark::State& state) {
+  const DrawList list = GameLevelScene(int(state.range(0)));
+  if (list.meshes.empty()) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  state.counters["meshes"] = double(list.meshes.size());
+  Target& target = TargetFor(int(state.range(1)));
+  if (!target.context) {
+    state.SkipWithError(target.error.c_str());
+    return;
+  }
+  for (int i = 0; i < 3; ++i) RenderTimed(target, list);
+  std::vector<double> times;
+  for (auto _ : state) {
+    const double ms = RenderTimed(target, list);
+    times.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  state.counters["median_ms"] = Median(times);
+  state.counters["draw_calls"] = target.renderer->LastFrame().drawCalls;
+}
+
 void BM_SceneOverEmpty(benchmark::State& state) {
   Target& target = TargetFor(int(state.range(0)));
   if (!target.context) {
@@ -301,6 +347,10 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFrame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneOverEmpty)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameLevelFrame)
+    ->ArgsProduct({{1, 21, 41, 61, 81}, {0}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStartToFirstFrame)
     ->ArgNames({"window", "samples"})
     ->ArgsProduct({{0, 1}, {0, 4}})

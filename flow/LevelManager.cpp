@@ -153,15 +153,33 @@ void LevelManager::SpawnFirstPlayable(const Template& first, int regularIndex) {
   }
 }
 
+int LevelManager::NumberOf(const std::string& name) const {
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (levels[i].Name() == name) return int(i) + 1;
+  if (!numberedLevels.empty() && name.compare(0, numberedLevels.size(), numberedLevels) == 0) {
+    // Digits up to the end or a candidate's ".C"; at most nine of them, so the number fits.
+    const size_t first = numberedLevels.size();
+    size_t end = first;
+    while (end < name.size() && end - first < 9 && name[end] >= '0' && name[end] <= '9') ++end;
+    if (end > first && (end == name.size() || name[end] == '.')) {
+      const int number = std::stoi(name.substr(first, end - first));
+      if (number >= 1) return number;
+    }
+  }
+  return GetLevel();
+}
+
 void LevelManager::SpawnLevel() {
   // A level asked for again (the pause panel's RESTART) is played as the one the command line names.
   const std::string again = NextLoad::Get().TakeLevel();
   const std::string& named = forcedLevel.empty() ? again : forcedLevel;
+  playedLevel = GetLevel();
   if (!named.empty()) {
     for (const auto* list : {&levels, &bonusLevels})
       for (size_t i = 0; i < list->size(); ++i)
         if ((*list)[i].Name() == named) {
           isBonusLevel = list == &bonusLevels;
+          if (!isBonusLevel) playedLevel = int(i) + 1;
           SpawnFirstPlayable((*list)[i], isBonusLevel ? -1 : int(i));
           return;
         }
@@ -169,6 +187,7 @@ void LevelManager::SpawnLevel() {
     if (Engine* engine = Engine::Current(); engine && engine->GetContent().HasTemplate(named)) {
       const Template level = engine->GetContent().FindTemplate(named);
       isBonusLevel = false;
+      playedLevel = NumberOf(named);
       SpawnFirstPlayable(level, -1);
       return;
     }
@@ -207,6 +226,7 @@ void LevelManager::SpawnLevelNext() {
   if (levels.empty()) return;
   if (SceneObject* old = clonedLevel.Get()) Engine::Destroy(old);
   SaveLevel();
+  playedLevel = GetLevel();
   // The shortcut always brings a regular level: after a bonus level that is the regular level that was
   // waiting, so the flag follows what is now in the scene instead of drawing a bonus index for `levels`.
   isBonusLevel = false;

@@ -47,6 +47,10 @@ class LevelManager : public Component {
   bool IsBonusLevel() const { return isBonusLevel; }
   // The template of the level now in the scene, or "" when none was cloned.
   const std::string& SpawnedName() const { return spawnedName; }
+  // The number of the level now in the scene, as the player counts levels: the stored "Level" on the main
+  // path (a bonus level counts as the regular level waiting behind it), or the number a named level has in
+  // `levels` or after `numberedLevels` ("Level137" is 137).
+  int PlayedLevel() const { return playedLevel; }
 
   void Start() override;
   void Update() override;
@@ -58,8 +62,12 @@ class LevelManager : public Component {
   SceneObject* ClonePlayable(const Template& level);
   // `first`, or the regular levels after it in turn when it cannot be played.
   void SpawnFirstPlayable(const Template& first, int regularIndex);
+  // The number a level named `name` has: its place in `levels`, or the digits after `numberedLevels`; the
+  // stored "Level" for any other.
+  int NumberOf(const std::string& name) const;
   bool isBonusLevel = false;
   std::string spawnedName;
+  int playedLevel = 1;
 };
 
 }  // namespace botyard

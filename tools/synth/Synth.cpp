@@ -268,33 +268,68 @@ Buffer Warn() {
   return b;
 }
 
-// Play music: 120 beats a minute, four bars of C, A minor, F and G: bass on the beats, chords off the beat,
-// hats on the eighths and a plucked arpeggio on top.
-Buffer MusicPlay() {
-  const double beat = 0.5;
+// Play music: a four-bar loop of sixteen beats, bass on the beats, chords off the beat, hats on the eighths
+// and a plucked arpeggio on top. Each world plays its own groove: key, tempo and instruments.
+struct Groove {
+  double beat = 0.5;  // seconds
+  int roots[4];       // the bass note of each bar
+  int chords[4][3];
+  int arpeggio[8];    // which note of the bar's chord each eighth plucks, an octave up
+  Wave bass = Wave::Triangle, chord = Wave::Square, lead = Wave::Triangle;
+  double chordVolume = 0.07, leadVolume = 0.12, hats = 1.0;
+  double leadDecay = 12;
+  int leadOctaves = 1;
+};
+
+Buffer MusicPlay(const Groove& g) {
+  const double beat = g.beat;
   Buffer b(16 * beat, true);
-  const int roots[] = {48, 45, 41, 43};  // C3 A2 F2 G2
-  const int chords[][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
   for (int bar = 0; bar < 4; ++bar) {
     const double t0 = bar * 4 * beat;
     for (int k = 0; k < 4; ++k) {
-      Play(b, Note{.start = t0 + k * beat, .length = 0.42, .from = Midi(roots[bar]), .to = Midi(roots[bar]),
-                   .wave = Wave::Triangle, .volume = 0.55, .decay = 5});
+      Play(b, Note{.start = t0 + k * beat, .length = 0.42, .from = Midi(g.roots[bar]), .to = Midi(g.roots[bar]),
+                   .wave = g.bass, .volume = 0.55, .decay = 5});
       if (k % 2 == 1)
-        for (int n : chords[bar])
-          Play(b, Note{.start = t0 + k * beat, .length = 0.3, .from = Midi(n), .to = Midi(n), .wave = Wave::Square,
-                       .volume = 0.07, .decay = 8});
+        for (int n : g.chords[bar])
+          Play(b, Note{.start = t0 + k * beat, .length = 0.3, .from = Midi(n), .to = Midi(n), .wave = g.chord,
+                       .volume = g.chordVolume, .decay = 8});
     }
     for (int e = 0; e < 8; ++e) {
-      Play(b, Hiss{.start = t0 + e * beat / 2, .length = 0.05, .volume = e % 2 ? 0.12 : 0.2, .brightFrom = 0.3,
-                   .brightTo = 0.3, .decay = 70, .highPass = true});
-      const int n = chords[bar][e % 3] + 12;
-      Play(b, Note{.start = t0 + e * beat / 2, .length = 0.22, .from = Midi(n), .to = Midi(n), .wave = Wave::Triangle,
-                   .volume = 0.12, .decay = 12});
+      Play(b, Hiss{.start = t0 + e * beat / 2, .length = 0.05, .volume = (e % 2 ? 0.12 : 0.2) * g.hats,
+                   .brightFrom = 0.3, .brightTo = 0.3, .decay = 70, .highPass = true});
+      const int n = g.chords[bar][g.arpeggio[e]] + 12 * g.leadOctaves;
+      Play(b, Note{.start = t0 + e * beat / 2, .length = 0.22, .from = Midi(n), .to = Midi(n), .wave = g.lead,
+                   .volume = g.leadVolume, .decay = g.leadDecay});
     }
   }
   return b;
 }
+
+// Scrap Meadow: 120 beats a minute in C: C, A minor, F, G.
+const Groove kMeadow{.roots = {48, 45, 41, 43},  // C3 A2 F2 G2
+                     .chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}},
+                     .arpeggio = {0, 1, 2, 0, 1, 2, 0, 1}};
+// Dune Depot: brisker, 132 a minute in D, a reedy square lead over soft chords.
+const Groove kDunes{.beat = 60.0 / 132, .roots = {50, 47, 43, 45},  // D3 B2 G2 A2
+                    .chords = {{62, 66, 69}, {59, 62, 66}, {55, 59, 62}, {57, 61, 64}},
+                    .arpeggio = {0, 2, 1, 2, 0, 2, 1, 2}, .chord = Wave::Triangle, .lead = Wave::Square,
+                    .chordVolume = 0.1, .leadVolume = 0.08};
+// Frost Works: slower, 104 a minute in A minor, all sines: a bell two octaves up and quiet hats.
+const Groove kFrost{.beat = 60.0 / 104, .roots = {45, 41, 48, 43},  // A2 F2 C3 G2
+                    .chords = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}},
+                    .arpeggio = {0, 1, 2, 1, 0, 1, 2, 1}, .bass = Wave::Sine, .chord = Wave::Sine,
+                    .lead = Wave::Sine, .chordVolume = 0.12, .leadVolume = 0.16, .hats = 0.5, .leadDecay = 6,
+                    .leadOctaves = 2};
+// Neon Junction: fast, 140 a minute in E minor, square bass and a bright saw on the chords.
+const Groove kNeon{.beat = 60.0 / 140, .roots = {40, 36, 43, 38},  // E2 C2 G2 D2
+                   .chords = {{64, 67, 71}, {60, 64, 67}, {62, 67, 71}, {62, 66, 69}},
+                   .arpeggio = {0, 1, 2, 1, 2, 1, 0, 1}, .bass = Wave::Square, .chord = Wave::Saw,
+                   .lead = Wave::Square, .chordVolume = 0.05, .leadVolume = 0.08, .hats = 1.3};
+// Lava Foundry: heavy, 96 a minute in D minor, a saw bass that rumbles under low plucks.
+const Groove kLava{.beat = 60.0 / 96, .roots = {38, 34, 43, 45},  // D2 Bb1 G2 A2
+                   .chords = {{62, 65, 69}, {58, 62, 65}, {55, 58, 62}, {57, 61, 64}},
+                   .arpeggio = {0, 0, 1, 2, 0, 0, 1, 2}, .bass = Wave::Saw, .leadVolume = 0.14, .hats = 0.8,
+                   .leadDecay = 9, .leadOctaves = 0};
 
 // Screen music: slow and soft, two long pads with a bell now and then.
 Buffer MusicMenu() {
@@ -332,7 +367,11 @@ int main(int argc, char** argv) {
       {"match", Match, 0.75},         {"pop", Pop, 0.6},           {"tower_hit", TowerHit, 0.85},
       {"tower_break", TowerBreak, 0.9}, {"coin", Coin, 0.5},       {"win", Win, 0.8},
       {"loss", Loss, 0.75},           {"button", Button, 0.5},     {"chest_open", ChestOpen, 0.7},
-      {"warn", Warn, 0.55},           {"music_play", MusicPlay, 0.5}, {"music_menu", MusicMenu, 0.45},
+      {"warn", Warn, 0.55},           {"music_play", [] { return MusicPlay(kMeadow); }, 0.5},
+      {"music_play_dunes", [] { return MusicPlay(kDunes); }, 0.5},
+      {"music_play_frost", [] { return MusicPlay(kFrost); }, 0.5},
+      {"music_play_neon", [] { return MusicPlay(kNeon); }, 0.5},
+      {"music_play_lava", [] { return MusicPlay(kLava); }, 0.5}, {"music_menu", MusicMenu, 0.45},
   };
   for (const Recipe& r : recipes) {
     gNoise = Noise();  // each sound's noise starts from the seed, so one recipe's change leaves the others be
