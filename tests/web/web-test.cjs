@@ -241,6 +241,75 @@ async function aLostContextComesBack(browser, base) {
   }
 }
 
+// Two tabs of one player (one browser context, one stored folder). B opens at level 1; A opens next, plays
+// (where the game is kept by B, A says so and takes it over with PLAY HERE) and wins a level (N: the next
+// level, stored); then B, left open on its stale level 1, changes a setting, which writes its whole settings.
+// The next visit finds A's progress: a second tab never rolls it back.
+const playHere = () => [phone.width * 0.5, phone.height * 0.5 + 180 * phone.width / 1080];
+async function aStaleTabRollsNothingBack(browser, base) {
+  const context = await browser.createBrowserContext();
+  const errors = [];
+  const tab = async () => {
+    const page = await context.newPage();
+    await page.emulate({ viewport: phone, userAgent: phoneAgent });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    return page;
+  };
+  const home = async (page) => {
+    await waitFor('the home panel', async () => watched(await trace(page), 'GameManager.gameState', 'Start'), 60);
+    await sleep(1500);  // the home panel's entrance
+  };
+  const writer = (page) => page.evaluate(() => window.botyard.writer || 'none');
+  try {
+    const b = await tab();
+    await open(b, base, '');
+    await home(b);
+    const a = await tab();
+    await open(a, base, '');
+    await home(a);
+    const asked = await writer(a);
+    if (asked === 'elsewhere') {
+      await a.screenshot({ path: path.join(out, 'other-tab.png') });
+      const scenes = (await trace(a)).filter((l) => l.kind === 'scene').length;
+      await a.touchscreen.tap(...playHere());
+      await waitFor('A to take the game over', async () => (await writer(a)) === 'held' &&
+        (await trace(a)).filter((l) => l.kind === 'scene').length > scenes, 15);
+      await sleep(1500);
+    }
+    await a.focus('#canvas');
+    await a.keyboard.press('KeyN');
+    await waitFor('A\'s next level stored', async () =>
+      (await trace(a)).some((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2), 10);
+    await waitFor('A\'s progress stored', () => a.evaluate(() => window.botyard.stored()), 10);
+    // B: SETTINGS on its home panel, then the sound's toggle.
+    await b.bringToFront();
+    await b.touchscreen.tap(phone.width * 0.5 + 170 * phone.width / 1080, phone.height - 330 * phone.width / 1080);
+    await sleep(1200);
+    await b.touchscreen.tap(phone.width * 0.5 - 215 * phone.width / 1080, phone.height * 0.5 + 298 * phone.width / 1080);
+    await sleep(1000);
+    await waitFor('B done storing', () => b.evaluate(() => window.botyard.stored()), 10);
+    const left = await writer(b);
+    await b.screenshot({ path: path.join(out, 'other-tab-after.png') });
+    await a.close();
+    await b.close();
+    const next = await tab();
+    await open(next, base, '');
+    const stored = await storedSettings(next);
+    check(stored && stored.Level === 2,
+          'a stale second tab rolls nothing back: the next visit finds the level won in the other tab',
+          `${JSON.stringify(stored)}; A was asked: ${asked}; B after: ${left}`);
+    check(asked === 'elsewhere' && left === 'elsewhere',
+          'the tab opened second says the game is open in another tab, and so does the first once it is taken over',
+          `A ${asked}, B ${left}`);
+    check(errors.length === 0, 'no console error in the two tabs', errors.slice(0, 3).join(' | '));
+  } catch (e) {
+    check(false, 'a stale second tab rolls nothing back', e.message);
+  } finally {
+    await context.close();
+  }
+}
+
 // The sound under the browser's own autoplay policy: a page may play only once it has had a user activation
 // (the end of a tap, a click, a key), and a touch's start is none. Each case opens the page in a browser
 // context of its own (an activation on an earlier page of the origin would carry over) and reads it through
@@ -510,6 +579,7 @@ async function main() {
   } catch (e) {
     check(false, 'a start-up error shows its reason in place of the loading bar', e.message);
   }
+  await aStaleTabRollsNothingBack(browser, base);
   await loadingBarCountsEveryFile(browser, base);
   await aClickGivesTheCanvasTheKeys(browser, base);
   await aLostContextComesBack(browser, base);
