@@ -2,6 +2,98 @@
 // IndexedDB: it is read in before main starts, and every write into it (a file closed after writing, a
 // rename, a removal) is saved back once the frame that made it is over, so that progress and coins survive a
 // reload of the page. One save at a time; writes during a save are saved right after it.
+// One writer of the stored progress: only the tab that holds the page's Web Lock stores anything of /data,
+// so that a second tab, left open on older progress, never writes it back over what the first has won. The
+// game asks here (DataLock): held() while this tab keeps the progress; claim() from a tab that does not asks
+// the tab that does to hand it over (PLAY HERE). That tab stops storing at once (the game shows "Botyard is open
+// in another tab"), stores what it has left to store, and lets go; this one then reads the stored folder in
+// again and, the next time the game claims it, keeps it. A tab that does not answer in 3 s (frozen in the
+// background) has the lock taken from it. A run on a throwaway folder (?autoplay, ?level) stores nothing and
+// takes no lock. Without Web Locks (browsers before 2022) a tab cannot know of another: it stores as it always
+// has, the last writer winning, rather than keep no progress at all.
+Module['botyardWriter'] = (function () {
+  var name = 'botyard-progress', folder = '/data';
+  var info = (window.botyard = window.botyard || {});
+  // 'held' keeps the progress; 'handing' stores its last writes and lets go; 'elsewhere' another tab has it;
+  // 'asking' waits for it; 'arriving' reads the stored folder in; 'arrived' waits for the game to take it.
+  var state = 'held', letGo = null, channel = null, waiting = null, flush = null;
+  function set(s) { state = info.writer = s; }
+  var locks = typeof navigator !== 'undefined' && navigator.locks;
+  var own = (Module['arguments'] || []).indexOf('--data-dir') < 0;
+  if (!locks || !own) {
+    info.writer = locks ? 'throwaway' : 'unlocked';
+    if (!locks) console.warn('botyard: this browser has no Web Locks: a second tab of the game could store over this one');
+    return { guards: function () { return false; }, held: function () { return true; }, claim: function () { return true; },
+             start: function (ready) { ready(); }, stores: function () { return true; }, setFlush: function () {} };
+  }
+  function hold(granted) {
+    return function (lock) {
+      if (!lock) return granted(false);
+      granted(true);
+      return new Promise(function (resolve) { letGo = resolve; });
+    };
+  }
+  // The lock taken from this tab (a steal) or never had: nothing more is stored from here.
+  function lost() {
+    letGo = null;
+    if (state === 'held' || state === 'handing') set('elsewhere');
+  }
+  function arrived(granted) {
+    if (!granted) return;
+    set('arriving');
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('botyard: the stored progress could not be read (' + err + ')');
+      set('arrived');
+    });
+  }
+  function listen() {
+    if (typeof BroadcastChannel === 'undefined') return;
+    channel = new BroadcastChannel(name);
+    channel.onmessage = function (e) {
+      if (!e.data || e.data.ask !== true || state !== 'held') return;
+      set('handing');
+      flush(function () {
+        set('elsewhere');
+        if (letGo) letGo();
+        letGo = null;
+      });
+    };
+  }
+  return {
+    guards: function (path) { return path === folder || path.indexOf(folder + '/') === 0; },
+    held: function () { return state === 'held'; },
+    // Whether a write of this tab is stored: its own, or the last ones of a tab handing over.
+    stores: function () { return state === 'held' || state === 'handing'; },
+    // How the page stores what is left to store (pre.js's save), then calls back.
+    setFlush: function (f) { flush = f; },
+    claim: function () {
+      if (state === 'arrived') set('held');
+      if (state === 'held') return true;
+      if (state !== 'elsewhere') return false;
+      set('asking');
+      var gave = new AbortController();
+      // Given up while asking (the steal below takes over); taken away later like any lock.
+      locks.request(name, { signal: gave.signal }, hold(arrived)).catch(function () { if (state !== 'asking') lost(); });
+      if (channel) channel.postMessage({ ask: true });
+      clearTimeout(waiting);
+      waiting = setTimeout(function () {
+        if (state !== 'asking') return;
+        gave.abort();
+        locks.request(name, { steal: true }, hold(arrived)).catch(lost);
+      }, 3000);
+      return false;
+    },
+    // Before the program starts: this tab keeps the progress when no other tab has it.
+    start: function (ready) {
+      listen();
+      locks.request(name, { ifAvailable: true }, hold(function (granted) {
+        set(granted ? 'held' : 'elsewhere');
+        ready();
+      })).catch(lost);
+    },
+  };
+})();
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var folder = '/data';
@@ -10,9 +102,11 @@ Module['preRun'].push(function () {
   var state = (window.botyard = window.botyard || {});
   state.saves = 0;
   var dirty = false, saving = false;
+  var writer = Module['botyardWriter'];
   function save() {
     if (saving || !dirty) return;
     dirty = false;
+    if (!writer.stores()) return;  // another tab keeps the progress
     saving = true;
     FS.syncfs(false, function (err) {
       saving = false;
@@ -35,6 +129,14 @@ Module['preRun'].push(function () {
   });
   // Whether the game is done with its writes: the test waits on it before reloading the page.
   state.stored = function () { return !dirty && !saving; };
+  // A tab handing the progress over stores what it has left first.
+  writer.setFlush(function (done) {
+    (function wait() {
+      if (dirty) save();
+      if (saving || dirty) setTimeout(wait, 20);
+      else done();
+    })();
+  });
 
   // Watched from when the stored folder has been read in (which writes it) on.
   function watchWrites() {
@@ -57,11 +159,14 @@ Module['preRun'].push(function () {
     };
   }
 
+  // The lock first: the folder is read in once it is known whether this tab keeps it.
   addRunDependency('botyard-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('botyard: the stored progress could not be read (' + err + '); starting afresh');
-    watchWrites();
-    removeRunDependency('botyard-data');
+  writer.start(function () {
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('botyard: the stored progress could not be read (' + err + '); starting afresh');
+      watchWrites();
+      removeRunDependency('botyard-data');
+    });
   });
 });
 
