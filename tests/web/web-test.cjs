@@ -1,10 +1,10 @@
 // The browser build in headless chromium on a phone's screen (390x844 CSS pixels at 3x, touch): the page
 // loads with no console error (also from a shared link's unknown parameters), the loading scene gives way to
 // the home panel, a tap on PLAY starts the level, a finger's drag and release throws the hook, what the game
-// stores is there after a reload, and hostile links (a trace over the settings, a headless run on the stored
-// progress, the autoplayer) leave the stored progress alone. On a desktop's screen: the loading bar counts
-// every file, a click gives the canvas the keys, a lost WebGL context comes back. Prints the page's figures
-// (first frame, frame work, frame interval) and writes screenshots.
+// stores is there after a reload, hostile links (a trace over the settings, a headless run on the stored
+// progress, the autoplayer) leave the stored progress alone, and a stale second tab rolls nothing back. On a
+// desktop's screen: the loading bar counts every file, a click gives the canvas the keys, a lost WebGL context
+// comes back. Prints the page's figures (first frame, frame work, frame interval) and writes screenshots.
 //
 //   node tests/web/web-test.cjs SITE_DIR OUT_DIR     (puppeteer-core from build/web-test/node_modules)
 //
