@@ -244,14 +244,21 @@ async function aLostContextComesBack(browser, base) {
 // Two tabs of one player (one browser context, one stored folder). B opens at level 1; A opens next, plays
 // (where the game is kept by B, A says so and takes it over with PLAY HERE) and wins a level (N: the next
 // level, stored); then B, left open on its stale level 1, changes a setting, which writes its whole settings.
-// The next visit finds A's progress: a second tab never rolls it back.
+// The next visit finds A's progress: a second tab never rolls it back. With Web Locks the tab opened first
+// keeps the game until PLAY HERE; in a browser without them the tab opened last takes it (a claim in
+// localStorage).
 const playHere = () => [phone.width * 0.5, phone.height * 0.5 + 180 * phone.width / 1080];
-async function aStaleTabRollsNothingBack(browser, base) {
+const tabCases = [
+  { what: 'with Web Locks', locks: true, opened: 'elsewhere' },
+  { what: 'without Web Locks', locks: false, opened: 'held' },
+];
+async function aStaleTabRollsNothingBack(browser, base, tabCase) {
   const context = await browser.createBrowserContext();
   const errors = [];
   const tab = async () => {
     const page = await context.newPage();
     await page.emulate({ viewport: phone, userAgent: phoneAgent });
+    if (!tabCase.locks) await page.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     return page;
@@ -270,7 +277,7 @@ async function aStaleTabRollsNothingBack(browser, base) {
     await home(a);
     const asked = await writer(a);
     if (asked === 'elsewhere') {
-      await a.screenshot({ path: path.join(out, 'other-tab.png') });
+      await a.screenshot({ path: path.join(out, tabCase.locks ? 'other-tab.png' : 'other-tab-no-locks.png') });
       const scenes = (await trace(a)).filter((l) => l.kind === 'scene').length;
       await a.touchscreen.tap(...playHere());
       await waitFor('A to take the game over', async () => (await writer(a)) === 'held' &&
@@ -290,21 +297,20 @@ async function aStaleTabRollsNothingBack(browser, base) {
     await sleep(1000);
     await waitFor('B done storing', () => b.evaluate(() => window.botyard.stored()), 10);
     const left = await writer(b);
-    await b.screenshot({ path: path.join(out, 'other-tab-after.png') });
+    await b.screenshot({ path: path.join(out, tabCase.locks ? 'other-tab-after.png' : 'other-tab-after-no-locks.png') });
     await a.close();
     await b.close();
     const next = await tab();
     await open(next, base, '');
     const stored = await storedSettings(next);
     check(stored && stored.Level === 2,
-          'a stale second tab rolls nothing back: the next visit finds the level won in the other tab',
+          `${tabCase.what}, a stale second tab rolls nothing back: the next visit finds the level won in the other tab`,
           `${JSON.stringify(stored)}; A was asked: ${asked}; B after: ${left}`);
-    check(asked === 'elsewhere' && left === 'elsewhere',
-          'the tab opened second says the game is open in another tab, and so does the first once it is taken over',
-          `A ${asked}, B ${left}`);
-    check(errors.length === 0, 'no console error in the two tabs', errors.slice(0, 3).join(' | '));
+    check(asked === tabCase.opened && left === 'elsewhere',
+          `${tabCase.what}, the tab left without the game says it is open in another tab`, `A ${asked}, B ${left}`);
+    check(errors.length === 0, `${tabCase.what}, no console error in the two tabs`, errors.slice(0, 3).join(' | '));
   } catch (e) {
-    check(false, 'a stale second tab rolls nothing back', e.message);
+    check(false, `${tabCase.what}, a stale second tab rolls nothing back`, e.message);
   } finally {
     await context.close();
   }
@@ -579,7 +585,7 @@ async function main() {
   } catch (e) {
     check(false, 'a start-up error shows its reason in place of the loading bar', e.message);
   }
-  await aStaleTabRollsNothingBack(browser, base);
+  for (const tabCase of tabCases) await aStaleTabRollsNothingBack(browser, base, tabCase);
   await loadingBarCountsEveryFile(browser, base);
   await aClickGivesTheCanvasTheKeys(browser, base);
   await aLostContextComesBack(browser, base);
