@@ -51,12 +51,37 @@ constexpr std::uintmax_t kMaxFileSize = 1 << 20;
 }  // namespace
 
 void Settings::Open(const std::string& folder) {
-  values_.clear();
-  keepFile_ = false;
   path_ = folder.empty() ? std::string() : folder + "/settings.json";
-  if (path_.empty()) return;
+  if (path_.empty()) {
+    values_.clear();
+    keepFile_ = false;
+    lock_.Release();
+    return;
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
+  std::string why;
+  if (!lock_.TryHold(folder, &why))
+    Log::Info("settings: " + why + ": this copy stores no progress unless it takes over");
+  else if (!why.empty())
+    Log::Info("settings: " + why + ": a second copy of the game on this folder could write over this one");
+  Read();
+}
+
+bool Settings::TakeOver() {
+  if (path_.empty()) return true;
+  if (lock_.Held()) return true;
+  const std::string folder = fs::path(path_).parent_path().string();
+  if (!lock_.TakeOver()) return false;
+  Log::Info("settings: " + folder + " taken over: its progress read again");
+  Read();
+  return true;
+}
+
+void Settings::Read() {
+  values_.clear();
+  keepFile_ = false;
+  std::error_code ec;
   RemoveStaleTemporaries(path_);
   if (!fs::exists(fs::symlink_status(path_, ec)) && !fs::exists(path_, ec)) return;
 
@@ -127,6 +152,11 @@ void Settings::Open(const std::string& folder) {
     values_ = std::move(read);
     return;
   }
+  // The copy that keeps the folder deals with its file: this one plays on the defaults.
+  if (!lock_.Held()) {
+    Log::Error("settings: " + path_ + ": " + problem + "; using defaults");
+    return;
+  }
   // A broken file is kept for a look and replaced: the game then writes a fresh one.
   std::string aside = path_ + ".bad";
   for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".bad-" + std::to_string(n);
@@ -139,6 +169,7 @@ void Settings::Open(const std::string& folder) {
 }
 
 void Settings::Close() {
+  lock_.Release();
   values_.clear();
   savePending_ = false;
   keepFile_ = false;
@@ -146,7 +177,7 @@ void Settings::Close() {
 }
 
 void Settings::Save() {
-  if (path_.empty() || keepFile_) return;
+  if (path_.empty() || keepFile_ || !lock_.Held()) return;
   if (batchDepth_ > 0) {
     savePending_ = true;
     return;

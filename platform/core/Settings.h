@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "platform/core/DataLock.h"
+
 namespace botyard {
 
 class Settings {
@@ -29,17 +31,28 @@ class Settings {
   // moved aside to settings.json.bad (or .bad-N) and replaced by defaults. One that is not a regular file,
   // is larger than 1 MiB or cannot be opened or read is reported and left as it is: this run uses the
   // defaults and writes nothing over it.
+  // Only the copy of the game that holds the folder's lock (DataLock) writes: another one on the same folder
+  // (a second window, a second tab) reads the file, plays on the values in memory and stores nothing, so it
+  // never puts older progress back over what the first has won.
   static void Open(const std::string& dataFolder);
+  // Whether another copy of the game keeps this folder's progress, so that this one stores nothing.
+  static bool KeptElsewhere() { return !path_.empty() && !lock_.Held(); }
+  // Takes the folder over from the copy that keeps it: true once this one holds its lock, with the values
+  // read again from the file (the caller starts over from them: a scene reload). In the browser the other tab
+  // hands it over between frames: asked again each frame until it is true.
+  static bool TakeOver();
   static void Close();
   static const std::map<std::string, int32_t>& All() { return values_; }
 
  private:
   static void Save();
+  static void Read();
   static inline std::map<std::string, int32_t> values_;
   static inline std::string path_;
   static inline bool keepFile_ = false;  // the file could not be read: leave it as it is
   static inline int batchDepth_ = 0;
   static inline bool savePending_ = false;  // changed inside a batch, written when it ends
+  static inline DataLock lock_;
 };
 
 }  // namespace botyard

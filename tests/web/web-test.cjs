@@ -1,10 +1,10 @@
 // The browser build in headless chromium on a phone's screen (390x844 CSS pixels at 3x, touch): the page
 // loads with no console error (also from a shared link's unknown parameters), the loading scene gives way to
 // the home panel, a tap on PLAY starts the level, a finger's drag and release throws the hook, what the game
-// stores is there after a reload, and hostile links (a trace over the settings, a headless run on the stored
-// progress, the autoplayer) leave the stored progress alone. On a desktop's screen: the loading bar counts
-// every file, a click gives the canvas the keys, a lost WebGL context comes back. Prints the page's figures
-// (first frame, frame work, frame interval) and writes screenshots.
+// stores is there after a reload, hostile links (a trace over the settings, a headless run on the stored
+// progress, the autoplayer) leave the stored progress alone, and a stale second tab rolls nothing back. On a
+// desktop's screen: the loading bar counts every file, a click gives the canvas the keys, a lost WebGL context
+// comes back. Prints the page's figures (first frame, frame work, frame interval) and writes screenshots.
 //
 //   node tests/web/web-test.cjs SITE_DIR OUT_DIR     (puppeteer-core from build/web-test/node_modules)
 //
@@ -236,6 +236,81 @@ async function aLostContextComesBack(browser, base) {
           errors.slice(0, 3).join(' | '));
   } catch (e) {
     check(false, 'a lost WebGL context comes back', e.message);
+  } finally {
+    await context.close();
+  }
+}
+
+// Two tabs of one player (one browser context, one stored folder). B opens at level 1; A opens next, plays
+// (where the game is kept by B, A says so and takes it over with PLAY HERE) and wins a level (N: the next
+// level, stored); then B, left open on its stale level 1, changes a setting, which writes its whole settings.
+// The next visit finds A's progress: a second tab never rolls it back. With Web Locks the tab opened first
+// keeps the game until PLAY HERE; in a browser without them the tab opened last takes it (a claim in
+// localStorage).
+const playHere = () => [phone.width * 0.5, phone.height * 0.5 + 180 * phone.width / 1080];
+const tabCases = [
+  { what: 'with Web Locks', locks: true, opened: 'elsewhere' },
+  { what: 'without Web Locks', locks: false, opened: 'held' },
+];
+async function aStaleTabRollsNothingBack(browser, base, tabCase) {
+  const context = await browser.createBrowserContext();
+  const errors = [];
+  const tab = async () => {
+    const page = await context.newPage();
+    await page.emulate({ viewport: phone, userAgent: phoneAgent });
+    if (!tabCase.locks) await page.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    return page;
+  };
+  const home = async (page) => {
+    await waitFor('the home panel', async () => watched(await trace(page), 'GameManager.gameState', 'Start'), 60);
+    await sleep(1500);  // the home panel's entrance
+  };
+  const writer = (page) => page.evaluate(() => window.botyard.writer || 'none');
+  try {
+    const b = await tab();
+    await open(b, base, '');
+    await home(b);
+    const a = await tab();
+    await open(a, base, '');
+    await home(a);
+    const asked = await writer(a);
+    if (asked === 'elsewhere') {
+      await a.screenshot({ path: path.join(out, tabCase.locks ? 'other-tab.png' : 'other-tab-no-locks.png') });
+      const scenes = (await trace(a)).filter((l) => l.kind === 'scene').length;
+      await a.touchscreen.tap(...playHere());
+      await waitFor('A to take the game over', async () => (await writer(a)) === 'held' &&
+        (await trace(a)).filter((l) => l.kind === 'scene').length > scenes, 15);
+      await sleep(1500);
+    }
+    await a.focus('#canvas');
+    await a.keyboard.press('KeyN');
+    await waitFor('A\'s next level stored', async () =>
+      (await trace(a)).some((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2), 10);
+    await waitFor('A\'s progress stored', () => a.evaluate(() => window.botyard.stored()), 10);
+    // B: SETTINGS on its home panel, then the sound's toggle.
+    await b.bringToFront();
+    await b.touchscreen.tap(phone.width * 0.5 + 170 * phone.width / 1080, phone.height - 330 * phone.width / 1080);
+    await sleep(1200);
+    await b.touchscreen.tap(phone.width * 0.5 - 215 * phone.width / 1080, phone.height * 0.5 + 298 * phone.width / 1080);
+    await sleep(1000);
+    await waitFor('B done storing', () => b.evaluate(() => window.botyard.stored()), 10);
+    const left = await writer(b);
+    await b.screenshot({ path: path.join(out, tabCase.locks ? 'other-tab-after.png' : 'other-tab-after-no-locks.png') });
+    await a.close();
+    await b.close();
+    const next = await tab();
+    await open(next, base, '');
+    const stored = await storedSettings(next);
+    check(stored && stored.Level === 2,
+          `${tabCase.what}, a stale second tab rolls nothing back: the next visit finds the level won in the other tab`,
+          `${JSON.stringify(stored)}; A was asked: ${asked}; B after: ${left}`);
+    check(asked === tabCase.opened && left === 'elsewhere',
+          `${tabCase.what}, the tab left without the game says it is open in another tab`, `A ${asked}, B ${left}`);
+    check(errors.length === 0, `${tabCase.what}, no console error in the two tabs`, errors.slice(0, 3).join(' | '));
+  } catch (e) {
+    check(false, `${tabCase.what}, a stale second tab rolls nothing back`, e.message);
   } finally {
     await context.close();
   }
@@ -510,6 +585,7 @@ async function main() {
   } catch (e) {
     check(false, 'a start-up error shows its reason in place of the loading bar', e.message);
   }
+  for (const tabCase of tabCases) await aStaleTabRollsNothingBack(browser, base, tabCase);
   await loadingBarCountsEveryFile(browser, base);
   await aClickGivesTheCanvasTheKeys(browser, base);
   await aLostContextComesBack(browser, base);

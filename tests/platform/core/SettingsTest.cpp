@@ -13,6 +13,7 @@
 
 #include "platform/core/Settings.h"
 #include "tests/platform/core/EngineFixture.h"
+#include "tests/support/OtherCopy.h"
 
 namespace botyard::test {
 namespace {
@@ -61,7 +62,9 @@ TEST_F(SettingsTest, EveryChangeIsOnDiskAtOnceAsOneJsonObjectWithNoTemporaryLeft
   Settings::SetInt("LevelUp", 1);
   EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"LevelUp", 1}, {"Session", 3}}));
   for (auto& e : fs::directory_iterator(folder))
-    EXPECT_EQ(e.path().filename(), "settings.json") << "a temporary file is left";
+    if (e.path().filename() != DataLock::kFileName) {
+      EXPECT_EQ(e.path().filename(), "settings.json") << "a temporary file is left";
+    }
 }
 
 TEST_F(SettingsTest, AnUnreadableFileIsReportedMovedAsideAndReplacedByDefaults) {
@@ -127,7 +130,8 @@ TEST_F(SettingsTest, AnOddFileIsReportedAndLeftUntouchedAndNothingIsWrittenOverI
     EXPECT_EQ(fs::symlink_status(file).type(), type);
     EXPECT_FALSE(fs::exists(folder / "settings.json.bad"));
     size_t entries = 0;
-    for (auto& e : fs::directory_iterator(folder)) entries += e.path().filename() != "settings.json";
+    for (auto& e : fs::directory_iterator(folder))
+      entries += e.path().filename() != "settings.json" && e.path().filename() != DataLock::kFileName;
     EXPECT_EQ(entries, 0u) << "no temporary or moved-aside file";
   }
 }
@@ -149,6 +153,42 @@ TEST_F(SettingsTest, WritesFromTwoProcessesNeverLeaveAPartialFile) {
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(nlohmann::json::parse(FileText()).is_object());
+}
+
+// A second copy of the game on one folder, open on older progress, never writes it back over what the first
+// copy stores: it plays on the values in memory and stores nothing until it takes the folder over, which it
+// can once the first is gone (killed here), reading the first one's progress again.
+TEST_F(SettingsTest, ASecondCopyOnTheFolderNeverWritesOverTheFirst) {
+  const std::string data = folder.string();
+  OtherCopy first([&] {
+    Settings::Open(data);
+    Settings::SetInt("Level", 2);
+    Settings::SetInt("Coin", 16);
+  });
+  ASSERT_TRUE(first.Ready());
+  const std::string won = FileText();
+  auto engine = Start();
+  EXPECT_TRUE(Settings::KeptElsewhere());
+  EXPECT_EQ(Settings::GetInt("Level", 1), 2) << "the stored progress is read";
+  EXPECT_THAT(log.Infos(), ::testing::Contains(::testing::HasSubstr("process " + std::to_string(first.Pid()))))
+      << "says who keeps it";
+  // Stale values, as a copy opened before the first won its level would have them.
+  Settings::SetInt("Level", 1);
+  Settings::SetInt("Coin", 10);
+  { Settings::Batch batch; Settings::SetInt("SoundOn", 0); }
+  Settings::DeleteKey("Coin");
+  EXPECT_EQ(FileText(), won);
+  EXPECT_FALSE(Settings::TakeOver()) << "the first copy still runs";
+  EXPECT_EQ(FileText(), won);
+
+  first.Kill();
+  ASSERT_TRUE(Settings::TakeOver());
+  EXPECT_FALSE(Settings::KeptElsewhere());
+  EXPECT_EQ(Settings::GetInt("Level", 1), 2) << "read again, not this copy's stale level";
+  EXPECT_EQ(Settings::GetInt("Coin", 0), 16);
+  Settings::SetInt("SoundOn", 0);
+  EXPECT_EQ(nlohmann::json::parse(FileText()), nlohmann::json({{"Level", 2}, {"Coin", 16}, {"SoundOn", 0}}));
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 // Coins paid and what they bought are one change: a batch writes the file once, when it ends, and a kill

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/DataLock.h"
 #include "platform/core/Input.h"
 #include "platform/core/Settings.h"
 #include "platform/sdl/TextMeasure.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/UiDrawOrder.h"
 #include "platform/ui/UiText.h"
 #include "tests/support/Harness.h"
+#include "tests/support/OtherCopy.h"
 
 namespace botyard {
 namespace {
@@ -156,6 +158,31 @@ TEST_P(ShippedTextSizeTest, EveryPanelsTextsReadAndFitTheirCards) {
     }
   }
   std::cout << "smallest text at " << GetParam().w << "x" << GetParam().h << ": " << smallest << " px\n";
+  std::string all;
+  for (const std::string& p : problems) all += "\n  " + p;
+  EXPECT_TRUE(problems.empty()) << problems.size() << " texts:" << all;
+}
+
+// The screen of a game another copy keeps (a child holding the data folder's lock), over everything.
+TEST_P(ShippedTextSizeTest, TheOtherTabScreensTextsReadAndFitItsCard) {
+  ASSERT_TRUE(font.HasFont());
+  const test::TestFolder data("textsize");
+  test::OtherCopy other([dir = data.Path().string()] {
+    auto* lock = new DataLock;  // held for as long as the child lives
+    if (!lock->TryHold(dir)) ::_exit(1);
+  });
+  ASSERT_TRUE(other.Ready());
+  Screen::width = GetParam().w;
+  Screen::height = GetParam().h;
+  StartEngine();
+  Settings::Open(data.Path().string());
+  LoadScene("game");
+  Frames(30);
+  SceneObject* screen = At("OpenElsewhere/Screen");
+  ASSERT_TRUE(screen && screen->activeInHierarchy());
+  std::vector<std::string> problems;
+  float smallest = 1e9f;
+  CheckTexts(screen, problems, smallest);
   std::string all;
   for (const std::string& p : problems) all += "\n  " + p;
   EXPECT_TRUE(problems.empty()) << problems.size() << " texts:" << all;

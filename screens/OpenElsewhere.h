@@ -1,0 +1,37 @@
+#pragma once
+// One copy of the game keeps the player's progress: where another copy has it (a second tab, a second window
+// on one data folder), this one shows `screen` over everything, "Botyard is open in another tab", and stores
+// nothing. PLAY HERE takes the game over: the other copy stops storing and shows the same screen, this one
+// reads the stored progress again and goes on from it (the scene reloaded). A level in play when the game is
+// taken away pauses behind the screen.
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+
+namespace botyard {
+
+class UiText;
+
+class OpenElsewhere : public Component {
+ public:
+  Ref<SceneObject> screen;  // the cover, shown exactly while another copy keeps the progress
+  Ref<UiText> title;
+  Ref<UiText> line;
+  // On the desktop the other copy is a window (and it gives the game up only when it ends).
+  std::string windowTitle = "Botyard is open in another window";
+  std::string waitingLine = "Taking the game over\u2026";
+  std::string windowWaitingLine = "Close it there and the game goes on here";
+  bool waiting = false;  // PLAY HERE pressed, the game not here yet
+
+  void OnEnable() override;
+  void Update() override;
+
+  // PLAY HERE.
+  void PlayHere();
+
+ private:
+  void Follow();
+};
+
+}  // namespace botyard
