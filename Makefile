@@ -4,7 +4,7 @@
 #   make package                             build/release/botyard-VERSION-*.tar.gz (and a .deb on Debian)
 #   CONFIGURE="-DBOTYARD_WERROR=ON"          extra CMake options for every desktop configure (CI sets this one)
 .PHONY: all bootstrap build play test bench asan fuzz fuzz-long levels-report levels-bake crash-test monkey install package clang \
-        clean web serve-web web-test
+        clean web serve-web web-test web-figures
 
 PREFIX ?= /usr/local
 
@@ -112,6 +112,11 @@ serve-web: web
 # figures go to build/web-test/shots.
 web-test: web
 	bash scripts/web-test
+
+# The figures of docs/web/README.md: the site's sizes (raw, gzip, brotli) and its first frame on an emulated
+# 9 Mbit/s link with 150 ms round trips, cold and warm (median of 5).
+web-figures: web
+	bash scripts/web-test --figures
 
 clean:
 	rm -rf build

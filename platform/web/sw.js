@@ -15,6 +15,8 @@ self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
     // From the server, not from the browser's HTTP cache: the page of a new build may be stale there.
     .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+    // A build that could not be kept whole leaves nothing behind (its next try starts afresh).
+    .catch((e) => caches.delete(CACHE).then(() => { throw e; }))
     .then(() => self.skipWaiting()));
 });
 
