@@ -452,6 +452,8 @@ async function main() {
       return lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2) && lines;
     }, 180).catch(() => null);
     check(won, 'the first level is won in the page');
+    const kept = await page.evaluate(() => ({ told: window.botyard.progressStored, asked: !!window.botyard.persistAsked }));
+    check(kept.told > 0 && !kept.asked, 'a win on throwaway progress asks for no persistent storage', JSON.stringify(kept));
     const hapticLines = won ? won.filter((l) => l.kind === 'haptic').length : 0;
     const vibrations = await page.evaluate(() => window.vibrations.length);
     check(hapticLines > 0 && vibrations === hapticLines, 'every haptic impulse of the game vibrates',
