@@ -2,8 +2,8 @@
 // of this build and every file of it (the page as "./", the manifest, the hashed program, content and icons).
 //
 // A build is kept whole, in a cache of its own named after its hash: a new worker is installed only once
-// every file of its build is in its cache (addAll keeps none of them if one fails, and the old worker
-// stays), and then takes over; on taking over it drops the caches of other builds. The page is answered from
+// every file of its build is in its cache (if one fails, its cache is dropped and the old worker stays),
+// and then takes over; on taking over it drops the caches of other builds. The page is answered from
 // the cache of the build that controls it and names only that build's files, so a page never runs the
 // program of one build with the content of another. Anything else (an old build's file, a file of no build)
 // goes to the network as it would without a worker.
