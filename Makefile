@@ -4,7 +4,7 @@
 #   make package                             build/release/botyard-VERSION-*.tar.gz (and a .deb on Debian)
 #   CONFIGURE="-DBOTYARD_WERROR=ON"          extra CMake options for every desktop configure (CI sets this one)
 .PHONY: all bootstrap build play test bench asan fuzz fuzz-long levels-report levels-bake crash-test monkey install package clang \
-        clean web serve-web web-test
+        clean web serve-web web-test web-figures
 
 PREFIX ?= /usr/local
 
@@ -85,23 +85,31 @@ fuzz: bootstrap
 fuzz-long: bootstrap
 	bash scripts/fuzz-long
 
-# The browser build (see platform/web/README.md): build/web/ holds the page, botyard.js, botyard.wasm and the
-# packed content. The libraries are built once from Debian's sources into build/web-deps.
+# The browser build (see platform/web/README.md): build/web/ holds the site (the page, its manifest and service
+# worker, the program, its JavaScript, the packed content and the icons under hashed names, each with .br and
+# .gz). The libraries are built once from Debian's sources into build/web-deps; the desktop game draws the icons.
 web:
 	bash scripts/bootstrap --web
 	bash scripts/web-deps
+	cmake --preset release $(CONFIGURE) >/dev/null
+	cmake --build --preset release --target botyard
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S platform/web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build build/web-cmake -j 8
 
-# Serves build/web on http://localhost:8080; HOST=0.0.0.0 opens it to the local network (a phone on the same
-# Wi-Fi), PORT=N picks another port.
+# Serves build/web on http://localhost:8080 as a host should (scripts/serve-web: precompressed files,
+# cache headers); HOST=0.0.0.0 opens it to the local network (a phone on the same Wi-Fi), PORT=N picks another port.
 serve-web: web
-	bash scripts/serve-web $(if $(HOST),--host $(HOST)) $(if $(PORT),--port $(PORT))
+	python3 scripts/serve-web $(if $(HOST),--host $(HOST)) $(if $(PORT),--port $(PORT))
 
 # The page in headless chromium with a phone's screen and touch (tests/web/README.md); its screenshots and
 # figures go to build/web-test/shots.
 web-test: web
 	bash scripts/web-test
+
+# The figures of docs/web/README.md: the site's sizes (raw, gzip, brotli) and its first frame on an emulated
+# 9 Mbit/s link with 150 ms round trips, cold and warm (median of 5).
+web-figures: web
+	bash scripts/web-test --figures
 
 clean:
 	rm -rf build

@@ -6,6 +6,7 @@
 #include "flow/NextLoad.h"
 #include "platform/core/Application.h"
 #include "platform/core/Content.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -100,6 +101,7 @@ void LevelManager::SaveLevel() {
   }
   Settings::SetInt(kSessionKey, Next(GetSession()));
   Settings::SetInt(kLevelUpKey, 1);
+  DataFolder::ProgressStored();
 }
 
 int LevelManager::RegularIndex(int index) const {

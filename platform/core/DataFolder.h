@@ -2,6 +2,7 @@
 // The persistent data folder (no trailing separator) and a throwaway one for runs that must not keep anything.
 // The engine does not choose the player's folder: the front end finds it (SDL_GetPrefPath on the desktop) and
 // the app sets it here.
+#include <functional>
 #include <string>
 
 namespace botyard {
@@ -15,8 +16,17 @@ class DataFolder {
   // No data folder: nothing that needs one writes anything.
   static void Clear() { path_.clear(); }
 
+  // A won level has been stored: from now on the folder holds progress worth keeping. The front end may pass
+  // that on (the browser's page then asks for persistent storage, which the browser does not clear when it
+  // runs short of space); nobody listens by default. An empty listener stops listening.
+  static void SetProgressListener(std::function<void()> listener) { progressListener_ = std::move(listener); }
+  static void ProgressStored() {
+    if (progressListener_) progressListener_();
+  }
+
  private:
   static inline std::string path_;
+  static inline std::function<void()> progressListener_;
 };
 
 // A new, empty folder under the system's temporary folder, named after the process, removed with everything in

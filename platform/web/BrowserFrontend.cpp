@@ -12,6 +12,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Content.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -53,6 +54,13 @@ EM_JS(void, BotyardContextEvent, (int restored), {
   var b = (window.botyard = window.botyard || {});
   var key = restored ? 'contextRestores' : 'contextLosses';
   b[key] = (b[key] || 0) + 1;
+});
+
+// A won level is stored: the page asks the browser to keep the stored folder (window.botyard.keepProgress).
+EM_JS(void, BotyardProgressStored, (), {
+  var b = window.botyard || {};
+  b.progressStored = (b.progressStored || 0) + 1;
+  if (b.keepProgress) b.keepProgress();
 });
 
 // The extensions emscripten's GL layer turned on belong to the context as it was before the loss.
@@ -200,6 +208,7 @@ int RunInBrowser(Engine& engine, const WindowRun& run) {
     return 2;
   }
   Haptics::SetBackend(&loop->haptics);
+  DataFolder::SetProgressListener([] { BotyardProgressStored(); });
   // Web Audio starts suspended; the page resumes it on the first tap, click or key (pre.js).
   loop->mixer = std::make_unique<MixerSound>(engine.GetContent().Folder());
   if (loop->mixer->Open()) Sound::SetBackend(loop->mixer.get());

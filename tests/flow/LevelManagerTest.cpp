@@ -10,6 +10,7 @@
 
 #include "flow/LevelManager.h"
 #include "platform/core/Content.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/Input.h"
 #include "platform/core/Settings.h"
 #include "tests/flow/GameFixture.h"
@@ -167,6 +168,19 @@ TEST_F(LevelManagerTest, CompletingABonusLevelCountsTheSessionOnly) {
   EXPECT_TRUE(lm->IsLevelUp());
   EXPECT_EQ(lm->GetLevel(), 3);
   EXPECT_EQ(lm->GetLevelIndex(), 2);
+}
+
+// The front end hears of every stored win, once it is stored, for as long as it listens.
+TEST_F(LevelManagerTest, EveryStoredWinIsToldToTheDataFolderAfterItIsStored) {
+  LevelManager* lm = Manager(4, 1, false);
+  Frames(1);
+  std::vector<int> heard;  // the stored level when told
+  DataFolder::SetProgressListener([&] { heard.push_back(Settings::GetInt("Level", 0)); });
+  lm->SaveLevel();
+  lm->SaveLevel();
+  DataFolder::SetProgressListener({});
+  lm->SaveLevel();
+  EXPECT_EQ(heard, (std::vector<int>{2, 3}));
 }
 
 TEST_F(LevelManagerTest, LevelUpStoresOneOrZero) {

@@ -15,6 +15,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const png = require('./png.cjs');
+const installable = require('./installable.cjs');
 
 const site = path.resolve(process.argv[2] || 'build/web');
 const out = path.resolve(process.argv[3] || 'build/web-test/shots');
@@ -25,7 +26,10 @@ const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 
   'Chrome/120.0 Mobile Safari/537.36';
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
+                '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+// The site's files under their hashed names: built('botyard.wasm') is botyard.HASH.wasm.
+const build = JSON.parse(fs.readFileSync(path.join(site, 'build.json'), 'utf8'));
+const built = (name) => build.files[name];
 
 // What the server did, for the cases that look at the download: the files it finished sending, and a file to
 // hold after its first half ({ name: '/botyard.data', release: Promise }, `held` once it is waiting).
@@ -115,13 +119,14 @@ async function desktopPage(browser) {
 async function loadingBarCountsEveryFile(browser, base) {
   const { context, page, errors } = await desktopPage(browser);
   let release;
-  served.stall = { name: '/botyard.data', release: new Promise((r) => { release = r; }), held: false };
+  served.stall = { name: '/' + built('botyard.data'), release: new Promise((r) => { release = r; }), held: false };
   served.finished.clear();
   try {
     await page.goto(`${base}/`, { waitUntil: 'domcontentloaded' });
     await waitFor('the program sent and the content held at its half', () =>
-      served.stall.held && served.finished.has('/botyard.wasm') && served.finished.has('/botyard.js'), 60);
-    const size = (name) => fs.statSync(path.join(site, name)).size;
+      served.stall.held && served.finished.has('/' + built('botyard.wasm')) &&
+      served.finished.has('/' + built('botyard.js')), 60);
+    const size = (name) => fs.statSync(path.join(site, built(name))).size;
     const all = size('botyard.wasm') + size('botyard.js') + size('botyard.data');
     const expected = 100 * (size('botyard.wasm') + size('botyard.js') + (size('botyard.data') >> 1)) / all;
     const bar = () => page.evaluate(() => parseFloat(document.getElementById('download-bar').style.width) || 0);
@@ -522,6 +527,8 @@ async function main() {
       return lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2) && lines;
     }, 180).catch(() => null);
     check(won, 'the first level is won in the page');
+    const kept = await page.evaluate(() => ({ told: window.botyard.progressStored, asked: !!window.botyard.persistAsked }));
+    check(kept.told > 0 && !kept.asked, 'a win on throwaway progress asks for no persistent storage', JSON.stringify(kept));
     const hapticLines = won ? won.filter((l) => l.kind === 'haptic').length : 0;
     const vibrations = await page.evaluate(() => window.vibrations.length);
     check(hapticLines > 0 && vibrations === hapticLines, 'every haptic impulse of the game vibrates',
@@ -586,6 +593,16 @@ async function main() {
     check(false, 'a start-up error shows its reason in place of the loading bar', e.message);
   }
   for (const tabCase of tabCases) await aStaleTabRollsNothingBack(browser, base, tabCase);
+  // Offline and installable, on the site as scripts/serve-web serves it.
+  // A browser of its own, for the cases that need other switches (--app).
+  const launch = (extra) => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), `botyard-web-test-${process.pid}-`));
+    profiles.push(dir);
+    return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: dir, args: args.concat(extra) });
+  };
+  const profiles = [];
+  await installable.run(browser, site, { check, waitFor, trace, watched, sleep, out, phone, phoneAgent, built, site,
+                                         launch });
   await loadingBarCountsEveryFile(browser, base);
   await aClickGivesTheCanvasTheKeys(browser, base);
   await aLostContextComesBack(browser, base);
@@ -593,7 +610,7 @@ async function main() {
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
   await browser.close();
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  for (const dir of [profile, ...profiles]) fs.rmSync(dir, { recursive: true, force: true });
   console.log(`web-test: ${passes} passed, ${failures} failed`);
   return failures === 0 ? 0 : 1;
 }
