@@ -91,6 +91,8 @@ int LevelManager::GenerateRandomIndex() {
 }
 
 void LevelManager::SaveLevel() {
+  // A level replayed for stars was won before: the progression already counts it.
+  if (isReplay) return;
   if (!isBonusLevel) {
     Settings::SetInt(kLevelKey, Next(GetLevel()));
     if (GetLevel() > int(levels.size()))
@@ -155,8 +157,12 @@ void LevelManager::SpawnFirstPlayable(const Template& first, int regularIndex) {
 
 void LevelManager::SpawnLevel() {
   // A level asked for again (the pause panel's RESTART) is played as the one the command line names.
-  const std::string again = NextLoad::Get().TakeLevel();
-  const std::string& named = forcedLevel.empty() ? again : forcedLevel;
+  const NextLoad::Level again = NextLoad::Get().TakeLevel();
+  const std::string& named = forcedLevel.empty() ? again.name : forcedLevel;
+  if (forcedLevel.empty() && again.replay) {
+    isReplay = true;
+    replayNumber = again.number;
+  }
   if (!named.empty()) {
     for (const auto* list : {&levels, &bonusLevels})
       for (size_t i = 0; i < list->size(); ++i)
@@ -173,6 +179,8 @@ void LevelManager::SpawnLevel() {
       return;
     }
     Log::Error("LevelManager: no level named \"" + named + "\"; the progression picks one");
+    isReplay = false;
+    replayNumber = 0;
   }
   if (levels.empty()) return;
   const Template* chosen = nullptr;
@@ -207,11 +215,32 @@ void LevelManager::SpawnLevelNext() {
   if (levels.empty()) return;
   if (SceneObject* old = clonedLevel.Get()) Engine::Destroy(old);
   SaveLevel();
+  isReplay = false;
+  replayNumber = 0;
   // The shortcut always brings a regular level: after a bonus level that is the regular level that was
   // waiting, so the flag follows what is now in the scene instead of drawing a bonus index for `levels`.
   isBonusLevel = false;
   const int index = RegularIndex(FindLevelIndex());
   SpawnFirstPlayable(levels[size_t(index)], index);
+}
+
+int LevelManager::ShownLevel() const { return isReplay && replayNumber > 0 ? replayNumber : GetLevel(); }
+
+void LevelManager::AskAgain() const {
+  if (spawnedName.empty()) return;
+  if (isReplay)
+    NextLoad::Get().AskReplay(spawnedName, replayNumber);
+  else
+    NextLoad::Get().AskLevel(spawnedName);
+}
+
+std::string LevelManager::LevelNameFor(int number) const {
+  if (number < 1) return {};
+  if (number <= int(levels.size())) return levels[size_t(number - 1)].Name();
+  if (numberedLevels.empty()) return {};
+  const std::string name = numberedLevels + std::to_string(number);
+  Engine* engine = Engine::Current();
+  return engine && engine->GetContent().HasTemplate(name) ? name : std::string();
 }
 
 void LevelManager::Start() { SpawnLevel(); }

@@ -45,6 +45,14 @@ class LevelManager : public Component {
   void SpawnLevel();
   void SpawnLevelNext();
   bool IsBonusLevel() const { return isBonusLevel; }
+  // The level in the scene is a won level played again for stars: winning it changes no progress.
+  bool IsReplay() const { return isReplay; }
+  // The number the player sees for the level in the scene: a replayed level's own, else "Level".
+  int ShownLevel() const;
+  // Asks the next load for the level now in the scene again, as what it is (a replay stays a replay).
+  void AskAgain() const;
+  // The template played as regular level `number` (1 …), or "" when that level is a random pick.
+  std::string LevelNameFor(int number) const;
   // The template of the level now in the scene, or "" when none was cloned.
   const std::string& SpawnedName() const { return spawnedName; }
 
@@ -59,6 +67,8 @@ class LevelManager : public Component {
   // `first`, or the regular levels after it in turn when it cannot be played.
   void SpawnFirstPlayable(const Template& first, int regularIndex);
   bool isBonusLevel = false;
+  bool isReplay = false;
+  int replayNumber = 0;
   std::string spawnedName;
 };
 
