@@ -237,10 +237,9 @@ void LevelManager::AskAgain() const {
 std::string LevelManager::LevelNameFor(int number) const {
   if (number < 1) return {};
   if (number <= int(levels.size())) return levels[size_t(number - 1)].Name();
-  if (numberedLevels.empty()) return {};
-  const std::string name = numberedLevels + std::to_string(number);
-  Engine* engine = Engine::Current();
-  return engine && engine->GetContent().HasTemplate(name) ? name : std::string();
+  // Named without asking the content whether it has it: past the baked levels, the answer is the level
+  // generator's, far too slow for every disc of the level map.
+  return numberedLevels.empty() ? std::string() : numberedLevels + std::to_string(number);
 }
 
 void LevelManager::Start() { SpawnLevel(); }

@@ -51,7 +51,8 @@ class LevelManager : public Component {
   int ShownLevel() const;
   // Asks the next load for the level now in the scene again, as what it is (a replay stays a replay).
   void AskAgain() const;
-  // The template played as regular level `number` (1 …), or "" when that level is a random pick.
+  // The template played as regular level `number` (1 …): from `levels`, else `numberedLevels` and the number
+  // (which the content may not have: that level is then a random pick); "" when there is no such name.
   std::string LevelNameFor(int number) const;
   // The template of the level now in the scene, or "" when none was cloned.
   const std::string& SpawnedName() const { return spawnedName; }

@@ -9,6 +9,7 @@
 #include "flow/NextLoad.h"
 #include "flow/StarBook.h"
 #include "flow/Worlds.h"
+#include "platform/core/Content.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -23,8 +24,8 @@ namespace botyard {
 namespace {
 // A press that moves less than this far (canvas units) before it lets go is a tap, not a drag.
 constexpr float kTapTravel = 28.0f;
-// Where the level played next stands when the map opens: a little below the middle, the way ahead in view.
-constexpr float kCurrentAt = 0.42f;
+// Where the level played next stands when the map opens: above the middle, with more of the way behind than ahead in view.
+constexpr float kCurrentAt = 0.6f;
 // Stops per full swing of the path.
 constexpr float kStopsPerSwing = 7.0f;
 constexpr float kTwoPi = 6.2831853f;
@@ -271,7 +272,9 @@ void LevelMap::Choose(int index) {
     PlayCurrent();
     return;
   }
-  if (stop.name.empty()) return;  // a random pick past the end of the levels: nothing to play again
+  // A random pick past the end of the levels has nothing to play again.
+  Engine* engine = Engine::Current();
+  if (stop.name.empty() || !engine || !engine->GetContent().HasTemplate(stop.name)) return;
   NextLoad::Get().AskReplay(stop.name, stop.bonus ? 0 : stop.number);
   PausePanel* pause = PausePanel::Find();
   if (pause && pause->Paused()) {
