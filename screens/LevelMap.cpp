@@ -235,16 +235,20 @@ void LevelMap::Layout() {
   size_t nodes = 0, dots = 0, banners = 0;
   for (int i = first; i <= last; ++i) {
     const Stop stop = StopAt(i);
-    if (SceneObject* o = Pooled(nodes_, nodes++, nodeTemplate, nodeLayer)) {
-      place(o, StopPosition(i));
-      if (MapNode* node = o->GetComponent<MapNode>()) {
-        const auto state = stop.kind == Stop::Kind::Won       ? MapNode::State::Won
-                           : stop.kind == Stop::Kind::Current ? MapNode::State::Current
-                                                              : MapNode::State::Locked;
-        node->Show(state, stop.bonus, stop.bonus ? "B" : std::to_string(stop.number),
-                   stop.kind == Stop::Kind::Won && !stop.name.empty() ? book.Best(stop.name) : 0);
+    // A disc (and a world's name) wholly under a bar is left out; the path runs on beneath the bars.
+    const float y = StopPosition(i).y;
+    const auto clearOfBars = [&](float at, float reach) { return at > barBottom - reach && at < height - barTop + reach; };
+    if (clearOfBars(y, spacing * 0.5f))
+      if (SceneObject* o = Pooled(nodes_, nodes++, nodeTemplate, nodeLayer)) {
+        place(o, StopPosition(i));
+        if (MapNode* node = o->GetComponent<MapNode>()) {
+          const auto state = stop.kind == Stop::Kind::Won       ? MapNode::State::Won
+                             : stop.kind == Stop::Kind::Current ? MapNode::State::Current
+                                                                : MapNode::State::Locked;
+          node->Show(state, stop.bonus, stop.bonus ? "B" : std::to_string(stop.number),
+                     stop.kind == Stop::Kind::Won && !stop.name.empty() ? book.Best(stop.name) : 0);
+        }
       }
-    }
     // The path on to the next stop.
     if (i + 1 < stopCount_)
       for (int d = 1; d <= dotsPerGap; ++d) {
@@ -253,10 +257,11 @@ void LevelMap::Layout() {
           place(o, {CurveX(along), StopY(i) + (StopY(i + 1) - StopY(i)) * (along - float(i)) - scroll});
       }
     // A world begins: its name across the path, halfway down to the stop before.
-    if (!stop.bonus && WorldOf(stop.number).firstLevel == stop.number)
+    const float bannerY = y - (spacing + worldGap) * 0.5f;
+    if (!stop.bonus && WorldOf(stop.number).firstLevel == stop.number && clearOfBars(bannerY, 0.0f))
       if (SceneObject* o = Pooled(banners_, banners++, bannerTemplate, bannerLayer)) {
         const UiRect* r = track.Get();
-        place(o, {r ? r->Size().x * 0.5f : 0.0f, StopPosition(i).y - (spacing + worldGap) * 0.5f});
+        place(o, {r ? r->Size().x * 0.5f : 0.0f, bannerY});
         if (UiText* t = o->GetComponentInChildren<UiText>()) t->text = WorldOf(stop.number).name;
       }
   }
