@@ -37,7 +37,7 @@ class LevelMap : public Component {
   Template bannerTemplate;  // a world's name across the path, with a UiText below it
   Ref<UiText> starsText;    // the stars earned in all
   Ref<UiText> chestText;    // how many more stars give a chest-room visit
-  float spacing = 240.0f;   // canvas units from one level to the next, up the screen
+  float spacing = 250.0f;   // canvas units from one level to the next, up the screen
   float amplitude = 250.0f; // how far the path swings left and right of the centre
   float worldGap = 120.0f;      // more room before the first level of a world, for its name
   float bottomMargin = 470.0f;  // room below the first level (the close control)
