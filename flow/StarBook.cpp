@@ -44,12 +44,9 @@ bool StarBook::MergeFromDisk(Book& into, bool moveAsideWhenBroken) {
     return false;
   }
   const auto j = nlohmann::json::parse(file.text, nullptr, false);
-  const nlohmann::json* stars = nullptr;
-  if (!j.is_discarded() && j.is_object()) {
-    auto it = j.find("stars");
-    if (it == j.end() || it->is_object()) stars = it == j.end() ? &j /* no entries */ : &*it;
-  }
-  if (!stars) {
+  const bool usable =
+      !j.is_discarded() && j.is_object() && (!j.contains("stars") || j.at("stars").is_object());
+  if (!usable) {
     if (!moveAsideWhenBroken) return true;  // written by someone else meanwhile: ours replaces it
     std::string error;
     const std::string aside = MoveAside(path_, &error);
@@ -58,7 +55,7 @@ bool StarBook::MergeFromDisk(Book& into, bool moveAsideWhenBroken) {
                ", starting with none");
     return true;
   }
-  if (stars != &j) {
+  if (auto stars = j.find("stars"); stars != j.end())
     for (auto& [name, v] : stars->items()) {
       const int n = StarsValue(v);
       if (name.empty() || name.size() > kMaxNameLength || n < 0) {
@@ -71,7 +68,6 @@ bool StarBook::MergeFromDisk(Book& into, bool moveAsideWhenBroken) {
       int& best = into.best[name];
       best = std::max(best, n);
     }
-  }
   if (auto it = j.find("chestVisits"); it != j.end()) {
     if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() <= 1'000'000)
       into.chestVisits = std::max(into.chestVisits, it->get<int>());

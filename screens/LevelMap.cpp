@@ -24,7 +24,8 @@ namespace botyard {
 namespace {
 // A press that moves less than this far (canvas units) before it lets go is a tap, not a drag.
 constexpr float kTapTravel = 28.0f;
-// Where the level played next stands when the map opens: above the middle, with more of the way behind than ahead in view.
+// Where the level played next stands when the map opens: above the middle, with more of the way behind
+// than ahead in view.
 constexpr float kCurrentAt = 0.6f;
 // Stops per full swing of the path.
 constexpr float kStopsPerSwing = 7.0f;
@@ -237,7 +238,9 @@ void LevelMap::Layout() {
     const Stop stop = StopAt(i);
     // A disc (and a world's name) wholly under a bar is left out; the path runs on beneath the bars.
     const float y = StopPosition(i).y;
-    const auto clearOfBars = [&](float at, float reach) { return at > barBottom - reach && at < height - barTop + reach; };
+    const auto clearOfBars = [&](float at, float reach) {
+      return at > barBottom - reach && at < height - barTop + reach;
+    };
     if (clearOfBars(y, spacing * 0.5f))
       if (SceneObject* o = Pooled(nodes_, nodes++, nodeTemplate, nodeLayer)) {
         place(o, StopPosition(i));
@@ -303,12 +306,13 @@ void LevelMap::PlayCurrent() {
     pause->Resume();
     return;
   }
-  for (HomePanel* home : Engine::FindObjectsOfType<HomePanel>())
-    if (gm->CheckState(GameState::Start)) {
-      Close();
-      home->Play();
-      return;
-    }
+  // Over the home panel the level waits behind it for PLAY.
+  const std::vector<HomePanel*> home = Engine::FindObjectsOfType<HomePanel>();
+  if (!home.empty() && gm->CheckState(GameState::Start)) {
+    Close();
+    home.front()->Play();
+    return;
+  }
   gm->Replay();
 }
 

@@ -32,7 +32,8 @@ void MapNode::Show(State state, bool bonus, const std::string& label, int best) 
   for (size_t i = 0; i < stars.size(); ++i)
     if (UiImage* s = stars[i].Get()) {
       s->color = int(i) < best ? kStarGold : kStarEmpty;
-      if (SceneObject* o = s->gameObject(); o && o->activeSelf() != (state == State::Won)) o->SetActive(state == State::Won);
+      if (SceneObject* o = s->gameObject(); o && o->activeSelf() != (state == State::Won))
+        o->SetActive(state == State::Won);
     }
 }
 

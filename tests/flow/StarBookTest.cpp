@@ -80,7 +80,8 @@ TEST_F(StarBookTest, ABrokenFileIsMovedAsideAndAHostileEntryAloneIsSkipped) {
       {"value out of range", R"({"stars": {"Level7": 2, "Level8": 99, "Level9": -1}})", 2, false},
       {"value past 64 bits", R"({"stars": {"Level7": 2, "Level8": 18446744073709551615}})", 2, false},
       {"value not a number", R"({"stars": {"Level7": 2, "Level8": "3", "Level9": 2.5, "Level10": null}})", 2, false},
-      {"name too long", R"({"stars": {"Level7": 2, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx": 3}})", 2, false},
+      {"name too long", R"({"stars": {"Level7": 2, "LevelLevelLevelLevelLevelLevelLevelLevelLevelLevelLevelLevelLevel1": 3}})",
+       2, false},  // past 64 characters
       {"chest visits hostile", R"({"stars": {"Level7": 2}, "chestVisits": -4})", 2, false},
   };
   for (const Case& c : cases) {
