@@ -158,10 +158,13 @@ void LevelMap::OnEnable() {
     t->text = due > 0 ? std::string("A chest visit is waiting after your next win!")
                       : std::to_string(more) + (more == 1 ? " more star" : " more stars") + " for a chest visit";
   }
-  const float height = TrackHeight();
-  scroll_.SetRange(0.0f, std::max(0.0f, StopY(stopCount_ - 1) + topMargin - height));
-  scroll_.Jump(StopY(current_) - kCurrentAt * height);
+  FitRange();
+  scroll_.Jump(StopY(current_) - kCurrentAt * TrackHeight());
   Layout();
+}
+
+void LevelMap::FitRange() {
+  scroll_.SetRange(0.0f, std::max(0.0f, StopY(stopCount_ - 1) + topMargin - TrackHeight()));
 }
 
 void LevelMap::OnDisable() {
@@ -200,6 +203,7 @@ void LevelMap::Update() {
   const float dt = Time::unscaledDeltaTime;
   HandlePointer(dt);
   if (!gameObject()->activeInHierarchy()) return;  // a tap has closed it
+  FitRange();  // the window may have been resized
   scroll_.Step(dt);
   Layout();
 }

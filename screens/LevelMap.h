@@ -82,6 +82,7 @@ class LevelMap : public Component {
   void Close();
   void Layout();
   float TrackHeight() const;
+  void FitRange();
   // Where a stop stands on the track before scrolling, and the first stop at or above a height.
   float StopY(int index) const;
   int FirstStopFrom(float y) const;
