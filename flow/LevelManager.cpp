@@ -92,6 +92,8 @@ int LevelManager::GenerateRandomIndex() {
 }
 
 void LevelManager::SaveLevel() {
+  // A level replayed for stars was won before: the progression already counts it.
+  if (isReplay) return;
   if (!isBonusLevel) {
     Settings::SetInt(kLevelKey, Next(GetLevel()));
     if (GetLevel() > int(levels.size()))
@@ -173,9 +175,13 @@ int LevelManager::NumberOf(const std::string& name) const {
 
 void LevelManager::SpawnLevel() {
   // A level asked for again (the pause panel's RESTART) is played as the one the command line names.
-  const std::string again = NextLoad::Get().TakeLevel();
-  const std::string& named = forcedLevel.empty() ? again : forcedLevel;
+  const NextLoad::Level again = NextLoad::Get().TakeLevel();
+  const std::string& named = forcedLevel.empty() ? again.name : forcedLevel;
   playedLevel = GetLevel();
+  if (forcedLevel.empty() && again.replay) {
+    isReplay = true;
+    replayNumber = again.number;
+  }
   if (!named.empty()) {
     for (const auto* list : {&levels, &bonusLevels})
       for (size_t i = 0; i < list->size(); ++i)
@@ -194,6 +200,8 @@ void LevelManager::SpawnLevel() {
       return;
     }
     Log::Error("LevelManager: no level named \"" + named + "\"; the progression picks one");
+    isReplay = false;
+    replayNumber = 0;
   }
   if (levels.empty()) return;
   const Template* chosen = nullptr;
@@ -229,11 +237,31 @@ void LevelManager::SpawnLevelNext() {
   if (SceneObject* old = clonedLevel.Get()) Engine::Destroy(old);
   SaveLevel();
   playedLevel = GetLevel();
+  isReplay = false;
+  replayNumber = 0;
   // The shortcut always brings a regular level: after a bonus level that is the regular level that was
   // waiting, so the flag follows what is now in the scene instead of drawing a bonus index for `levels`.
   isBonusLevel = false;
   const int index = RegularIndex(FindLevelIndex());
   SpawnFirstPlayable(levels[size_t(index)], index);
+}
+
+int LevelManager::ShownLevel() const { return isReplay && replayNumber > 0 ? replayNumber : GetLevel(); }
+
+void LevelManager::AskAgain() const {
+  if (spawnedName.empty()) return;
+  if (isReplay)
+    NextLoad::Get().AskReplay(spawnedName, replayNumber);
+  else
+    NextLoad::Get().AskLevel(spawnedName);
+}
+
+std::string LevelManager::LevelNameFor(int number) const {
+  if (number < 1) return {};
+  if (number <= int(levels.size())) return levels[size_t(number - 1)].Name();
+  // Named without asking the content whether it has it: past the baked levels, the answer is the level
+  // generator's, far too slow for every disc of the level map.
+  return numberedLevels.empty() ? std::string() : numberedLevels + std::to_string(number);
 }
 
 void LevelManager::Start() { SpawnLevel(); }

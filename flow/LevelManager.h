@@ -45,6 +45,15 @@ class LevelManager : public Component {
   void SpawnLevel();
   void SpawnLevelNext();
   bool IsBonusLevel() const { return isBonusLevel; }
+  // The level in the scene is a won level played again for stars: winning it changes no progress.
+  bool IsReplay() const { return isReplay; }
+  // The number the player sees for the level in the scene: a replayed level's own, else "Level".
+  int ShownLevel() const;
+  // Asks the next load for the level now in the scene again, as what it is (a replay stays a replay).
+  void AskAgain() const;
+  // The template played as regular level `number` (1 …): from `levels`, else `numberedLevels` and the number
+  // (which the content may not have: that level is then a random pick); "" when there is no such name.
+  std::string LevelNameFor(int number) const;
   // The template of the level now in the scene, or "" when none was cloned.
   const std::string& SpawnedName() const { return spawnedName; }
   // The number of the level now in the scene, as the player counts levels: the stored "Level" on the main
@@ -66,6 +75,8 @@ class LevelManager : public Component {
   // stored "Level" for any other.
   int NumberOf(const std::string& name) const;
   bool isBonusLevel = false;
+  bool isReplay = false;
+  int replayNumber = 0;
   std::string spawnedName;
   int playedLevel = 1;
 };

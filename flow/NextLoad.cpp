@@ -6,6 +6,8 @@ namespace botyard {
 
 bool NextLoad::TakeHome() { return std::exchange(home_, false); }
 
-std::string NextLoad::TakeLevel() { return std::exchange(level_, std::string()); }
+NextLoad::Level NextLoad::TakeLevel() { return std::exchange(level_, Level{}); }
+
+bool NextLoad::TakeMap() { return std::exchange(map_, false); }
 
 }  // namespace botyard

@@ -31,7 +31,7 @@ void GameOverPanel::OnEnable() {
                                                    : std::string();
   }
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
-  if (lm) Publisher::Get().LevelFailed(LevelType::Regular, int64_t(lm->GetLevel()), {}, "");
+  if (lm) Publisher::Get().LevelFailed(LevelType::Regular, int64_t(lm->ShownLevel()), {}, "");
 }
 
 Routine GameOverPanel::WaitAndEnable(float delay, Ref<SceneObject> object) {
@@ -40,7 +40,11 @@ Routine GameOverPanel::WaitAndEnable(float delay, Ref<SceneObject> object) {
 }
 
 void GameOverPanel::Replay() {
-  if (GameManager* gm = GameManager::Instance()) gm->Replay();
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  // A level replayed for stars is tried again as a replay; any other is the progression's level anyway.
+  if (LevelManager* lm = gm->levelManager.Get(); lm && lm->IsReplay()) lm->AskAgain();
+  gm->Replay();
 }
 
 }  // namespace botyard

@@ -29,7 +29,7 @@ void HUDPanel::OnEnable() {
   GameManager* gm = GameManager::Instance();
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
   if (!lm) return;  // a scene without a level manager is a set-up error
-  const int level = lm->GetLevel();
+  const int level = lm->ShownLevel();
   // A bonus level leaves the stored number as it is: that number is the regular level played next.
   const bool bonus = lm->IsBonusLevel();
   if (UiText* t = currentLevelText.Get()) t->text = bonus ? bonusMark : std::to_string(level);

@@ -5,8 +5,10 @@
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "flow/NextLoad.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Reflect.h"
+#include "screens/Overlay.h"
 #include "screens/PanelManager.h"
 
 namespace botyard {
@@ -30,6 +32,8 @@ void HomePanel::OnEnable() {
   StartRoutine(WaitAndEnable(kButtonDelay, button));
   coinSubscription_ = CoinManager::UpdateCoinText.Subscribe([this] { ShowNumbers(); });
   ShowNumbers();
+  // Left for the map (the level-complete panel's MAP): the map opens over this panel.
+  if (NextLoad::Get().TakeMap()) Overlay::OpenByName("LevelMap");
 }
 
 void HomePanel::OnDisable() { coinSubscription_.Reset(); }

@@ -7,11 +7,14 @@
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "flow/NextLoad.h"
+#include "flow/StarBook.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Publisher.h"
 #include "platform/ui/UiButton.h"
 #include "screens/PanelManager.h"
 #include "screens/SpreadCollectable.h"
+#include "screens/StarRating.h"
 
 namespace botyard {
 
@@ -40,12 +43,16 @@ BOTYARD_COMPONENT(LevelCompletePanel) {
   t.Field("spreadCollectable", &LevelCompletePanel::spreadCollectable);
   t.Action("Earn", &LevelCompletePanel::Earn);
   t.Action("Replay", &LevelCompletePanel::Replay);
+  t.Action("EarnToMap", &LevelCompletePanel::EarnToMap);
 }
 
 void LevelCompletePanel::OnEnable() {
   GameManager* gm = GameManager::Instance();
   CoinManager* cm = GameManager::Coins();
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  // New stars pay before the total is shown, so the total the panel opens with already holds their coins.
+  if (SceneObject* title = levelCompleteText.Get())
+    if (StarRating* rating = title->GetComponent<StarRating>()) rating->Record();
   if (cm) {
     SetNumber(totalCoinText, cm->GetTotalCoin());
     if (UiText* t = levelCoinText.Get()) t->text = "+" + std::to_string(cm->LevelCoin());
@@ -55,13 +62,19 @@ void LevelCompletePanel::OnEnable() {
   StartRoutine(WaitAndEnable(kButtonDelay, replayButton));
   if (!lm) return;
   // Reported before saving, so the SDK hears the number of the level just won.
-  Publisher::Get().LevelCompleted(LevelType::Regular, int64_t(lm->GetLevel()), {}, "");
+  Publisher::Get().LevelCompleted(LevelType::Regular, int64_t(lm->ShownLevel()), {}, "");
   lm->SaveLevel();
 }
 
 Routine LevelCompletePanel::WaitAndEnable(float _time, Ref<SceneObject> _object) {
   co_await Wait(_time);
   if (SceneObject* o = _object.Get()) o->SetActive(true);
+}
+
+void LevelCompletePanel::EarnToMap() {
+  if (earned) return;
+  toMap = true;
+  Earn();
 }
 
 void LevelCompletePanel::Earn() {
@@ -113,11 +126,20 @@ void LevelCompletePanel::Leave() {
   GameManager* gm = GameManager::Instance();
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
   PanelManager* pm = gm ? gm->panelManager.Get() : nullptr;
-  // A won bonus level opens the chest room; it reloads the scene for the next level when it is left.
-  if (lm && lm->IsBonusLevel() && pm && pm->FindPanel(Panels::ChestPanel)) {
+  // A won bonus level opens the chest room, and so do stars that have earned a visit (marked as had as the
+  // room opens); the room reloads the scene for the next level when it is left. A bonus level replayed for
+  // stars is no bonus visit: the first win had it.
+  const bool bonusVisit = lm && lm->IsBonusLevel() && !lm->IsReplay();
+  if (pm && pm->FindPanel(Panels::ChestPanel) && (bonusVisit || StarBook::Get().ChestVisitsDue() > 0)) {
+    if (!bonusVisit) StarBook::Get().TakeChestVisit();
     pm->ChangeState(Panels::LevelCompletePanel, false, 0.0f);
     pm->ChangeState(Panels::ChestPanel, true, 0.0f);
     return;
+  }
+  // Left by its MAP control: the home panel opens with the level map over it.
+  if (toMap) {
+    NextLoad::Get().AskHome();
+    NextLoad::Get().AskMap();
   }
   Replay();
 }

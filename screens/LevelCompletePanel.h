@@ -28,11 +28,14 @@ class LevelCompletePanel : public Component {
   // The count-up of the total by `coin`, then the reload.
   Routine UpdateCoinText(int coin);
   void Replay();
+  // The MAP control: the same payout, then the level map instead of the next level.
+  void EarnToMap();
   // After the payout: the chest room after a bonus level, else the next level.
   void Leave();
 
  private:
   bool earned = false;  // one payout per level
+  bool toMap = false;
 };
 
 }  // namespace botyard

@@ -17,4 +17,13 @@ void Overlay::Close() {
   if (SceneObject* o = gameObject()) o->SetActive(false);
 }
 
+bool Overlay::OpenByName(const std::string& name) {
+  for (Overlay* o : Engine::FindObjectsOfType<Overlay>(true))
+    if (o->gameObject()->name == name) {
+      o->Open();
+      return true;
+    }
+  return false;
+}
+
 }  // namespace botyard

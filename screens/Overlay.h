@@ -1,5 +1,7 @@
 #pragma once
 // A screen that opens over the others (skins, settings) and closes again, leaving the panel below as it was.
+#include <string>
+
 #include "platform/core/Engine.h"
 
 namespace botyard {
@@ -8,6 +10,8 @@ class Overlay : public Component {
  public:
   void Open();
   void Close();
+  // Opens the overlay on the object of that name, shown or not; false when there is none.
+  static bool OpenByName(const std::string& name);
 };
 
 }  // namespace botyard

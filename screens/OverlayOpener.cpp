@@ -10,12 +10,6 @@ BOTYARD_COMPONENT(OverlayOpener) {
   t.Action("Open", &OverlayOpener::Open);
 }
 
-void OverlayOpener::Open() {
-  for (Overlay* o : Engine::FindObjectsOfType<Overlay>(true))
-    if (o->gameObject()->name == overlay) {
-      o->Open();
-      return;
-    }
-}
+void OverlayOpener::Open() { Overlay::OpenByName(overlay); }
 
 }  // namespace botyard

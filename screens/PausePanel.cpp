@@ -33,7 +33,7 @@ void PausePanel::Resume() {
 void PausePanel::Restart() {
   GameManager* gm = GameManager::Instance();
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
-  if (lm && !lm->SpawnedName().empty()) NextLoad::Get().AskLevel(lm->SpawnedName());
+  if (lm) lm->AskAgain();
   GiveUp();
 }
 
@@ -50,7 +50,7 @@ void PausePanel::GiveUp() {
   if (!gm) return;
   LevelManager* lm = gm->levelManager.Get();
   if (lm && (gm->CheckState(GameState::Play) || gm->CheckState(GameState::GameOver)))
-    Publisher::Get().LevelFailed(LevelType::Regular, int64_t(lm->GetLevel()), {}, "");
+    Publisher::Get().LevelFailed(LevelType::Regular, int64_t(lm->ShownLevel()), {}, "");
   gm->Replay();
 }
 

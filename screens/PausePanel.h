@@ -19,12 +19,12 @@ class PausePanel : public Component {
   void Restart();
   void Home();
   bool Paused() const { return paused; }
+  // Leaves the level in the scene as an attempt given up and reloads (what loads is asked of NextLoad).
+  void GiveUp();
   // The scene's pause panel, shown or not.
   static PausePanel* Find();
 
  private:
-  void GiveUp();
-
   float savedScale = 1.0f;
   bool paused = false;
 };

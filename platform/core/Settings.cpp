@@ -1,20 +1,13 @@
 #include "platform/core/Settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/CarefulRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 
@@ -83,51 +76,15 @@ void Settings::Read() {
   keepFile_ = false;
   std::error_code ec;
   RemoveStaleTemporaries(path_);
-  if (!fs::exists(fs::symlink_status(path_, ec)) && !fs::exists(path_, ec)) return;
-
-  // Only a regular file of sane size is read; anything else (a pipe, a device, a link to an endless file, a
-  // huge file, one that cannot be opened) is left untouched, and this run plays with the defaults. Opening
-  // without blocking keeps a pipe from hanging the start; the checks are made on the opened file itself.
-  auto keep = [&](const std::string& why) {
-    Log::Error("settings: " + path_ + ": " + why + "; left as it is, using defaults for this run");
+  const CarefulRead file = ReadSmallRegularFile(path_, kMaxFileSize);
+  if (file.outcome == CarefulRead::Outcome::Missing) return;
+  if (file.outcome == CarefulRead::Outcome::Unreadable) {
+    Log::Error("settings: " + path_ + ": " + file.why + "; left as it is, using defaults for this run");
     // Writing would replace the file this run could not read: this run's progress is not stored.
     keepFile_ = true;
-  };
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    keep(std::string("cannot open (") + std::strerror(errno) + ")");
     return;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    keep("not a regular file");
-    return;
-  }
-  if (std::uintmax_t(st.st_size) > kMaxFileSize) {
-    ::close(fd);
-    keep("too large (" + std::to_string(st.st_size) + " bytes)");
-    return;
-  }
-  std::string text;
-  char buf[4096];
-  bool readFailed = false;
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      readFailed = true;
-      break;
-    }
-    if (n == 0) break;
-    text.append(buf, size_t(n));
-    if (text.size() > kMaxFileSize) break;  // it grew while being read
-  }
-  ::close(fd);
-  if (readFailed || text.size() > kMaxFileSize) {
-    keep(readFailed ? "cannot be read" : "too large");
-    return;
-  }
+  const std::string& text = file.text;
 
   std::string problem;
   std::map<std::string, int32_t> read;
@@ -158,12 +115,10 @@ void Settings::Read() {
     return;
   }
   // A broken file is kept for a look and replaced: the game then writes a fresh one.
-  std::string aside = path_ + ".bad";
-  for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".bad-" + std::to_string(n);
-  fs::rename(path_, aside, ec);
-  if (ec)
-    Log::Error("settings: " + path_ + ": " + problem + "; could not move it aside (" + ec.message() +
-               "), using defaults");
+  std::string error;
+  const std::string aside = MoveAside(path_, &error);
+  if (aside.empty())
+    Log::Error("settings: " + path_ + ": " + problem + "; could not move it aside (" + error + "), using defaults");
   else
     Log::Error("settings: " + path_ + ": " + problem + "; moved aside to " + aside + ", using defaults");
 }

@@ -139,7 +139,7 @@ TEST_F(HeadlessTest, TheSameSeedAndInputGiveAByteIdenticalTrace) {
 TEST_F(HeadlessTest, WithoutADataFolderARunNeverTouchesThePlayersAndLeavesNothingBehind) {
   for (const char* folder : {"home", "home/data", "tmp"}) fs::create_directories(dir / folder);
   const std::string trace = (dir / "trace.jsonl").string();
-  GameRun r = Run("--headless --seconds 0.5 --trace " + trace, "HOME=" + (dir / "home").string() +
+  GameRun r = Run("--headless --seconds 1 --trace " + trace, "HOME=" + (dir / "home").string() +
                                                                       " XDG_DATA_HOME=" + (dir / "home/data").string() +
                                                                       " TMPDIR=" + (dir / "tmp").string());
   ASSERT_EQ(r.code, 0) << r.err;

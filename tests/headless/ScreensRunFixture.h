@@ -18,7 +18,12 @@ inline constexpr double kRunFrame = 1.0 / 60;
 
 class ScreensRunTest : public ::testing::Test {
  protected:
-  ScreensRunTest() { fs::create_directories(dir / "data"); }
+  ScreensRunTest() {
+    fs::create_directories(dir / "data");
+    // The stand-in levels count as won with three stars before: no new star adds its coins to the stories.
+    std::ofstream(dir / "data" / "stars.json")
+        << R"({"stars": {"ScreensTestLevelA": 3, "ScreensTestLevelB": 3, "ScreensTestWinLevel": 3}})";
+  }
 
   // Starts the game from the first scene of the shipped content; true when it exited cleanly.
   bool Start(const std::string& args) {

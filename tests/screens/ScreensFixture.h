@@ -1,6 +1,7 @@
 #pragma once
 // The harness on the shipped content with a data folder of the test's own (settings included), the screens'
 // test scene, and the publisher SDK's calls read back from its analytics file.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,12 @@ class ScreensTest : public HarnessTest {
  protected:
   ScreensTest() : HarnessTest({.dataFolder = true, .settingsFile = true, .startEngine = false}) {
     Publisher::SetReadyDelay(0.0);
+    // The stand-in levels count as won with three stars before, so no new star adds its coins to the
+    // payouts and totals these tests follow.
+    std::ofstream(DataDir() / "stars.json") << kStandInStars;
   }
+  static constexpr const char* kStandInStars =
+      R"({"stars": {"ScreensTestLevelA": 3, "ScreensTestLevelB": 3, "ScreensTestWinLevel": 3}})";
 
   void Load(const std::string& scene = kScreensScene) { LoadScene(scene); }
 
