@@ -34,6 +34,7 @@ constexpr float kTwoPi = 6.2831853f;
 
 BOTYARD_COMPONENT(LevelMap) {
   t.Field("track", &LevelMap::track);
+  t.Field("worlds", &LevelMap::worlds);
   t.Field("dotLayer", &LevelMap::dotLayer);
   t.Field("bannerLayer", &LevelMap::bannerLayer);
   t.Field("nodeLayer", &LevelMap::nodeLayer);
@@ -110,7 +111,7 @@ float LevelMap::StopY(int index) const {
   // A bonus level belongs to the world of the regular level before it.
   int regular = index + 1;
   if (group_ > 0) regular = (index / (group_ + 1)) * group_ + std::min(index % (group_ + 1), group_ - 1) + 1;
-  return bottomMargin + float(index) * spacing + float(WorldOf(regular).index) * worldGap;
+  return bottomMargin + float(index) * spacing + float(WorldOf(regular, worlds.Get()).index) * worldGap;
 }
 
 int LevelMap::FirstStopFrom(float y) const {
@@ -265,11 +266,11 @@ void LevelMap::Layout() {
       }
     // A world begins: its name across the path, halfway down to the stop before.
     const float bannerY = y - (spacing + worldGap) * 0.5f;
-    if (!stop.bonus && WorldOf(stop.number).firstLevel == stop.number && clearOfBars(bannerY, 0.0f))
+    if (!stop.bonus && WorldOf(stop.number, worlds.Get()).firstLevel == stop.number && clearOfBars(bannerY, 0.0f))
       if (SceneObject* o = Pooled(banners_, banners++, bannerTemplate, bannerLayer)) {
         const UiRect* r = track.Get();
         place(o, {r ? r->Size().x * 0.5f : 0.0f, bannerY});
-        if (UiText* t = o->GetComponentInChildren<UiText>()) t->text = WorldOf(stop.number).name;
+        if (UiText* t = o->GetComponentInChildren<UiText>()) t->text = WorldOf(stop.number, worlds.Get()).name;
       }
   }
   HideFrom(nodes_, nodes);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/WorldTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "platform/ui/UiRect.h"
@@ -29,6 +30,7 @@ class LevelMap : public Component {
   // The area the path is drawn on, as large as the canvas, and the layers below it that the dots, the world
   // banners and the discs go on, in that order from the back.
   Ref<UiRect> track;
+  Asset<WorldTable> worlds;  // the sections' names and where they start; none: a world every 20 levels
   Ref<SceneObject> dotLayer;
   Ref<SceneObject> bannerLayer;
   Ref<SceneObject> nodeLayer;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/WorldTable.h"
+#include "flow/Worlds.h"
 #include "platform/core/Content.h"
 #include "tests/support/Harness.h"
 
@@ -50,6 +51,30 @@ TEST_F(WorldTableTest, TheShippedTableGivesEachLevelNumberItsWorldAndComesRoundA
     EXPECT_EQ(table->worlds[size_t(index)].name, c.world) << "level " << c.level;
   }
   EXPECT_EQ(WorldTable().IndexFor(1), -1) << "an empty table has no world";
+}
+
+// The level map lays the worlds out in sections: each time round the table is a section of its own, so a
+// section's number only rises with the level.
+TEST_F(WorldTableTest, TheMapsSectionsFollowTheTableAndGoOnRisingEachTimeRound) {
+  Content content(kShippedContent);
+  const Asset<WorldTable> table = Read(content);
+  ASSERT_TRUE(table);
+  const struct {
+    int level, section, first;
+    const char* name;
+  } cases[] = {{1, 0, 1, "Scrap Meadow"},    {20, 0, 1, "Scrap Meadow"},  {21, 1, 21, "Dune Depot"},
+               {100, 4, 81, "Lava Foundry"}, {101, 5, 101, "Scrap Meadow"}, {137, 6, 121, "Dune Depot"},
+               {201, 10, 201, "Scrap Meadow"}, {0, 0, 1, "Scrap Meadow"}};
+  for (const auto& c : cases) {
+    const WorldOfLevel w = WorldOf(c.level, table.Get());
+    EXPECT_EQ(w.index, c.section) << c.level;
+    EXPECT_EQ(w.firstLevel, c.first) << c.level;
+    EXPECT_EQ(w.name, c.name) << c.level;
+  }
+  const WorldOfLevel untabled = WorldOf(45, nullptr);
+  EXPECT_EQ(untabled.index, 2);
+  EXPECT_EQ(untabled.firstLevel, 41);
+  EXPECT_EQ(untabled.name, "World 3");
 }
 
 TEST_F(WorldTableTest, ABadEntryIsReportedWithItsPlaceAndLeftOutAndTheRestIsKept) {
