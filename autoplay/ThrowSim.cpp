@@ -1,6 +1,10 @@
 #include "autoplay/ThrowSim.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
 
 namespace botyard {
 
@@ -15,66 +19,127 @@ glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float step) {
   if (d <= step || d == 0.0f) return to;
   return from + gap * (step / d);
 }
-}  // namespace
+// The hook's flight along a line when nothing turns it back early: where it is after each frame's move and,
+// once it is on its way back, how far from home it was before that move (-1 while it still flies out). It
+// depends on the line alone, and the planner tries the same few lines again and again.
+struct Flight {
+  std::vector<glm::vec2> at;
+  std::vector<float> home;
+};
 
-ThrowOutcome ThrowSim::Run(const ThrowLine& line, const RobotForecast& robots, int delayFrames, int emptyTiles,
-                           float touch) {
-  const size_t n = robots.Count();
-  ThrowOutcome out;
-  // The frame each robot stands still from (a catch behind it on its road).
-  std::vector<int> frozenAt(n, kNever);
-  std::vector<char> touching(n, 0), caught(n, 0);
-  const float touch2 = touch * touch;
+using LineKey = std::array<uint32_t, 6>;  // the line's exact bits: the same bits, the same flight
 
-  const glm::vec2 target = line.start + line.dir * line.reach;
+struct LineKeyHash {
+  size_t operator()(const LineKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t v : k) h = (h ^ v) * 1099511628211ull;
+    return size_t(h);
+  }
+};
+
+const Flight& FlightOf(const ThrowLine& line, glm::vec2 target, float step, int frames) {
+  thread_local std::unordered_map<LineKey, Flight, LineKeyHash> flights;
+  const LineKey key = {std::bit_cast<uint32_t>(line.start.x), std::bit_cast<uint32_t>(line.start.y),
+                       std::bit_cast<uint32_t>(line.dir.x),   std::bit_cast<uint32_t>(line.dir.y),
+                       std::bit_cast<uint32_t>(line.reach),   std::bit_cast<uint32_t>(line.speed)};
+  if (auto found = flights.find(key); found != flights.end()) return found->second;
+  if (flights.size() >= 4096) flights.clear();  // a new level's lines; the old ones are not tried again
+  Flight flight;
+  flight.at.resize(size_t(frames) + 1);
+  flight.home.resize(size_t(frames) + 1);
   glm::vec2 p = line.start;
   bool pulling = false;
-  const float step = line.speed * RobotForecast::kFrame;
-  const int frames = int(2.0f * line.reach / std::max(step, 0.01f)) + 8;
   for (int k = 1; k <= frames; ++k) {
     if (!pulling) {
       if (glm::distance(p, target) > kArrived) p = MoveTowards(p, target, step);
       else pulling = true;
     }
+    flight.home[size_t(k)] = -1.0f;
     if (pulling) {
-      if (glm::distance(p, line.start) <= float(out.caught.size()) + 1e-3f) {
-        out.seconds = float(k) * RobotForecast::kFrame;
-        return out;
-      }
+      flight.home[size_t(k)] = glm::distance(p, line.start);
       p = MoveTowards(p, line.start, step);
     }
+    flight.at[size_t(k)] = p;
+  }
+  return flights.emplace(key, std::move(flight)).first->second;
+}
+}  // namespace
+
+ThrowOutcome ThrowSim::Run(const ThrowLine& line, const RobotForecast& robots, int delayFrames, int emptyTiles,
+                           float touch) {
+  ThrowOutcome out;
+  const glm::vec2 target = line.start + line.dir * line.reach;
+  const float step = line.speed * RobotForecast::kFrame;
+  const int frames = int(2.0f * line.reach / std::max(step, 0.01f)) + 8;
+
+  // The hook never leaves the line between its rest point and its target, so only the robots that come
+  // within a touch of that line in the frames it is out can take part. (The margin covers the rounding of
+  // its steps.) The others are left out; that changes nothing of what the throw does.
+  struct Candidate {
+    int robot;
+    int frozenAt;  // the frame it stands still from (a catch behind it on its road)
+    bool touching, caught;
+  };
+  thread_local std::vector<Candidate> candidates;
+  candidates.clear();
+  const glm::vec2 reachLo = glm::min(line.start, target) - glm::vec2(touch + 0.01f);
+  const glm::vec2 reachHi = glm::max(line.start, target) + glm::vec2(touch + 0.01f);
+  for (size_t i = 0; i < robots.Count(); ++i)
+    if (robots.MayBeIn(i, delayFrames + 1, delayFrames + frames, reachLo, reachHi))
+      candidates.push_back({int(i), kNever, false, false});
+
+  // The hook follows its flight until a catch turns it back early; from then on it is worked out frame by
+  // frame, just as the flight was.
+  const Flight& flight = FlightOf(line, target, step, frames);
+  const float touch2 = touch * touch;
+  glm::vec2 p = line.start;
+  bool early = false;  // turned back before it reached its target
+  for (int k = 1; k <= frames; ++k) {
+    const float home = early ? glm::distance(p, line.start) : flight.home[size_t(k)];
+    if (home >= 0.0f && home <= float(out.caught.size()) + 1e-3f) {
+      out.seconds = float(k) * RobotForecast::kFrame;
+      return out;
+    }
+    p = early ? MoveTowards(p, line.start, step) : flight.at[size_t(k)];
+    // Turned back now (another colour or a full hook): from the next frame on it heads home.
+    const bool pulling = early || flight.home[size_t(k)] >= 0.0f;
+    bool turned = false;
     const int now = delayFrames + k;
-    for (size_t i = 0; i < n; ++i) {
-      if (caught[i]) continue;
-      const int f = std::min(now, frozenAt[i]);
+    for (Candidate& c : candidates) {
+      if (c.caught) continue;
+      const size_t i = size_t(c.robot);
+      const int f = std::min(now, c.frozenAt);
       const RobotForecast::State state = robots.StateAt(i, f);
       if (state == RobotForecast::Gone) {
-        touching[i] = 0;
+        c.touching = false;
         continue;
       }
       const glm::vec2 gap = p - robots.At(i, f);
       const bool inside = glm::dot(gap, gap) < touch2;
-      const bool entered = inside && !touching[i];
-      touching[i] = inside;
+      const bool entered = inside && !c.touching;
+      c.touching = inside;
       if (!entered) continue;
-      const int c = int(out.caught.size());
-      if (c >= kMaxCaught) continue;
-      if (c > 0) {
-        if (emptyTiles == c) continue;  // no tile for another: passed by
+      const int n = int(out.caught.size());
+      if (n >= kMaxCaught) continue;
+      if (n > 0) {
+        if (emptyTiles == n) continue;  // no tile for another: passed by
         if (robots.Colour(i) != out.colour) {
-          pulling = true;
+          turned = true;
           continue;
         }
       }
-      caught[i] = 1;
+      c.caught = true;
       out.caught.push_back(int(i));
       if (state == RobotForecast::Dying) ++out.ghosts;
       out.colour = robots.Colour(i);
-      for (size_t j = 0; j < n; ++j)
-        if (!caught[j] && robots.Road(j) == robots.Road(i) && robots.Distance(j) > robots.Distance(i))
-          frozenAt[j] = std::min(frozenAt[j], now);
-      if (c + 1 == kMaxCaught) pulling = true;
+      for (Candidate& other : candidates) {
+        const size_t j = size_t(other.robot);
+        if (!other.caught && robots.Road(j) == robots.Road(i) && robots.Distance(j) > robots.Distance(i))
+          other.frozenAt = std::min(other.frozenAt, now);
+      }
+      if (n + 1 == kMaxCaught) turned = true;
     }
+    if (turned && !pulling) early = true;
   }
   out.seconds = float(frames) * RobotForecast::kFrame;
   return out;
