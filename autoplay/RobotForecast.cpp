@@ -58,13 +58,17 @@ RobotForecast::RobotForecast(const RobotTracker& tracker, float seconds, bool le
     }
 }
 
-bool RobotForecast::MayBeIn(size_t i, int from, int to, glm::vec2 lo, glm::vec2 hi) const {
-  const int first = Clamp(from) / kBlock, last = Clamp(to) / kBlock;
-  for (int b = first; b <= last; ++b) {
+bool RobotForecast::MayBeIn(size_t i, int from, int to, glm::vec2 lo, glm::vec2 hi, int& first, int& last) const {
+  const int a = Clamp(from), z = Clamp(to);
+  first = -1;
+  for (int b = a / kBlock; b <= z / kBlock; ++b) {
     const glm::vec2 blo = blockLo_[i * size_t(blocks_) + size_t(b)], bhi = blockHi_[i * size_t(blocks_) + size_t(b)];
-    if (blo.x <= hi.x && bhi.x >= lo.x && blo.y <= hi.y && bhi.y >= lo.y) return true;
+    if (blo.x <= hi.x && bhi.x >= lo.x && blo.y <= hi.y && bhi.y >= lo.y) {
+      if (first < 0) first = std::max(a, b * kBlock);
+      last = std::min(z, b * kBlock + kBlock - 1);
+    }
   }
-  return false;
+  return first >= 0;
 }
 
 }  // namespace botyard

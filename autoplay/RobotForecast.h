@@ -26,9 +26,9 @@ class RobotForecast {
   PlaceableObjectType Colour(size_t i) const { return colours_[i]; }
   int Road(size_t i) const { return roads_[i]; }
   float Distance(size_t i) const { return distances_[i]; }  // along its road, now
-  // Whether robot i stands inside the box [lo, hi] at some frame from `from` to `to` (both clamped as At
-  // clamps them). It may answer true for a robot that only comes near it; never false for one inside.
-  bool MayBeIn(size_t i, int from, int to, glm::vec2 lo, glm::vec2 hi) const;
+  // The frames (clamped as At clamps them) between which robot i may stand inside the box [lo, hi], of
+  // those from `from` to `to`: outside [first, last] it is not in it. False when it is in it at none.
+  bool MayBeIn(size_t i, int from, int to, glm::vec2 lo, glm::vec2 hi, int& first, int& last) const;
 
  private:
   int Clamp(int f) const { return f < 0 ? 0 : (f >= frames_ ? frames_ - 1 : f); }
