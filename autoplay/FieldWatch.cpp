@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "grid/Levell.h"
 #include "grid/R_Robot.h"
-#include "grid/RobotFactory.h"
 #include "grid/TowerController.h"
 #include "movement/ControllerFollowFinger.h"
 #include "platform/core/Engine.h"
@@ -13,14 +11,6 @@
 namespace botyard {
 
 namespace {
-// Counts the engine's scene loads, so that a watch knows its lists are of an old scene even where no level
-// or factory changed (a menu scene after another).
-class SceneLoads : public EngineSystem {
- public:
-  void SceneLoaded() override { ++loads; }
-  uint64_t loads = 0;
-};
-
 // What a search of the scene would find: on an active object (one about to be destroyed included).
 bool LiveInScene(const Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
@@ -34,11 +24,6 @@ FieldWatch::FieldWatch()
     : created_(R_Robot::OnCreated.Subscribe([this](R_Robot* robot) {
         if (found_) robots_.emplace_back(robot);
       })) {}
-
-FieldWatch::Setting FieldWatch::Now() {
-  Engine* engine = Engine::Current();
-  return {engine, engine ? engine->Service<SceneLoads>().loads : 0, Levell::instance, RobotFactory::instance};
-}
 
 void FieldWatch::FindAll() {
   // Inactive ones too: a tower that falls is switched off, and one switched on again is back in its place.
@@ -80,9 +65,9 @@ const FieldView& FieldWatch::Look(double time) {
     found_ = false;
     return view_;
   }
-  const Setting now = Now();
-  if (!found_ || !(now == setting_) || !Gather()) {
-    setting_ = now;
+  const SceneStamp now = SceneStamp::Now();
+  if (!found_ || !(now == stamp_) || !Gather()) {
+    stamp_ = now;
     FindAll();
     Gather();
   }

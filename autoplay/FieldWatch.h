@@ -4,19 +4,14 @@
 // are found once per level and scene (they do not come and go in between: a fallen tower is only switched
 // off). Each look then reads just those objects, so that it costs what is on the field, not the whole scene,
 // and sees exactly what FieldView::Look would.
-#include <cstdint>
-#include <string>
 #include <vector>
 
 #include "autoplay/FieldView.h"
+#include "autoplay/SceneStamp.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace botyard {
-
-class Engine;
-class Levell;
-class RobotFactory;
 
 class FieldWatch {
  public:
@@ -28,21 +23,12 @@ class FieldWatch {
   const FieldView& Look(double time);
 
  private:
-  // What the kept lists were found for: another engine, scene, level or factory means they are stale.
-  struct Setting {
-    const Engine* engine = nullptr;
-    uint64_t sceneLoads = 0;
-    Ref<Levell> level;
-    Ref<RobotFactory> factory;
-    bool operator==(const Setting&) const = default;
-  };
-  static Setting Now();
   void FindAll();
   // Fills objects_ with the kept objects that are on the field now; false when one has gone from under it.
   bool Gather();
 
   Subscription created_;
-  Setting setting_;
+  SceneStamp stamp_;  // what the lists were found for
   bool found_ = false;
   std::vector<Ref<R_Robot>> robots_;  // in the order they came, which is the scene's
   std::vector<Ref<Path>> paths_;
