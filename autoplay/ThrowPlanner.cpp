@@ -233,10 +233,11 @@ bool ThrowPlanner::ReleaseNow(const FieldView& view, const RobotTracker& tracker
   const ThrowLine line = LineNow(view);
   const float now = Worth(view, tracker, forecast, line, 0, true);
   if (valueNow) *valueNow = now;
-  float later = -1e9f;
+  if (!Acceptable(now, idle)) return false;
+  // The first later moment that beats now settles it: waiting it is.
   for (float wait = kDelayStep; wait <= horizon + 1e-4f; wait += kDelayStep)
-    later = std::max(later, Worth(view, tracker, forecast, line, Frames(wait), true) - kWaitCost * wait);
-  return Acceptable(now, idle) && now >= later - 0.25f;
+    if (now < Worth(view, tracker, forecast, line, Frames(wait), true) - kWaitCost * wait - 0.25f) return false;
+  return true;
 }
 
 }  // namespace botyard
