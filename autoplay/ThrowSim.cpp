@@ -170,12 +170,12 @@ ThrowOutcome ThrowSim::Run(const ThrowLine& line, const RobotForecast& robots, i
         c.touching = false;  // not near the hook, so not touching it
         continue;
       }
-      const RobotForecast::State state = robots.StateAt(i, f);
+      const RobotForecast::State state = robots.StateAt(i, at);
       if (state == RobotForecast::Gone) {
         c.touching = false;
         continue;
       }
-      const glm::vec2 gap = p - robots.At(i, f);
+      const glm::vec2 gap = p - robots.At(i, at);
       const bool inside = glm::dot(gap, gap) < touch2;
       const bool entered = inside && !c.touching;
       c.touching = inside;
