@@ -150,7 +150,10 @@ float ThrowPlanner::Judge(const ThrowOutcome& o, const FieldView& view, const Ro
     if (forecast.Colour(i) != PlaceableObjectType::empty) ++supplyBefore[size_t(forecast.Colour(i))];
   int supplyAfter[GridModel::kColours];
   std::copy(std::begin(supplyBefore), std::end(supplyBefore), supplyAfter);
-  GridModel before = FactoryNow(view), after = before;
+  // Tried thousands of times a look: the models keep their room from one throw to the next.
+  thread_local GridModel before, after;
+  before.Reset(view.row, view.emptyTiles - EmptyInRow(view.row));
+  after = before;
   bool matched = false;
   for (int i : o.caught) {
     --supplyAfter[size_t(forecast.Colour(size_t(i)))];
