@@ -200,7 +200,8 @@ ThrowPlan ThrowPlanner::ChooseExpert(const FieldView& view, const RobotTracker& 
   for (float x = -edge; x <= edge + 1e-4f; x += kPlaceStep) latest = std::max(latest, soonest(x));
   const RobotForecast forecast(tracker, latest + kWaitWindow + Flight(view) + 0.1f, true);
   // A quick look at every place and moment, then a careful one at the best of them.
-  std::vector<ThrowPlan> quick;
+  thread_local std::vector<ThrowPlan> quick;  // keeps its room from one look to the next
+  quick.clear();
   for (float x = -edge; x <= edge + 1e-4f; x += kPlaceStep) {
     const ThrowLine line = LineAt(view, x);
     const float first = soonest(x);
