@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace botyard {
@@ -33,6 +34,12 @@ struct Flight {
 
 using LineKey = std::array<uint32_t, 6>;  // the line's exact bits: the same bits, the same flight
 
+uint32_t Bits(float f) {  // (the browser's library has no std::bit_cast)
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
 struct LineKeyHash {
   size_t operator()(const LineKey& k) const {
     uint64_t h = 1469598103934665603ull;
@@ -43,9 +50,8 @@ struct LineKeyHash {
 
 const Flight& FlightOf(const ThrowLine& line, glm::vec2 target, float step, int frames) {
   thread_local std::unordered_map<LineKey, Flight, LineKeyHash> flights;
-  const LineKey key = {std::bit_cast<uint32_t>(line.start.x), std::bit_cast<uint32_t>(line.start.y),
-                       std::bit_cast<uint32_t>(line.dir.x),   std::bit_cast<uint32_t>(line.dir.y),
-                       std::bit_cast<uint32_t>(line.reach),   std::bit_cast<uint32_t>(line.speed)};
+  const LineKey key = {Bits(line.start.x), Bits(line.start.y), Bits(line.dir.x),
+                       Bits(line.dir.y),   Bits(line.reach),   Bits(line.speed)};
   if (auto found = flights.find(key); found != flights.end()) return found->second;
   if (flights.size() >= 4096) flights.clear();  // a new level's lines; the old ones are not tried again
   Flight flight;
