@@ -44,6 +44,7 @@ struct WatchCase {
   uint64_t seed;
   double seconds;
 };
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
 
 class FieldWatchTest : public AutoplayGameTest, public ::testing::WithParamInterface<WatchCase> {};
 
