@@ -48,7 +48,7 @@ void AutoplayPlayer::Look(double time) {
 
 void AutoplayPlayer::Step(double time) {
   if (skill_.planning == AutoplayPlanning::None) return;
-  const FieldView view = FieldView::Look(time);
+  const FieldView& view = watch_.Look(time);
   tracker_.Observe(view);
   hand_.Step(time);
   if (!view.playing || !view.launcher.present || !view.hook.present || view.launcher.unitsPerPixel <= 0.0f) {

@@ -12,6 +12,7 @@
 #include "autoplay/AutoplayRandom.h"
 #include "autoplay/AutoplaySkill.h"
 #include "autoplay/FieldView.h"
+#include "autoplay/FieldWatch.h"
 #include "autoplay/PointerHand.h"
 #include "autoplay/RobotTracker.h"
 #include "autoplay/ScreenTapper.h"
@@ -63,6 +64,7 @@ class AutoplayPlayer {
   AutoplaySkill skill_;
   AutoplayRandom random_;
   ThrowPlanner planner_;
+  FieldWatch watch_;
   RobotTracker tracker_;
   PointerHand hand_;
   ScreenTapper tapper_;

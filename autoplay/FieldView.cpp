@@ -21,8 +21,8 @@ namespace {
 
 uint64_t IdOf(const SceneObject& o) { return (uint64_t(o.Generation()) << 32) | o.Slot(); }
 
-void LookAtRobots(FieldView& view) {
-  for (R_Robot* robot : Engine::FindObjectsOfType<R_Robot>()) {
+void LookAtRobots(const FieldObjects& objects, FieldView& view) {
+  for (R_Robot* robot : objects.robots) {
     SceneObject* o = robot->gameObject();
     if (o->IsDestroyed()) continue;
     // A caught robot has lost its collider and its road; one at the tower has stopped walking.
@@ -32,7 +32,7 @@ void LookAtRobots(FieldView& view) {
     view.robots.push_back(
         {IdOf(*o), o->transform.Position(), robot->placeableObjectType, follower->track, !follower->enabled()});
   }
-  for (Path* road : Engine::FindObjectsOfType<Path>())
+  for (Path* road : objects.paths)
     if (road->drawWidth > 0.0f || std::any_of(view.robots.begin(), view.robots.end(),
                                               [&](const SeenRobot& r) { return r.road.Get() == road; }))
       view.roads.push_back(road);
@@ -47,7 +47,7 @@ void LookAtFactory(FieldView& view) {
   view.tiles = int(factory->tiles.size());
 }
 
-void LookAtRig(FieldView& view) {
+void LookAtRig(const FieldObjects& objects, FieldView& view) {
   if (const H_hook* hook = H_hook::instance.Get(); hook && hook->gameObject()->activeInHierarchy()) {
     view.hook.present = true;
     view.hook.position = hook->transform().Position();
@@ -58,7 +58,7 @@ void LookAtRig(FieldView& view) {
     const SceneObject* rest = hook->gol.Get();
     if (target && rest) view.hook.reach = glm::distance(target->transform.Position(), rest->transform.Position());
   }
-  const ControllerFollowFinger* rig = Engine::FindObjectOfType<ControllerFollowFinger>();
+  const ControllerFollowFinger* rig = objects.rig;
   if (!rig) return;
   const SceneObject* indicator = rig->indicatorChild.Get();
   if (!indicator) return;
@@ -77,19 +77,40 @@ void LookAtRig(FieldView& view) {
 
 }  // namespace
 
+void FieldObjects::Find() {
+  robots = Engine::FindObjectsOfType<R_Robot>();
+  paths = Engine::FindObjectsOfType<Path>();
+  towers = Engine::FindObjectsOfType<TowerController>();
+  rig = Engine::FindObjectOfType<ControllerFollowFinger>();
+}
+
 FieldView FieldView::Look(double time) {
   FieldView view;
   view.time = time;
   if (!Engine::Current()) return view;
+  FieldObjects objects;
+  objects.Find();
+  LookAt(objects, time, view);
+  return view;
+}
+
+void FieldView::LookAt(const FieldObjects& objects, double time, FieldView& view) {
+  view.time = time;
+  view.robots.clear();
+  view.roads.clear();
+  view.towers.clear();
+  view.row.clear();
+  view.towerHealth = 0;
+  view.emptyTiles = view.tiles = 0;
+  view.hook = {};
+  view.launcher = {};
   const GameManager* gm = GameManager::Instance();
   view.playing = gm && gm->gameState == GameState::Play;
-  LookAtRobots(view);
-  for (TowerController* tower : Engine::FindObjectsOfType<TowerController>())
-    view.towers.push_back(tower->transform().Position());
+  LookAtRobots(objects, view);
+  for (TowerController* tower : objects.towers) view.towers.push_back(tower->transform().Position());
   if (const Levell* level = Levell::instance.Get()) view.towerHealth = level->levelHealth;
   LookAtFactory(view);
-  LookAtRig(view);
-  return view;
+  LookAtRig(objects, view);
 }
 
 }  // namespace botyard

@@ -1,7 +1,7 @@
 #pragma once
-// What the autoplayer sees of the play field at one moment, read fresh every frame: the robots walking their
-// roads and their colours, the roads and the towers, which tiles of the factory hold which colour, the hook
-// and the launcher. Speeds and the game's own plans are not in it: the player works those out by watching.
+// What the autoplayer sees of the play field at one moment: the robots walking their roads and their
+// colours, the roads and the towers, which tiles of the factory hold which colour, the hook and the
+// launcher. FieldWatch keeps the objects it is read from; Look finds them over the whole scene. Speeds and the game's own plans are not in it: the player works those out by watching.
 // What a player learns from a throw or two — how far a drag moves the launcher, how fast and how far the
 // hook flies — is read once from the rig's authored values.
 #include <cstdint>
@@ -14,7 +14,21 @@
 
 namespace botyard {
 
+class ControllerFollowFinger;
 class Path;
+class R_Robot;
+class TowerController;
+
+// The objects a look reads, those on active objects in the scene's order (depth first).
+struct FieldObjects {
+  std::vector<R_Robot*> robots;
+  std::vector<Path*> paths;
+  std::vector<TowerController*> towers;
+  ControllerFollowFinger* rig = nullptr;  // the first enabled one
+
+  // Every one of them in the scene, by a walk over the whole of it.
+  void Find();
+};
 
 struct SeenRobot {
   uint64_t id = 0;  // the same for as long as the robot lives
@@ -58,7 +72,10 @@ struct FieldView {
   SeenHook hook;
   SeenLauncher launcher;
 
+  // A look with the objects found afresh over the whole scene.
   static FieldView Look(double time);
+  // A look at these objects, into `view` (its lists are refilled, their room kept).
+  static void LookAt(const FieldObjects& objects, double time, FieldView& view);
 };
 
 }  // namespace botyard

@@ -8,13 +8,21 @@ namespace {
 constexpr PlaceableObjectType kEmpty = PlaceableObjectType::empty;
 }
 
-GridModel::GridModel(const std::vector<PlaceableObjectType>& row, int emptyElsewhere)
-    : row_(row), emptyElsewhere_(std::max(0, emptyElsewhere)) {
+GridModel::GridModel(const std::vector<PlaceableObjectType>& row, int emptyElsewhere) { Reset(row, emptyElsewhere); }
+
+void GridModel::Reset(const std::vector<PlaceableObjectType>& row, int emptyElsewhere) {
+  row_.assign(row.begin(), row.end());
+  emptyElsewhere_ = std::max(0, emptyElsewhere);
   SettleMatches();
 }
 
 int GridModel::Empty() const {
   return emptyElsewhere_ + int(std::count(row_.begin(), row_.end(), kEmpty));
+}
+
+void GridModel::CloseUp() {
+  // The robots keep their order; the free tiles all look alike (a stable partition, without its buffer).
+  std::fill(std::remove(row_.begin(), row_.end(), kEmpty), row_.end(), kEmpty);
 }
 
 void GridModel::Recount() {
@@ -36,14 +44,15 @@ void GridModel::SettleMatches() {
       }
     }
   }
-  std::stable_partition(row_.begin(), row_.end(), [](PlaceableObjectType c) { return c != kEmpty; });
+  CloseUp();
   Recount();
 }
 
 bool GridModel::Place(PlaceableObjectType colour) {
   if (colour == kEmpty || row_.empty()) return false;
   const int width = Width();
-  std::vector<int> same;
+  thread_local std::vector<int> same;  // where the colour stood before the robot came
+  same.clear();
   for (int x = 0; x < width; ++x)
     if (row_[size_t(x)] == colour) same.push_back(x);
   if (same.empty()) {
@@ -65,7 +74,7 @@ bool GridModel::Place(PlaceableObjectType colour) {
       row_[size_t(first + 2)] == colour) {
     row_[size_t(first)] = row_[size_t(first + 1)] = row_[size_t(first + 2)] = kEmpty;
     matched = true;
-    std::stable_partition(row_.begin(), row_.end(), [](PlaceableObjectType c) { return c != kEmpty; });
+    CloseUp();
   }
   Recount();
   return matched;

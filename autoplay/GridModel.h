@@ -16,6 +16,8 @@ class GridModel {
   GridModel() = default;
   // `emptyElsewhere`: free tiles in the rows that never receive robots (they keep a full row from losing).
   GridModel(const std::vector<PlaceableObjectType>& row, int emptyElsewhere);
+  // The same as a fresh model of this row, in the room this one already has.
+  void Reset(const std::vector<PlaceableObjectType>& row, int emptyElsewhere);
 
   // Parks one robot; true when it made a match.
   bool Place(PlaceableObjectType colour);
@@ -28,6 +30,7 @@ class GridModel {
 
  private:
   void SettleMatches();
+  void CloseUp();  // the gaps close to the left
   void Recount();
 
   std::vector<PlaceableObjectType> row_;

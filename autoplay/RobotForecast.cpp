@@ -1,5 +1,6 @@
 #include "autoplay/RobotForecast.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace botyard {
@@ -41,6 +42,33 @@ RobotForecast::RobotForecast(const RobotTracker& tracker, float seconds, bool le
       else states[f] = arrived < 0 || f - arrived < dyingFrames ? Dying : Gone;
     }
   }
+  blocks_ = (frames_ + kBlock - 1) / kBlock;
+  blockLo_.resize(robots.size() * size_t(blocks_));
+  blockHi_.resize(robots.size() * size_t(blocks_));
+  for (size_t i = 0; i < robots.size(); ++i)
+    for (int b = 0; b < blocks_; ++b) {
+      const glm::vec2* points = &points_[i * size_t(frames_)];
+      glm::vec2 lo = points[b * kBlock], hi = lo;
+      for (int f = b * kBlock + 1; f < std::min(frames_, (b + 1) * kBlock); ++f) {
+        lo = glm::min(lo, points[f]);
+        hi = glm::max(hi, points[f]);
+      }
+      blockLo_[i * size_t(blocks_) + size_t(b)] = lo;
+      blockHi_[i * size_t(blocks_) + size_t(b)] = hi;
+    }
+}
+
+bool RobotForecast::MayBeIn(size_t i, int from, int to, glm::vec2 lo, glm::vec2 hi, int& first, int& last) const {
+  const int a = Clamp(from), z = Clamp(to);
+  first = -1;
+  for (int b = a / kBlock; b <= z / kBlock; ++b) {
+    const glm::vec2 blo = blockLo_[i * size_t(blocks_) + size_t(b)], bhi = blockHi_[i * size_t(blocks_) + size_t(b)];
+    if (blo.x <= hi.x && bhi.x >= lo.x && blo.y <= hi.y && bhi.y >= lo.y) {
+      if (first < 0) first = std::max(a, b * kBlock);
+      last = std::min(z, b * kBlock + kBlock - 1);
+    }
+  }
+  return first >= 0;
 }
 
 }  // namespace botyard

@@ -26,12 +26,19 @@ class RobotForecast {
   PlaceableObjectType Colour(size_t i) const { return colours_[i]; }
   int Road(size_t i) const { return roads_[i]; }
   float Distance(size_t i) const { return distances_[i]; }  // along its road, now
+  // The frames (clamped as At clamps them) between which robot i may stand inside the box [lo, hi], of
+  // those from `from` to `to`: outside [first, last] it is not in it. False when it is in it at none.
+  bool MayBeIn(size_t i, int from, int to, glm::vec2 lo, glm::vec2 hi, int& first, int& last) const;
 
  private:
   int Clamp(int f) const { return f < 0 ? 0 : (f >= frames_ ? frames_ - 1 : f); }
 
-  int frames_ = 1;
+  // Each robot's ground points are boxed in blocks of this many frames, to rule it out of a throw cheaply.
+  static constexpr int kBlock = 16;
+
+  int frames_ = 1, blocks_ = 1;
   std::vector<glm::vec2> points_;
+  std::vector<glm::vec2> blockLo_, blockHi_;  // [robot * blocks_ + block]
   std::vector<char> states_;
   std::vector<PlaceableObjectType> colours_;
   std::vector<int> roads_;

@@ -90,7 +90,7 @@ void RobotTracker::Observe(const FieldView& view) {
     auto old = std::find_if(robots_.begin(), robots_.end(), [&](const TrackedRobot& r) { return r.id == seen.id; });
     TrackedRobot r;
     if (old != robots_.end() && old->road == road) {
-      r = *old;
+      r = std::move(*old);  // its history goes with it; the old list is dropped below
       const float dt = float(view.time - r.seenAt);
       const float at = std::fmod(r.s, std::max(shape.length, 1e-3f));
       const float ahead = at + 0.5f + kMaxSpeed * dt;

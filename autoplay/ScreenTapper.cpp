@@ -19,15 +19,30 @@ bool IsChest(const std::string& name) {
          std::all_of(name.begin() + 5, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The point to press a go-on button at, when one can be pressed there.
-bool FindButton(std::string& path, glm::vec2& at) {
-  for (UiButton* button : Engine::FindObjectsOfType<UiButton>()) {
+bool GoesOn(const SceneObject& o) {
+  return IsChest(o.name) || std::any_of(std::begin(kGoOn), std::end(kGoOn), [&](const char* n) { return o.name == n; });
+}
+}  // namespace
+
+bool ScreenTapper::FindButton(std::string& path, glm::vec2& at) {
+  const SceneStamp now = SceneStamp::Now();
+  bool stale = !found_ || !(now == stamp_);
+  for (const Ref<UiButton>& b : buttons_) stale = stale || !b;
+  if (stale) {
+    // Inactive ones too: the screens are switched on and off, not made anew.
+    buttons_.clear();
+    for (UiButton* button : Engine::FindObjectsOfType<UiButton>(true))
+      if (GoesOn(*button->gameObject())) buttons_.emplace_back(button);
+    stamp_ = now;
+    found_ = true;
+  }
+  for (const Ref<UiButton>& ref : buttons_) {
+    UiButton* button = ref.Get();
     SceneObject* o = button->gameObject();
+    if (!o->activeInHierarchy()) continue;
     if (IsChest(o->name)) {
       const ChestUI* chest = o->GetComponent<ChestUI>();
       if (chest && chest->IsOpenned()) continue;  // it shows its prize: nothing more to open there
-    } else if (std::none_of(std::begin(kGoOn), std::end(kGoOn), [&](const char* n) { return o->name == n; })) {
-      continue;
     }
     const UiRect* rect = o->GetComponent<UiRect>();
     const Canvas* canvas = o->GetComponentInParent<Canvas>();
@@ -43,7 +58,6 @@ bool FindButton(std::string& path, glm::vec2& at) {
   }
   return false;
 }
-}  // namespace
 
 bool ScreenTapper::Step(double time, PointerHand& hand, AutoplayRandom& random) {
   if (hand.Down()) {

@@ -150,7 +150,10 @@ float ThrowPlanner::Judge(const ThrowOutcome& o, const FieldView& view, const Ro
     if (forecast.Colour(i) != PlaceableObjectType::empty) ++supplyBefore[size_t(forecast.Colour(i))];
   int supplyAfter[GridModel::kColours];
   std::copy(std::begin(supplyBefore), std::end(supplyBefore), supplyAfter);
-  GridModel before = FactoryNow(view), after = before;
+  // Tried thousands of times a look: the models keep their room from one throw to the next.
+  thread_local GridModel before, after;
+  before.Reset(view.row, view.emptyTiles - EmptyInRow(view.row));
+  after = before;
   bool matched = false;
   for (int i : o.caught) {
     --supplyAfter[size_t(forecast.Colour(size_t(i)))];
@@ -197,7 +200,8 @@ ThrowPlan ThrowPlanner::ChooseExpert(const FieldView& view, const RobotTracker& 
   for (float x = -edge; x <= edge + 1e-4f; x += kPlaceStep) latest = std::max(latest, soonest(x));
   const RobotForecast forecast(tracker, latest + kWaitWindow + Flight(view) + 0.1f, true);
   // A quick look at every place and moment, then a careful one at the best of them.
-  std::vector<ThrowPlan> quick;
+  thread_local std::vector<ThrowPlan> quick;  // keeps its room from one look to the next
+  quick.clear();
   for (float x = -edge; x <= edge + 1e-4f; x += kPlaceStep) {
     const ThrowLine line = LineAt(view, x);
     const float first = soonest(x);
@@ -233,10 +237,11 @@ bool ThrowPlanner::ReleaseNow(const FieldView& view, const RobotTracker& tracker
   const ThrowLine line = LineNow(view);
   const float now = Worth(view, tracker, forecast, line, 0, true);
   if (valueNow) *valueNow = now;
-  float later = -1e9f;
+  if (!Acceptable(now, idle)) return false;
+  // The first later moment that beats now settles it: waiting it is.
   for (float wait = kDelayStep; wait <= horizon + 1e-4f; wait += kDelayStep)
-    later = std::max(later, Worth(view, tracker, forecast, line, Frames(wait), true) - kWaitCost * wait);
-  return Acceptable(now, idle) && now >= later - 0.25f;
+    if (now < Worth(view, tracker, forecast, line, Frames(wait), true) - kWaitCost * wait - 0.25f) return false;
+  return true;
 }
 
 }  // namespace botyard

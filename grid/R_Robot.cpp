@@ -31,6 +31,8 @@ BOTYARD_COMPONENT(R_Robot) {
   t.State("isHooked", &R_Robot::isHooked);
 }
 
+void R_Robot::OnCreate() { OnCreated.Raise(this); }
+
 void R_Robot::Start() { anim = GetComponent<AnimationController>(); }
 
 void R_Robot::Update() {

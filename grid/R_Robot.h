@@ -3,6 +3,7 @@
 #include "grid/PlaceableObjectType.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/core/Template.h"
 
 namespace botyard {
@@ -18,6 +19,10 @@ class R_Robot : public Component {
   PlaceableObjectType placeableObjectType = PlaceableObjectType::yellow_Robot;
   bool isHooked = false;
 
+  // Every robot as it comes into the scene, once: for those that keep a list of the robots on the field.
+  static inline Event<R_Robot*> OnCreated;
+
+  void OnCreate() override;
   void Start() override;
   void Update() override;
   void LateUpdate() override;
