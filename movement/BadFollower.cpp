@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
+#include "movement/FollowerBatch.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -37,6 +38,15 @@ BOTYARD_COMPONENT(BadFollower) {
   t.Field("speedChangeDuration", &BadFollower::speedChangeDuration);
 }
 
+void BadFollower::OnEnable() {
+  batch_ = &FollowerBatch::Get();
+  batch_->Add(*this);
+}
+
+void BadFollower::OnDisable() {
+  if (batch_) batch_->Remove(*this);
+}
+
 void BadFollower::Update() {
   // The launch waits for play; walking does not (a robot set on a path before play still moves).
   if (!fast) {
@@ -48,12 +58,14 @@ void BadFollower::Update() {
     }
   }
   if (Path* path = track.Get()) {
+    if (batch_) batch_->Prepare();
     distanceTravelled += speed * Time::deltaTime;
     // Face along the path at the robot's own distance, the way a walker looks where it is going.
+    Transform& t = transform();
+    if (batch_ && batch_->Take(*this, t.localPosition, t.localRotation)) return;
     glm::vec3 position;
     glm::quat rotation;
     path->PoseAtDistance(distanceTravelled, EndMode::Loop, position, rotation);
-    Transform& t = transform();
     t.SetPosition(position);
     t.SetRotation(rotation);
   }
