@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -376,6 +377,36 @@ TEST(PhysicsWorld, VelocityImpulseAndForceMoveABodyAsTheyShould) {
   w.physics.Step(kStep);
   w.physics.Step(kStep);
   EXPECT_NEAR(w.physics.LinearVelocity(1).z, 1.0f, 1e-4f);
+}
+
+// A key put together as a robot's components come on (pose, collider, body, pose again) has its body built
+// once, when something needs it: every call made in between must still find the body as it would be.
+TEST(PhysicsWorld, ABodyPutTogetherAnswersEveryCallAsIfBuiltAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(PhysicsWorld&)> call;
+    glm::vec3 after;  // where the body is 50 steps on
+  };
+  const Case cases[] = {
+      {"a velocity", [](PhysicsWorld& p) { p.SetLinearVelocity(1, {1, 0, 0}); }, {1, 2, 0}},
+      {"an impulse", [](PhysicsWorld& p) { p.AddImpulse(1, {0, 0, 2}); }, {0, 2, 1}},
+      {"a new pose", [](PhysicsWorld& p) { p.SetPose(1, {3, 2, 0}, kIdentity, glm::vec3(1)); }, {3, 2, 0}},
+      {"another key's collider", [](PhysicsWorld& p) { p.AddCollider(2, ColliderDesc::Box({0, 0, 0}, {1, 1, 1})); },
+       {0, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    w.Place(1, {0, 2, 0});
+    w.physics.AddCollider(1, ColliderDesc::Sphere({0, 0, 0}, 0.5f));
+    w.physics.SetBody(1, BodyDesc{.mass = 2.0f, .useGravity = false});
+    w.Place(1, {0, 2, 0});
+    c.call(w.physics);
+    EXPECT_TRUE(w.physics.IsSimulated(1));
+    for (int i = 0; i < 50; ++i) w.physics.Step(kStep);
+    const glm::vec3 at = w.physics.GetPose(1)->position;
+    EXPECT_LT(glm::distance(at, c.after), 1e-3f) << at.x << " " << at.y << " " << at.z;
+  }
 }
 
 TEST(PhysicsWorld, AFallingTriggerIsCarriedByItsBody) {
