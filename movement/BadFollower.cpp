@@ -20,11 +20,9 @@ void SetWalkState(SceneObject* robot, int state) {
   if (auto* anim = robot->GetComponent<AnimationController>()) anim->SetInteger(kStateParameter, state);
 }
 
-void SetRobotPace(const Ref<SceneObject>& robot, float speed, int state) {
-  SceneObject* o = robot.Get();
-  if (!o) return;
-  if (auto* follower = o->GetComponent<BadFollower>()) follower->speed = speed;
-  SetWalkState(o, state);
+void SetRobotPace(SceneObject& robot, float speed, int state) {
+  if (auto* follower = robot.GetComponent<BadFollower>()) follower->speed = speed;
+  SetWalkState(&robot, state);
 }
 }  // namespace
 
@@ -90,12 +88,13 @@ void BadFollower::IDiedUrdahHulee() {
     SetEnabled(false);
     return;
   }
-  for (const Ref<SceneObject>& ahead : urdTaliih) SetRobotPace(ahead, 0.0f, 0);
+  urdTaliih.ForEachInPlay([](SceneObject& ahead) { SetRobotPace(ahead, 0.0f, 0); });
   Invoke(&BadFollower::BackToOrigSpeed, kCatchStandStill);
 }
 
 void BadFollower::BackToOrigSpeed() {
-  for (const Ref<SceneObject>& ahead : urdTaliih) SetRobotPace(ahead, kReleaseSpeed, 1);
+  // Robots going with this one (a level's end) are passed over: nothing of theirs runs again.
+  urdTaliih.ForEachInPlay([](SceneObject& ahead) { SetRobotPace(ahead, kReleaseSpeed, 1); });
   SetEnabled(false);
   urdTaliih.clear();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "movement/RobotsAhead.h"
 #include "platform/path/Path.h"
 
 namespace botyard {
@@ -16,7 +17,7 @@ class BadFollower : public Component {
   Ref<Path> track;  // null: the robot is not moved
   float speed = 5.0f;
   float distanceTravelled = 0.0f;
-  std::vector<Ref<SceneObject>> urdTaliih;  // robots walking ahead of this one, oldest first
+  RobotsAhead urdTaliih;                     // robots walking ahead of this one, oldest first
   bool ehnii5speed = false;                 // one of the first three of a wave: eases in
   bool fast = false;                        // the launch step has run
   float speedChangeDuration = 2.5f;
