@@ -7,6 +7,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Body.h"
 
 namespace botyard {
 
@@ -39,10 +40,22 @@ BOTYARD_COMPONENT(BadFollower) {
 void BadFollower::OnEnable() {
   batch_ = &FollowerBatch::Get();
   batch_->Add(*this);
+  KeepOutOfSimulation(true);
 }
 
 void BadFollower::OnDisable() {
   if (batch_) batch_->Remove(*this);
+  if (!gameObject()->IsDestroyed()) KeepOutOfSimulation(false);
+}
+
+// A walking robot's body is out of the simulation (its collider still meets the hook and the towers): robots
+// piled on a spawn point would otherwise each be tested against all the others as they are added and moved,
+// and nothing simulated reaches a road (robots drop where they are parked or where they break, and are gone
+// before the next robot comes by). It comes back in when the robot stops walking: caught, or switched off.
+void BadFollower::KeepOutOfSimulation(bool out) {
+  if (outOfSimulation_ == out) return;
+  outOfSimulation_ = out;
+  if (Body* body = GetComponent<Body>()) body->SetMeetsSimulated(!out);
 }
 
 void BadFollower::Update() {
@@ -55,18 +68,21 @@ void BadFollower::Update() {
       fast = true;
     }
   }
-  if (Path* path = track.Get()) {
-    if (batch_) batch_->Prepare();
-    distanceTravelled += speed * Time::deltaTime;
-    // Face along the path at the robot's own distance, the way a walker looks where it is going.
-    Transform& t = transform();
-    if (batch_ && batch_->Take(*this, t.localPosition, t.localRotation)) return;
-    glm::vec3 position;
-    glm::quat rotation;
-    path->PoseAtDistance(distanceTravelled, EndMode::Loop, position, rotation);
-    t.SetPosition(position);
-    t.SetRotation(rotation);
+  Path* path = track.Get();
+  if (!path) {
+    KeepOutOfSimulation(false);
+    return;
   }
+  if (batch_) batch_->Prepare();
+  distanceTravelled += speed * Time::deltaTime;
+  // Face along the path at the robot's own distance, the way a walker looks where it is going.
+  Transform& t = transform();
+  if (batch_ && batch_->Take(*this, t.localPosition, t.localRotation)) return;
+  glm::vec3 position;
+  glm::quat rotation;
+  path->PoseAtDistance(distanceTravelled, EndMode::Loop, position, rotation);
+  t.SetPosition(position);
+  t.SetRotation(rotation);
 }
 
 void BadFollower::OnDestroy() { BackToOrigSpeed(); }

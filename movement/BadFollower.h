@@ -36,6 +36,8 @@ class BadFollower : public Component {
 
  private:
   friend class FollowerBatch;
+  void KeepOutOfSimulation(bool out);
+  bool outOfSimulation_ = false;
   static constexpr size_t kNotBatched = SIZE_MAX;
   FollowerBatch* batch_ = nullptr;  // the engine's, while live
   size_t batchIndex_ = kNotBatched;

@@ -277,7 +277,7 @@ struct PhysicsWorld::Impl {
       if (c->desc.enabled && !c->desc.trigger)
         compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->offset)), c->shape.get());
     const bool simulate = k.Simulates();
-    if (!simulate && compound->getNumChildShapes() == 0) return;
+    if (!simulate && (compound->getNumChildShapes() == 0 || (k.body && !k.body->meetsSimulated))) return;
 
     btScalar mass = simulate ? std::max(k.body->mass, kMinMass) : 0.0f;
     btVector3 inertia(0, 0, 0);
@@ -490,7 +490,8 @@ void PhysicsWorld::SetBody(BodyKey key, const BodyDesc& desc) {
     impl_->Settle(&k);
     BodyDesc d = desc;
     if (!std::isfinite(d.mass)) d.mass = 1.0f;
-    if (k.body && k.body->kinematic == d.kinematic && k.body->mass == d.mass && k.body->useGravity == d.useGravity)
+    if (k.body && k.body->kinematic == d.kinematic && k.body->mass == d.mass && k.body->useGravity == d.useGravity &&
+        k.body->meetsSimulated == d.meetsSimulated)
       return;
     k.body = d;
     impl_->RebuildBody(k);

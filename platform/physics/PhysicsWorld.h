@@ -56,6 +56,10 @@ struct BodyDesc {
   bool kinematic = false;
   float mass = 1.0f;
   bool useGravity = true;
+  // Kinematic bodies only: false keeps the key out of the simulation altogether, so simulated bodies pass
+  // through its solid colliders (its colliders still meet triggers). For crowds that no simulated body
+  // reaches: every body in the simulation's tree is tested against the ones it overlaps as it moves.
+  bool meetsSimulated = true;
 };
 
 struct PhysicsPose {

@@ -409,6 +409,27 @@ TEST(PhysicsWorld, ABodyPutTogetherAnswersEveryCallAsIfBuiltAtOnce) {
   }
 }
 
+// A kinematic key kept out of the simulation: a ball dropped on it falls through, though its trigger
+// contacts go on; let back in, it holds the ball.
+TEST(PhysicsWorld, AKinematicKeyOutOfTheSimulationLetsBodiesThroughAndKeepsItsTriggers) {
+  for (bool meets : {true, false}) {
+    SCOPED_TRACE(meets);
+    World w;
+    w.physics.SetBody(1, BodyDesc{.kinematic = true, .meetsSimulated = meets});
+    w.Place(1, {0, -0.5f, 0});
+    w.physics.AddCollider(1, ColliderDesc::Box({0, 0, 0}, {10, 1, 10}));  // top at y = 0
+    const ColliderId zone = w.Add(3, Mover::Static, ColliderDesc::Sphere({0, 0, 0}, 1.0f, true), {4, 0, 4});
+    w.physics.SetBody(2, BodyDesc{});
+    w.Place(2, {0, 2, 0});
+    w.physics.AddCollider(2, ColliderDesc::Sphere({0, 0, 0}, 0.5f));
+    std::vector<TriggerEvent> seen;
+    for (int i = 0; i < 60; ++i)
+      for (const auto& e : w.Step()) seen.push_back(e);
+    EXPECT_EQ(w.physics.GetPose(2)->position.y > 0.4f, meets);
+    EXPECT_EQ(seen, (std::vector{Enter(1, 1, 3, zone)}));
+  }
+}
+
 TEST(PhysicsWorld, AFallingTriggerIsCarriedByItsBody) {
   World w;
   ColliderId zone = w.Add(1, Mover::Static, ColliderDesc::Box({0, 0, 0}, {4, 1, 4}, true), {0, -3, 0});
