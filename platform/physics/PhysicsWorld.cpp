@@ -126,6 +126,7 @@ struct PhysicsWorld::Impl {
   ColliderId nextCollider = 1;
   int nextSerial = 1;
   int simulatedCount = 0;
+  uint64_t simulationChanges = 0;
 
   std::vector<ContactPair> contacts;  // sorted
   std::vector<ContactPair> found;     // scratch of each step
@@ -253,9 +254,15 @@ struct PhysicsWorld::Impl {
     BuildBody(k);
   }
 
+  void BuildBody(KeyRec& k) {
+    const bool wasSimulated = k.simulated;
+    BuildRigid(k);
+    if (k.simulated != wasSimulated) ++simulationChanges;
+  }
+
   // Rebuilds the key's rigid body from its solid colliders and body settings. Simulated keys keep their
   // motion; a key that starts being simulated starts at rest from its pose.
-  void BuildBody(KeyRec& k) {
+  void BuildRigid(KeyRec& k) {
     btTransform transform = KeyTransform(k);
     btVector3 linear(0, 0, 0), angular(0, 0, 0);
     bool wasSimulated = k.simulated;
@@ -575,6 +582,11 @@ void PhysicsWorld::AddImpulse(BodyKey key, const glm::vec3& impulse) {
   k->rigid->activate(true);
 }
 
+uint64_t PhysicsWorld::SimulationChanges() const {
+  impl_->Settle();
+  return impl_->simulationChanges;
+}
+
 bool PhysicsWorld::IsSimulated(BodyKey key) const {
   impl_->Settle();
   auto* k = impl_->FindKey(key);
@@ -608,6 +620,7 @@ void PhysicsWorld::RemoveKey(BodyKey key) {
       if (k->simulated) --impl_->simulatedCount;
       impl_->dynamics.removeRigidBody(k->rigid.get());
     }
+    ++impl_->simulationChanges;
     impl_->EraseKey(key);
   });
 }

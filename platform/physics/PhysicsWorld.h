@@ -114,6 +114,9 @@ class PhysicsWorld {
   void AddForce(BodyKey key, const glm::vec3& force);
   void AddImpulse(BodyKey key, const glm::vec3& impulse);
   bool IsSimulated(BodyKey key) const;
+  // Changes whenever a key starts or stops being simulated (or goes): while it holds, every IsSimulated
+  // answer holds too.
+  uint64_t SimulationChanges() const;
 
   // Poses. SetPose on a simulated key teleports it (keeping its velocity).
   void SetPose(BodyKey key, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);

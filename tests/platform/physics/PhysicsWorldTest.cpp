@@ -430,6 +430,34 @@ TEST(PhysicsWorld, AKinematicKeyOutOfTheSimulationLetsBodiesThroughAndKeepsItsTr
   }
 }
 
+// The counter the physics service reads before asking every key whether it is simulated.
+TEST(PhysicsWorld, SimulationChangesMoveWithEveryKeyThatStartsOrStopsBeingSimulated) {
+  World w;
+  w.Add(1, Mover::Kinematic, ColliderDesc::Sphere({0, 0, 0}, 0.5f), {0, 0, 0});
+  w.Add(2, Mover::Kinematic, ColliderDesc::Sphere({0, 0, 0}, 0.5f), {3, 0, 0});
+  struct Case {
+    const char* what;
+    std::function<void(PhysicsWorld&)> call;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"a move", [](PhysicsWorld& p) { p.SetPose(1, {0, 1, 0}, kIdentity, glm::vec3(1)); }, false},
+      {"a step", [](PhysicsWorld& p) { p.Step(kStep); }, false},
+      {"dropped", [](PhysicsWorld& p) { p.SetKinematic(1, false); }, true},
+      {"a step while it falls", [](PhysicsWorld& p) { p.Step(kStep); }, false},
+      {"a new mass", [](PhysicsWorld& p) { p.SetMass(1, 3.0f); }, false},
+      {"held again", [](PhysicsWorld& p) { p.SetKinematic(1, true); }, true},
+      {"dropped and removed", [](PhysicsWorld& p) { p.SetKinematic(2, false); }, true},
+      {"removed", [](PhysicsWorld& p) { p.RemoveKey(2); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t before = w.physics.SimulationChanges();
+    c.call(w.physics);
+    EXPECT_EQ(w.physics.SimulationChanges() != before, c.changes);
+  }
+}
+
 TEST(PhysicsWorld, AFallingTriggerIsCarriedByItsBody) {
   World w;
   ColliderId zone = w.Add(1, Mover::Static, ColliderDesc::Box({0, 0, 0}, {4, 1, 4}, true), {0, -3, 0});
