@@ -149,29 +149,36 @@ struct PhysicsWorld::Impl {
   // The physics service visits every key at every step and asks a few things of each in a row; the record
   // last found answers those without a hash lookup. Records never move; erasing one forgets it here.
   mutable KeyRec* lastKey = nullptr;
+  // Records by the low bits of their key (an object's handle: its slot, dense and reused), so that a step's
+  // visit of every key finds each without a walk of the hash table. A miss asks the table.
+  static constexpr size_t kDirectSize = 1 << 14;
+  mutable std::vector<KeyRec*> direct = std::vector<KeyRec*>(kDirectSize, nullptr);
+  static size_t DirectSlot(BodyKey key) { return size_t(key) & (kDirectSize - 1); }
 
   KeyRec* FindKey(BodyKey key) const {
     if (lastKey && lastKey->key == key) return lastKey;
+    KeyRec*& d = direct[DirectSlot(key)];
+    if (d && d->key == key) return lastKey = d;
     auto it = keys.find(key);
     if (it == keys.end()) return nullptr;
-    lastKey = it->second.get();
+    lastKey = d = it->second.get();
     return lastKey;
   }
 
   KeyRec& GetOrAddKey(BodyKey key) {
-    if (lastKey && lastKey->key == key) return *lastKey;
+    if (KeyRec* found = FindKey(key)) return *found;
     auto& slot = keys[key];
-    if (!slot) {
-      slot = std::make_unique<KeyRec>();
-      slot->key = key;
-      slot->serial = nextSerial++;
-    }
-    lastKey = slot.get();
+    slot = std::make_unique<KeyRec>();
+    slot->key = key;
+    slot->serial = nextSerial++;
+    lastKey = direct[DirectSlot(key)] = slot.get();
     return *slot;
   }
 
   void EraseKey(BodyKey key) {
     if (lastKey && lastKey->key == key) lastKey = nullptr;
+    KeyRec*& d = direct[DirectSlot(key)];
+    if (d && d->key == key) d = nullptr;
     keys.erase(key);
   }
 
