@@ -143,14 +143,14 @@ void BM_SpawnRobots(benchmark::State& state) {
   const glm::vec3 at = path->PointAtDistance(0.0f);
   for (auto _ : state) {
     SceneObject* parent = Engine::CreateObject("Factory");
-    std::vector<Ref<SceneObject>> released;
+    RobotsAhead::Wave released;
     for (int i = 0; i < n; ++i) {
       SceneObject* robot = Engine::Clone(engine.GetContent().FindTemplate(kColours[i % 4]), at, rotation, parent);
       robot->SetActive(true);
       BadFollower* f = robot->GetComponent<BadFollower>();
       f->track = path;
-      f->urdTaliih = released;
-      released.push_back(robot);
+      f->urdTaliih = released.Ahead();
+      released.Release(robot);
     }
     engine.Tick(kFrame);
     state.PauseTiming();

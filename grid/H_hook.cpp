@@ -183,7 +183,11 @@ void H_hook::Catch(SceneObject& robot, size_t alreadyCaught) {
       follower->IDiedUrdahHulee();
       follower->track.Reset();
     }
-    if (Collider* c = r->GetComponent<Collider>()) c->SetEnabled(false);
+    Collider* collider = r->GetComponent<Collider>();
+    if (collider) collider->SetEnabled(false);
+    // Told rather than left to notice: a robot would otherwise look for the signs in every frame.
+    if (collider && follower)
+      if (R_Robot* robot = r->GetComponent<R_Robot>()) robot->Caught();
   }
   if (alreadyCaught > 0)
     for (size_t i = 0; i < count; ++i)

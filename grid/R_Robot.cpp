@@ -33,17 +33,20 @@ BOTYARD_COMPONENT(R_Robot) {
 
 void R_Robot::OnCreate() { OnCreated.Raise(this); }
 
-void R_Robot::Start() { anim = GetComponent<AnimationController>(); }
+void R_Robot::Start() {
+  anim = GetComponent<AnimationController>();
+  // A robot authored as caught (its collider off, no road: a stand-in level's) counts as caught at once.
+  const Collider* collider = GetComponent<Collider>();
+  const BadFollower* follower = GetComponent<BadFollower>();
+  if (collider && !collider->enabled() && follower && !follower->track) caught_ = true;
+}
 
 void R_Robot::Update() {
   GameManager* gm = GameManager::Instance();
   if (gm && (gm->gameState == GameState::GameOver || gm->gameState == GameState::Completed))
     Engine::Destroy(gameObject());
 
-  // The hook marks a catch by switching the collider off and taking the path away.
-  Collider* collider = GetComponent<Collider>();
-  BadFollower* follower = GetComponent<BadFollower>();
-  if (collider && !collider->enabled() && follower && !follower->track && !isHooked) {
+  if (caught_ && !isHooked) {
     if (remove) Engine::Clone(remove, transform().Position(), transform().Rotation());
     if (Levell* level = Levell::instance.Get()) level->RemoveRobot(gameObject());
     if (AnimationController* a = anim.Get()) a->SetInteger("state", 0);

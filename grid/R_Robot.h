@@ -27,6 +27,9 @@ class R_Robot : public Component {
   void Update() override;
   void LateUpdate() override;
   void OnTriggerEnter(Collider* other) override;
+  // The hook has caught this robot (its collider is off and its road taken away): at its next Update it
+  // leaves the level's robots, puffs and stands still. A robot that starts with both signs is caught too.
+  void Caught() { caught_ = true; }
   // Counts the robot off, drops it into the physics simulation and removes it half a second later, with the
   // floating "+1" of a robot the player has dealt with.
   void Ustga();
@@ -43,6 +46,7 @@ class R_Robot : public Component {
   void BreakAtTower();
 
   bool removed = false;
+  bool caught_ = false;
 };
 
 }  // namespace botyard

@@ -52,7 +52,7 @@ Routine BallSpawner::SpawnBalls(Ref<Path> path) {
   const Path* p = path.Get();
   const glm::quat rotation = p ? p->RotationAtDistance(0.0f, EndMode::Loop) : glm::quat(1, 0, 0, 0);
   // Every robot learns which robots were released before it: those are the ones walking ahead of it.
-  std::vector<Ref<SceneObject>> released;
+  RobotsAhead::Wave released;
   int i = 0;
   co_await Wait(kFirstDelay);
 
@@ -66,9 +66,9 @@ Routine BallSpawner::SpawnBalls(Ref<Path> path) {
         follower->speed = 12.0f - 4.0f * float(i);
         if (auto* anim = robot->GetComponent<AnimationController>()) anim->SetInteger("state", 0);
         follower->track = path;
-        follower->urdTaliih = released;
+        follower->urdTaliih = released.Ahead();
       }
-      released.push_back(robot);
+      released.Release(robot);
     }
     ++i;
     co_await Wait(i < kFastCount ? kFastInterval : kAfterFastPause);
@@ -79,9 +79,9 @@ Routine BallSpawner::SpawnBalls(Ref<Path> path) {
       if (SpawnLevel* level = gameObject()->GetComponentInParent<SpawnLevel>()) level->ListRobot(robot);
       if (BadFollower* follower = robot->GetComponent<BadFollower>()) {
         follower->track = path;
-        follower->urdTaliih = released;
+        follower->urdTaliih = released.Ahead();
       }
-      released.push_back(robot);
+      released.Release(robot);
     }
     co_await Wait(huleegeedTuruh);
     ++i;

@@ -116,6 +116,17 @@ void Transform::SetRotation(const glm::quat& world) {
   localRotation = glm::normalize(p ? p->InverseRotation() * world : world);
 }
 
+void Transform::ToChildSpace(const Transform* parent, std::span<glm::vec3> positions, std::span<glm::quat> rotations) {
+  if (!parent) {
+    for (glm::quat& r : rotations) r = glm::normalize(r);
+    return;
+  }
+  const glm::mat4 toLocal = parent->WorldToLocal();
+  const glm::quat unturn = parent->InverseRotation();
+  for (glm::vec3& p : positions) p = glm::vec3(toLocal * glm::vec4(p, 1.0f));
+  for (glm::quat& r : rotations) r = glm::normalize(unturn * r);
+}
+
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }

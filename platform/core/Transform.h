@@ -4,6 +4,7 @@
 // public members, so a cache cannot be told about writes: it remembers the bits it was built from and checks
 // them on the next read, which costs a few compares per level instead of a matrix per level.
 #include <cstdint>
+#include <span>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -35,6 +36,10 @@ class Transform {
   void SetPosition(const glm::vec3& world);
   glm::quat Rotation() const;
   void SetRotation(const glm::quat& world);
+  // Turns world poses into the local values that SetPosition and SetRotation of a child of `parent` would
+  // write, bit for bit, with the parent's world values taken once for all of them. A null parent stands for
+  // a root: positions stay, rotations are normalised as SetRotation normalises them.
+  static void ToChildSpace(const Transform* parent, std::span<glm::vec3> positions, std::span<glm::quat> rotations);
   // Euler angles in degrees (x, y, z), applied z, then x, then y (the usual game-engine order).
   glm::vec3 EulerAngles() const;
   void SetEulerAngles(const glm::vec3& degrees);

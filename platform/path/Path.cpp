@@ -85,17 +85,24 @@ glm::quat Path::RotationAtDistance(float distance, EndMode mode) const {
 }
 
 void Path::PoseAtDistance(float distance, EndMode mode, glm::vec3& point, glm::quat& rotation) const {
+  PosesAtDistances(std::span<const float>(&distance, 1), mode, &point, &rotation);
+}
+
+void Path::PosesAtDistances(std::span<const float> distances, EndMode mode, glm::vec3* points,
+                            glm::quat* rotations) const {
   const PathCurve& curve = FreshCurve(*this);
   if (!gameObject()) {
-    curve.PoseAtDistance(distance, mode, point, rotation);
+    curve.PosesAtDistances(distances, mode, points, rotations);
     return;
   }
   const WorldPose& world = World();
-  glm::vec3 local;
-  glm::quat turn;
-  curve.PoseAtDistance(distance / world.scale, mode, local, turn);
-  point = glm::vec3(world.toWorld * glm::vec4(local, 1.0f));
-  rotation = glm::normalize(world.rotation * turn);
+  for (std::size_t i = 0; i < distances.size(); ++i) {
+    glm::vec3 local;
+    glm::quat turn;
+    curve.PoseAtDistance(distances[i] / world.scale, mode, local, turn);
+    points[i] = glm::vec3(world.toWorld * glm::vec4(local, 1.0f));
+    rotations[i] = glm::normalize(world.rotation * turn);
+  }
 }
 
 }  // namespace botyard

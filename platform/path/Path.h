@@ -2,6 +2,7 @@
 // An authored path on a scene object: control points local to the object, smooth, parametrised by arc
 // length; queries are in world space. Drawn as a line when `drawWidth` > 0.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -29,6 +30,10 @@ class Path : public Component {
   glm::quat RotationAtDistance(float distance, EndMode mode = EndMode::Loop) const;
   // PointAtDistance and RotationAtDistance at once, bit for bit the same: what a walker asks every frame.
   void PoseAtDistance(float distance, EndMode mode, glm::vec3& point, glm::quat& rotation) const;
+  // PoseAtDistance for each distance, the same bits, with the object's world pose and the curve checked once
+  // for all of them: what the robots walking this path ask each frame. points and rotations hold
+  // distances.size().
+  void PosesAtDistances(std::span<const float> distances, EndMode mode, glm::vec3* points, glm::quat* rotations) const;
   const PathCurve& Curve() const { return curve_; }
 
  private:

@@ -276,6 +276,11 @@ void PathCurve::PoseAtDistance(float distance, EndMode mode, glm::vec3& point, g
   rotation = RotationFacing(DirectionInSpan(i, blend));
 }
 
+void PathCurve::PosesAtDistances(std::span<const float> distances, EndMode mode, glm::vec3* points,
+                                 glm::quat* rotations) const {
+  for (std::size_t i = 0; i < distances.size(); ++i) PoseAtDistance(distances[i], mode, points[i], rotations[i]);
+}
+
 std::vector<glm::vec3> PathCurve::Sample(std::size_t count) const {
   std::vector<glm::vec3> points;
   points.reserve(count);

@@ -19,7 +19,18 @@ void Body::OnEnable() {
   PhysicsSystem& physics = PhysicsSystem::Get();
   // The pose first, so that a simulated body starts where its transform is.
   physics.PushPose(gameObject());
-  physics.World().SetBody(KeyOf(this), BodyDesc{.kinematic = isKinematic, .mass = mass, .useGravity = useGravity});
+  physics.World().SetBody(KeyOf(this), Desc());
+}
+
+BodyDesc Body::Desc() const {
+  return BodyDesc{.kinematic = isKinematic, .mass = mass, .useGravity = useGravity, .meetsSimulated = meetsSimulated_};
+}
+
+void Body::SetMeetsSimulated(bool meets) {
+  if (meetsSimulated_ == meets) return;
+  meetsSimulated_ = meets;
+  // An object on its way out has left the world already.
+  if (IsLive() && !gameObject()->IsDestroyed()) PhysicsSystem::Get().World().SetBody(KeyOf(this), Desc());
 }
 
 // A body that is off leaves its colliders behind as static ones.

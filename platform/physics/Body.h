@@ -3,6 +3,8 @@
 // their pose back to the transform (a destroyed robot drops).
 #include <glm/glm.hpp>
 
+#include "platform/physics/PhysicsWorld.h"
+
 #include "platform/core/Component.h"
 
 namespace botyard {
@@ -20,9 +22,17 @@ class Body : public Component {
   void OnDestroy() override;
 
   void SetKinematic(bool kinematic);
+  // While kinematic: whether simulated bodies meet this one (see BodyDesc::meetsSimulated). A robot walking
+  // its road is out of the simulation; it comes back in when it stops walking.
+  void SetMeetsSimulated(bool meets);
+  bool MeetsSimulated() const { return meetsSimulated_; }
   glm::vec3 Velocity() const;
   void SetVelocity(const glm::vec3& v);
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+
+ private:
+  BodyDesc Desc() const;
+  bool meetsSimulated_ = true;
 };
 
 }  // namespace botyard

@@ -17,6 +17,16 @@ void PhysicsSystem::Track(SceneObject* object) {
   KeyState state;
   state.object = object;
   keys_[key] = state;
+  walkStale_ = true;
+}
+
+void PhysicsSystem::RefreshWalk() {
+  if (!walkStale_) return;
+  walkStale_ = false;
+  walk_.clear();
+  walk_.reserve(keys_.size());
+  for (auto& [key, k] : keys_) walk_.emplace_back(key, &k);
+  simulationSeen_ = 0;
 }
 
 void PhysicsSystem::AddCollider(Collider* collider, ColliderId id) { colliders_[id] = Ref<Collider>(collider); }
@@ -48,20 +58,28 @@ void PhysicsSystem::PushPose(SceneObject* object) {
 void PhysicsSystem::FixedStep(float dt) {
   // Kinematic and static keys follow their transforms; a simulated key is only pushed when game code moved
   // its transform since the last write-back (a teleport).
-  for (auto it = keys_.begin(); it != keys_.end();) {
-    SceneObject* o = it->second.object.Get();
+  RefreshWalk();
+  // Which keys are simulated is asked again only when it may have changed (a body dropped or held again).
+  const uint64_t changes = world_.SimulationChanges();
+  const bool askSimulated = changes != simulationSeen_;
+  simulationSeen_ = changes;
+  bool gone = false;
+  for (auto& [key, state] : walk_) {
+    KeyState& k = *state;
+    SceneObject* o = k.object.Get();
     if (!o) {
-      world_.RemoveKey(it->first);
-      it = keys_.erase(it);
+      world_.RemoveKey(key);
+      keys_.erase(key);
+      state = nullptr;
+      gone = true;
       continue;
     }
-    KeyState& k = it->second;
     glm::vec3 p = o->transform.Position();
     glm::quat r = o->transform.Rotation();
-    k.simulated = world_.IsSimulated(it->first);
+    if (askSimulated) k.simulated = world_.IsSimulated(key);
     if (k.simulated) {
       k.settled = false;
-      if (p != k.position || r != k.rotation) world_.SetPose(it->first, p, r, o->transform.LossyScale());
+      if (p != k.position || r != k.rotation) world_.SetPose(key, p, r, o->transform.LossyScale());
     } else {
       glm::vec3 s = o->transform.LossyScale();
       // Skipped only while the world still holds exactly what this would push; a kinematic body then keeps
@@ -69,12 +87,12 @@ void PhysicsSystem::FixedStep(float dt) {
       bool same = k.settled && SameBits(p, k.pushedPosition) && SameBits(r, k.pushedRotation) &&
                   SameBits(s, k.pushedScale);
       if (same) {
-        auto held = world_.GetPose(it->first);
+        auto held = world_.GetPose(key);
         same = held && SamePose(*held, k.held);
       }
       if (!same) {
-        world_.SetPose(it->first, p, r, s);
-        auto held = world_.GetPose(it->first);
+        world_.SetPose(key, p, r, s);
+        auto held = world_.GetPose(key);
         // A pose the world refused (not finite) is offered again at every step, as it always was.
         k.settled = held && Finite(p) && Finite(s) && Finite(glm::vec3(r.x, r.y, r.z)) && std::isfinite(r.w);
         if (k.settled) {
@@ -85,7 +103,11 @@ void PhysicsSystem::FixedStep(float dt) {
         }
       }
     }
-    ++it;
+  }
+  if (gone) {
+    std::erase_if(walk_, [](const auto& entry) { return entry.second == nullptr; });
+    // A removed key took its body with it: the others' answers are unchanged.
+    simulationSeen_ = world_.SimulationChanges();
   }
 
   std::vector<TriggerEvent> events;
@@ -95,7 +117,8 @@ void PhysicsSystem::FixedStep(float dt) {
   }
 
   // Nothing in a step changes which keys are simulated.
-  for (auto& [key, k] : keys_) {
+  for (auto& [key, state] : walk_) {
+    KeyState& k = *state;
     if (!k.simulated) continue;
     SceneObject* o = k.object.Get();
     auto pose = world_.GetPose(key);
@@ -146,6 +169,7 @@ void PhysicsSystem::ObjectDestroyed(SceneObject* object) {
   if (it == keys_.end()) return;
   world_.RemoveKey(key);
   keys_.erase(it);
+  walkStale_ = true;
   for (auto& comp : object->Components())
     if (auto* c = dynamic_cast<Collider*>(comp.get())) ForgetCollider(c->PhysicsId());
 }

@@ -3,6 +3,8 @@
 // simulated bodies back after it and delivers the step's trigger events to the components of both objects,
 // skipping any that died meanwhile. Made on first use by Collider and Body.
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -42,10 +44,16 @@ class PhysicsSystem : public EngineSystem {
   };
   void Track(SceneObject* object);
   void Deliver(ColliderId self, ColliderId other, bool enter);
+  // The keys in key order, as each step walks them; remade when keys come or go.
+  void RefreshWalk();
 
   PhysicsWorld world_;
   // Ordered by key and id, so steps and deliveries never depend on addresses.
   std::map<BodyKey, KeyState> keys_;
+  std::vector<std::pair<BodyKey, KeyState*>> walk_;  // map nodes never move
+  bool walkStale_ = false;
+  // The world's SimulationChanges() when each key's `simulated` was last asked; 0: never.
+  uint64_t simulationSeen_ = 0;
   std::map<ColliderId, Ref<Collider>> colliders_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -33,6 +34,12 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const glm::quat& q) { return Finite(glm::vec3(q.x, q.y, q.z)) && std::isfinite(q.w); }
+
+bool SameBits(const PhysicsPose& a, const PhysicsPose& b) {
+  return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+         std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0 &&
+         std::memcmp(&a.scale, &b.scale, sizeof a.scale) == 0;
+}
 
 float Extent(float v) { return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent; }
 
@@ -119,6 +126,7 @@ struct PhysicsWorld::Impl {
   ColliderId nextCollider = 1;
   int nextSerial = 1;
   int simulatedCount = 0;
+  uint64_t simulationChanges = 0;
 
   std::vector<ContactPair> contacts;  // sorted
   std::vector<ContactPair> found;     // scratch of each step
@@ -141,29 +149,36 @@ struct PhysicsWorld::Impl {
   // The physics service visits every key at every step and asks a few things of each in a row; the record
   // last found answers those without a hash lookup. Records never move; erasing one forgets it here.
   mutable KeyRec* lastKey = nullptr;
+  // Records by the low bits of their key (an object's handle: its slot, dense and reused), so that a step's
+  // visit of every key finds each without a walk of the hash table. A miss asks the table.
+  static constexpr size_t kDirectSize = 1 << 14;
+  mutable std::vector<KeyRec*> direct = std::vector<KeyRec*>(kDirectSize, nullptr);
+  static size_t DirectSlot(BodyKey key) { return size_t(key) & (kDirectSize - 1); }
 
   KeyRec* FindKey(BodyKey key) const {
     if (lastKey && lastKey->key == key) return lastKey;
+    KeyRec*& d = direct[DirectSlot(key)];
+    if (d && d->key == key) return lastKey = d;
     auto it = keys.find(key);
     if (it == keys.end()) return nullptr;
-    lastKey = it->second.get();
+    lastKey = d = it->second.get();
     return lastKey;
   }
 
   KeyRec& GetOrAddKey(BodyKey key) {
-    if (lastKey && lastKey->key == key) return *lastKey;
+    if (KeyRec* found = FindKey(key)) return *found;
     auto& slot = keys[key];
-    if (!slot) {
-      slot = std::make_unique<KeyRec>();
-      slot->key = key;
-      slot->serial = nextSerial++;
-    }
-    lastKey = slot.get();
+    slot = std::make_unique<KeyRec>();
+    slot->key = key;
+    slot->serial = nextSerial++;
+    lastKey = direct[DirectSlot(key)] = slot.get();
     return *slot;
   }
 
   void EraseKey(BodyKey key) {
     if (lastKey && lastKey->key == key) lastKey = nullptr;
+    KeyRec*& d = direct[DirectSlot(key)];
+    if (d && d->key == key) d = nullptr;
     keys.erase(key);
   }
 
@@ -225,9 +240,36 @@ struct PhysicsWorld::Impl {
     c.inSensorWorld = true;
   }
 
+  // A key being put together (a robot's collider, then its body, as its components are enabled one after
+  // another) would otherwise have its rigid body built, put in the tree and taken out again at each call.
+  // Its rebuild waits until anything else happens: a call about another key, a step, a question about
+  // motion. Only one key waits at a time, so the world's calls on Bullet come in the same order as if every
+  // rebuild had run at once, less the ones whose body nothing could see.
+  KeyRec* pendingBuild = nullptr;
+
+  void RebuildBody(KeyRec& k) {
+    if (pendingBuild == &k) return;
+    Settle();
+    pendingBuild = &k;
+  }
+
+  // Builds the waiting key's body, unless it is `same`'s (whose call does not need it built).
+  void Settle(const KeyRec* same = nullptr) {
+    if (!pendingBuild || pendingBuild == same) return;
+    KeyRec& k = *pendingBuild;
+    pendingBuild = nullptr;
+    BuildBody(k);
+  }
+
+  void BuildBody(KeyRec& k) {
+    const bool wasSimulated = k.simulated;
+    BuildRigid(k);
+    if (k.simulated != wasSimulated) ++simulationChanges;
+  }
+
   // Rebuilds the key's rigid body from its solid colliders and body settings. Simulated keys keep their
   // motion; a key that starts being simulated starts at rest from its pose.
-  void RebuildBody(KeyRec& k) {
+  void BuildRigid(KeyRec& k) {
     btTransform transform = KeyTransform(k);
     btVector3 linear(0, 0, 0), angular(0, 0, 0);
     bool wasSimulated = k.simulated;
@@ -249,7 +291,7 @@ struct PhysicsWorld::Impl {
       if (c->desc.enabled && !c->desc.trigger)
         compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->offset)), c->shape.get());
     const bool simulate = k.Simulates();
-    if (!simulate && compound->getNumChildShapes() == 0) return;
+    if (!simulate && (compound->getNumChildShapes() == 0 || (k.body && !k.body->meetsSimulated))) return;
 
     btScalar mass = simulate ? std::max(k.body->mass, kMinMass) : 0.0f;
     btVector3 inertia(0, 0, 0);
@@ -287,22 +329,25 @@ struct PhysicsWorld::Impl {
   }
 
   void ApplyDesc(ColliderRec& c, const ColliderDesc& desc) {
+    Settle();
     const bool wasEnabled = c.desc.enabled;
     c.desc = desc;
     if (wasEnabled && !desc.enabled) EndContacts(c.id);
     BuildShape(c);
     SyncSensor(c);
-    RebuildBody(*c.owner);
+    // At once: the old compound points at the shape just replaced.
+    BuildBody(*c.owner);
   }
 
   void RemoveColliderRec(ColliderRec& c) {
+    Settle();
     EndContacts(c.id);
     if (c.inSensorWorld) sensors.removeCollisionObject(c.sensor.get());
     KeyRec& k = *c.owner;
     std::erase(k.colliders, &c);
     ColliderId id = c.id;
     // The rigid body's compound points at the collider's shape: rebuild it before the shape goes.
-    RebuildBody(k);
+    BuildBody(k);
     colliders.erase(id);
   }
 
@@ -311,6 +356,10 @@ struct PhysicsWorld::Impl {
   }
 
   void SetPose(KeyRec& k, const PhysicsPose& pose) {
+    // The waiting key pushed again where it stands (its body's OnEnable after its collider's): its body,
+    // when built, starts there, and its sensors are there already.
+    if (pendingBuild == &k && SameBits(pose, k.pose)) return;
+    Settle();
     const bool rescaled = pose.scale != k.pose.scale;
     k.pose = pose;
     btTransform t = KeyTransform(k);
@@ -319,7 +368,7 @@ struct PhysicsWorld::Impl {
         BuildShape(*c);
         SyncSensor(*c);
       }
-      RebuildBody(k);
+      BuildBody(k);
       if (k.rigid && k.simulated) k.rigid->setWorldTransform(t);
     } else if (k.rigid) {
       k.rigid->setWorldTransform(t);
@@ -335,6 +384,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Simulate(float dt) {
+    Settle();
     if (dt <= 0.0f || simulatedCount == 0) return;
     dynamics.stepSimulation(dt, 0);
     for (auto& [key, k] : keys) {
@@ -390,6 +440,7 @@ ColliderId PhysicsWorld::AddCollider(BodyKey key, const ColliderDesc& desc) {
   ColliderId result = 0;
   Guarded("AddCollider", [&] {
     Impl::KeyRec& k = impl_->GetOrAddKey(key);
+    impl_->Settle(&k);
     auto rec = std::make_unique<Impl::ColliderRec>();
     rec->id = impl_->nextCollider++;
     rec->owner = &k;
@@ -450,9 +501,11 @@ std::optional<BodyKey> PhysicsWorld::ColliderKey(ColliderId id) const {
 void PhysicsWorld::SetBody(BodyKey key, const BodyDesc& desc) {
   Guarded("SetBody", [&] {
     Impl::KeyRec& k = impl_->GetOrAddKey(key);
+    impl_->Settle(&k);
     BodyDesc d = desc;
     if (!std::isfinite(d.mass)) d.mass = 1.0f;
-    if (k.body && k.body->kinematic == d.kinematic && k.body->mass == d.mass && k.body->useGravity == d.useGravity)
+    if (k.body && k.body->kinematic == d.kinematic && k.body->mass == d.mass && k.body->useGravity == d.useGravity &&
+        k.body->meetsSimulated == d.meetsSimulated)
       return;
     k.body = d;
     impl_->RebuildBody(k);
@@ -461,6 +514,7 @@ void PhysicsWorld::SetBody(BodyKey key, const BodyDesc& desc) {
 
 void PhysicsWorld::RemoveBody(BodyKey key) {
   Guarded("RemoveBody", [&] {
+    impl_->Settle();
     auto* k = impl_->FindKey(key);
     if (!k || !k->body) return;
     k->body.reset();
@@ -492,6 +546,7 @@ void PhysicsWorld::SetUseGravity(BodyKey key, bool useGravity) {
 }
 
 void PhysicsWorld::SetLinearVelocity(BodyKey key, const glm::vec3& velocity) {
+  impl_->Settle();
   auto* k = impl_->FindKey(key);
   if (!k || !k->simulated || !Finite(velocity)) return;
   k->rigid->setLinearVelocity(ToBt(velocity));
@@ -499,11 +554,13 @@ void PhysicsWorld::SetLinearVelocity(BodyKey key, const glm::vec3& velocity) {
 }
 
 glm::vec3 PhysicsWorld::LinearVelocity(BodyKey key) const {
+  impl_->Settle();
   auto* k = impl_->FindKey(key);
   return k && k->simulated ? ToGlm(k->rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyKey key, const glm::vec3& radiansPerSecond) {
+  impl_->Settle();
   auto* k = impl_->FindKey(key);
   if (!k || !k->simulated || !Finite(radiansPerSecond)) return;
   k->rigid->setAngularVelocity(ToBt(radiansPerSecond));
@@ -511,11 +568,13 @@ void PhysicsWorld::SetAngularVelocity(BodyKey key, const glm::vec3& radiansPerSe
 }
 
 glm::vec3 PhysicsWorld::AngularVelocity(BodyKey key) const {
+  impl_->Settle();
   auto* k = impl_->FindKey(key);
   return k && k->simulated ? ToGlm(k->rigid->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::AddForce(BodyKey key, const glm::vec3& force) {
+  impl_->Settle();
   auto* k = impl_->FindKey(key);
   if (!k || !k->simulated || !Finite(force)) return;
   k->rigid->applyCentralForce(ToBt(force));
@@ -523,13 +582,20 @@ void PhysicsWorld::AddForce(BodyKey key, const glm::vec3& force) {
 }
 
 void PhysicsWorld::AddImpulse(BodyKey key, const glm::vec3& impulse) {
+  impl_->Settle();
   auto* k = impl_->FindKey(key);
   if (!k || !k->simulated || !Finite(impulse)) return;
   k->rigid->applyCentralImpulse(ToBt(impulse));
   k->rigid->activate(true);
 }
 
+uint64_t PhysicsWorld::SimulationChanges() const {
+  impl_->Settle();
+  return impl_->simulationChanges;
+}
+
 bool PhysicsWorld::IsSimulated(BodyKey key) const {
+  impl_->Settle();
   auto* k = impl_->FindKey(key);
   return k && k->simulated;
 }
@@ -553,6 +619,7 @@ std::optional<PhysicsPose> PhysicsWorld::GetPose(BodyKey key) const {
 
 void PhysicsWorld::RemoveKey(BodyKey key) {
   Guarded("RemoveKey", [&] {
+    impl_->Settle();
     auto* k = impl_->FindKey(key);
     if (!k) return;
     while (!k->colliders.empty()) impl_->RemoveColliderRec(*k->colliders.front());
@@ -560,6 +627,7 @@ void PhysicsWorld::RemoveKey(BodyKey key) {
       if (k->simulated) --impl_->simulatedCount;
       impl_->dynamics.removeRigidBody(k->rigid.get());
     }
+    ++impl_->simulationChanges;
     impl_->EraseKey(key);
   });
 }

@@ -56,6 +56,10 @@ struct BodyDesc {
   bool kinematic = false;
   float mass = 1.0f;
   bool useGravity = true;
+  // Kinematic bodies only: false keeps the key out of the simulation altogether, so simulated bodies pass
+  // through its solid colliders (its colliders still meet triggers). For crowds that no simulated body
+  // reaches: every body in the simulation's tree is tested against the ones it overlaps as it moves.
+  bool meetsSimulated = true;
 };
 
 struct PhysicsPose {
@@ -110,6 +114,9 @@ class PhysicsWorld {
   void AddForce(BodyKey key, const glm::vec3& force);
   void AddImpulse(BodyKey key, const glm::vec3& impulse);
   bool IsSimulated(BodyKey key) const;
+  // Changes whenever a key starts or stops being simulated (or goes): while it holds, every IsSimulated
+  // answer holds too.
+  uint64_t SimulationChanges() const;
 
   // Poses. SetPose on a simulated key teleports it (keeping its velocity).
   void SetPose(BodyKey key, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);

@@ -77,6 +77,7 @@ TEST_F(R_RobotTest, ACaughtRobotReactsExactlyOnceHoweverLongItHangs) {
   // What the hook does to a robot it catches.
   r->GetComponent<Collider>()->SetEnabled(false);
   r->GetComponent<BadFollower>()->track.Reset();
+  r->Caught();
   const glm::vec3 at = r->transform().Position();
   Frames(120);
   EXPECT_TRUE(r->isHooked);

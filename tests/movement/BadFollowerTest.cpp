@@ -1,8 +1,12 @@
 // The path follower: walking and facing along the path, the eased start, and the robots ahead of a catch.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "movement/BadFollower.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
 #include "tests/flow/GameFixture.h"
 
 namespace botyard::test {
@@ -61,6 +65,28 @@ TEST_F(BadFollowerTest, ADistanceBeyondThePathsLengthWrapsToItsStart) {
   f->distanceTravelled = path->Length() + 2.5f;
   Frames(1);
   EXPECT_LT(glm::distance(f->transform().Position(), path->PointAtDistance(2.5f, EndMode::Loop)), 1e-4f);
+}
+
+// A walking robot's body is out of the simulation; it comes back in when the robot stops walking.
+TEST_F(BadFollowerTest, AWalkingRobotsBodyIsOutOfTheSimulationUntilItStopsWalking) {
+  const std::function<void(BadFollower&)> stops[] = {
+      [](BadFollower& f) { f.track.Reset(); },  // caught: the hook takes its road away
+      [](BadFollower& f) { f.SetEnabled(false); },
+  };
+  for (const auto& stop : stops) {
+    BadFollower* f = Robot("R", 2.0f);
+    Body* body = f->gameObject()->AddComponent<Body>();
+    f->gameObject()->AddComponent<CapsuleCollider>();
+    f->SetEnabled(false);
+    f->SetEnabled(true);  // as a clone's: the follower on before the body is put together
+    Frames(2);
+    EXPECT_FALSE(body->MeetsSimulated());
+    stop(*f);
+    Frames(1);
+    EXPECT_TRUE(body->MeetsSimulated());
+    Engine::Destroy(f->gameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(BadFollowerTest, WithoutAPathNothingMoves) {

@@ -1,7 +1,9 @@
 // Poses through the parent chain, and Euler angles in the engine's z-x-y order.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -126,6 +128,36 @@ TEST_F(TransformSceneTest, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
     child->SetParent(nullptr, false);
     Engine::Destroy(p);
     engine->Tick(1.0f / 60);
+  }
+}
+
+// Many children's world poses turned into local values at once: the bits SetPosition and SetRotation write,
+// under a moved, turned and scaled chain, and under no parent (a root's rotation is normalised too).
+TEST_F(TransformSceneTest, ChildSpaceOfManyPosesIsWhatEachChildWouldSet) {
+  SceneObject* grand = Engine::CreateObject("grand");
+  grand->transform.localPosition = {3, -2, 7};
+  grand->transform.localScale = {1.5f, 0.5f, 2.0f};
+  SceneObject* parent = Engine::CreateObject("parent", grand);
+  parent->transform.localRotation = Transform::FromEuler({10, 35, -5});
+  SceneObject* probe = Engine::CreateObject("probe");
+  std::vector<glm::vec3> positions;
+  std::vector<glm::quat> rotations;
+  for (int i = 0; i < 16; ++i) {
+    positions.emplace_back(0.7f * float(i), -1.3f * float(i % 5), 2.1f - float(i));
+    rotations.push_back(Transform::FromEuler({7.0f * float(i), 23.0f * float(i), 0}) * 1.01f);
+  }
+  for (SceneObject* under : {parent, grand, static_cast<SceneObject*>(nullptr)}) {
+    SCOPED_TRACE(under ? under->name : "root");
+    probe->SetParent(under, false);
+    std::vector<glm::vec3> p = positions;
+    std::vector<glm::quat> r = rotations;
+    Transform::ToChildSpace(under ? &under->transform : nullptr, p, r);
+    for (size_t i = 0; i < p.size(); ++i) {
+      probe->transform.SetPosition(positions[i]);
+      probe->transform.SetRotation(rotations[i]);
+      EXPECT_EQ(std::memcmp(&p[i], &probe->transform.localPosition, sizeof p[i]), 0) << i;
+      EXPECT_EQ(std::memcmp(&r[i], &probe->transform.localRotation, sizeof r[i]), 0) << i;
+    }
   }
 }
 

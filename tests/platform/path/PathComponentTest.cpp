@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "tests/platform/render/RenderFixture.h"
 
@@ -143,6 +144,30 @@ TEST_F(PathComponentTest, TheCachedWorldPoseFollowsEveryChangeUpTheChain) {
     EXPECT_TRUE(SameBits(point, FreshPoint(*path, 5.0f)));
     const float scale = std::cbrt(std::abs(glm::determinant(glm::mat3(road->transform.LocalToWorld()))));
     EXPECT_EQ(path->Length(), path->Curve().Length() * scale);
+  }
+}
+
+// The walkers' batch query: each pose the bits of the single query, on a road under a moved, turned and
+// scaled level, looping both ways and stopping at both ends.
+TEST_F(PathComponentTest, ManyPosesAtOnceAreEachTheSingleQuery) {
+  SceneObject* level = Engine::CreateObject("Level");
+  level->transform.localPosition = {2, -3, 5};
+  level->transform.localRotation = Transform::FromEuler({0, 33, 4});
+  level->transform.localScale = glm::vec3(1.7f);
+  auto* path = Engine::CreateObject("Road", level)->AddComponent<Path>();
+  path->points = {{0, 0, 0}, {6, 0, 0}, {6, 1, 6}, {-2, 0, 4}};
+  path->closed = false;
+  const std::vector<float> distances = {0.0f, 0.3f, 7.5f, 19.0f, -4.0f, 1e4f, 33.3f};
+  for (EndMode mode : {EndMode::Loop, EndMode::Stop}) {
+    std::vector<glm::vec3> points(distances.size());
+    std::vector<glm::quat> rotations(distances.size());
+    path->PosesAtDistances(distances, mode, points.data(), rotations.data());
+    for (size_t i = 0; i < distances.size(); ++i) {
+      SCOPED_TRACE(distances[i]);
+      EXPECT_TRUE(SameBits(points[i], path->PointAtDistance(distances[i], mode)));
+      const glm::quat single = path->RotationAtDistance(distances[i], mode);
+      EXPECT_EQ(std::memcmp(&rotations[i], &single, sizeof single), 0);
+    }
   }
 }
 

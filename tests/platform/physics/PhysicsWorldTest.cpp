@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -376,6 +377,85 @@ TEST(PhysicsWorld, VelocityImpulseAndForceMoveABodyAsTheyShould) {
   w.physics.Step(kStep);
   w.physics.Step(kStep);
   EXPECT_NEAR(w.physics.LinearVelocity(1).z, 1.0f, 1e-4f);
+}
+
+// A key put together as a robot's components come on (pose, collider, body, pose again) has its body built
+// once, when something needs it: every call made in between must still find the body as it would be.
+TEST(PhysicsWorld, ABodyPutTogetherAnswersEveryCallAsIfBuiltAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(PhysicsWorld&)> call;
+    glm::vec3 after;  // where the body is 50 steps on
+  };
+  const Case cases[] = {
+      {"a velocity", [](PhysicsWorld& p) { p.SetLinearVelocity(1, {1, 0, 0}); }, {1, 2, 0}},
+      {"an impulse", [](PhysicsWorld& p) { p.AddImpulse(1, {0, 0, 2}); }, {0, 2, 1}},
+      {"a new pose", [](PhysicsWorld& p) { p.SetPose(1, {3, 2, 0}, kIdentity, glm::vec3(1)); }, {3, 2, 0}},
+      {"another key's collider", [](PhysicsWorld& p) { p.AddCollider(2, ColliderDesc::Box({0, 0, 0}, {1, 1, 1})); },
+       {0, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    w.Place(1, {0, 2, 0});
+    w.physics.AddCollider(1, ColliderDesc::Sphere({0, 0, 0}, 0.5f));
+    w.physics.SetBody(1, BodyDesc{.mass = 2.0f, .useGravity = false});
+    w.Place(1, {0, 2, 0});
+    c.call(w.physics);
+    EXPECT_TRUE(w.physics.IsSimulated(1));
+    for (int i = 0; i < 50; ++i) w.physics.Step(kStep);
+    const glm::vec3 at = w.physics.GetPose(1)->position;
+    EXPECT_LT(glm::distance(at, c.after), 1e-3f) << at.x << " " << at.y << " " << at.z;
+  }
+}
+
+// A kinematic key kept out of the simulation: a ball dropped on it falls through, though its trigger
+// contacts go on; let back in, it holds the ball.
+TEST(PhysicsWorld, AKinematicKeyOutOfTheSimulationLetsBodiesThroughAndKeepsItsTriggers) {
+  for (bool meets : {true, false}) {
+    SCOPED_TRACE(meets);
+    World w;
+    w.physics.SetBody(1, BodyDesc{.kinematic = true, .meetsSimulated = meets});
+    w.Place(1, {0, -0.5f, 0});
+    w.physics.AddCollider(1, ColliderDesc::Box({0, 0, 0}, {10, 1, 10}));  // top at y = 0
+    const ColliderId zone = w.Add(3, Mover::Static, ColliderDesc::Sphere({0, 0, 0}, 1.0f, true), {4, 0, 4});
+    w.physics.SetBody(2, BodyDesc{});
+    w.Place(2, {0, 2, 0});
+    w.physics.AddCollider(2, ColliderDesc::Sphere({0, 0, 0}, 0.5f));
+    std::vector<TriggerEvent> seen;
+    for (int i = 0; i < 60; ++i)
+      for (const auto& e : w.Step()) seen.push_back(e);
+    EXPECT_EQ(w.physics.GetPose(2)->position.y > 0.4f, meets);
+    EXPECT_EQ(seen, (std::vector{Enter(1, 1, 3, zone)}));
+  }
+}
+
+// The counter the physics service reads before asking every key whether it is simulated.
+TEST(PhysicsWorld, SimulationChangesMoveWithEveryKeyThatStartsOrStopsBeingSimulated) {
+  World w;
+  w.Add(1, Mover::Kinematic, ColliderDesc::Sphere({0, 0, 0}, 0.5f), {0, 0, 0});
+  w.Add(2, Mover::Kinematic, ColliderDesc::Sphere({0, 0, 0}, 0.5f), {3, 0, 0});
+  struct Case {
+    const char* what;
+    std::function<void(PhysicsWorld&)> call;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"a move", [](PhysicsWorld& p) { p.SetPose(1, {0, 1, 0}, kIdentity, glm::vec3(1)); }, false},
+      {"a step", [](PhysicsWorld& p) { p.Step(kStep); }, false},
+      {"dropped", [](PhysicsWorld& p) { p.SetKinematic(1, false); }, true},
+      {"a step while it falls", [](PhysicsWorld& p) { p.Step(kStep); }, false},
+      {"a new mass", [](PhysicsWorld& p) { p.SetMass(1, 3.0f); }, false},
+      {"held again", [](PhysicsWorld& p) { p.SetKinematic(1, true); }, true},
+      {"dropped and removed", [](PhysicsWorld& p) { p.SetKinematic(2, false); }, true},
+      {"removed", [](PhysicsWorld& p) { p.RemoveKey(2); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t before = w.physics.SimulationChanges();
+    c.call(w.physics);
+    EXPECT_EQ(w.physics.SimulationChanges() != before, c.changes);
+  }
 }
 
 TEST(PhysicsWorld, AFallingTriggerIsCarriedByItsBody) {
