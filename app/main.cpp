@@ -11,6 +11,7 @@
 #include "app/LevelsReport.h"
 #include "app/RunOptions.h"
 #include "autoplay/AutoplaySkill.h"
+#include "flow/ReplayStore.h"
 #include "levelgen/LevelGenerator.h"
 #include "platform/core/ContentFolder.h"
 #include "platform/core/DataFolder.h"
@@ -119,6 +120,11 @@ int main(int argc, char** argv) {
   app.add_option("--candidates", o.bakeCandidates,
                  "level bake: candidates tried per level before the nearest to its band is kept (default 16)");
   app.add_option("--dump-level", dumpLevel, "print the generated level N as content JSON (content/levels form) and exit");
+  app.add_option("--replay", o.replayPath,
+                 "play back a recorded attempt (a file from the replays folder of the data folder: the last " +
+                     std::to_string(ReplayStore::kKeep) +
+                     " attempts) exactly as it was played; in a folder of its own, so it changes no progress. "
+                     "A replay of another build is refused");
   app.add_flag("--until-end", o.untilEnd, "headless: stop shortly after the level is won or lost");
   app.add_option("--result", o.resultPath, "write how the run ended to FILE (one JSON object)");
   app.add_flag("--levels-report", o.levelsReport, "play every level with every skill and write a report");
@@ -144,6 +150,10 @@ int main(int argc, char** argv) {
   if (!o.autoplay.empty() && !AutoplaySkill::Find(o.autoplay))
     return Fail("--autoplay takes one of " + AutoplaySkill::NameList() + ", not \"" + o.autoplay + "\"");
   if (o.level.empty() && app.count("--level")) return Fail("--level needs a level name");
+  if (!o.replayPath.empty())
+    for (const char* other : {"--input", "--autoplay", "--level", "--scene", "--seed", "--data-dir", "--size", "--dt"})
+      if (app.count(other))
+        return Fail(std::string("--replay plays the attempt as it was recorded: it takes no ") + other);
   if (app.count("--dump-level")) {
     if (dumpLevel < LevelGenerator::kFirstGenerated || dumpLevel > kLastLevelNumber)
       return Fail("--dump-level takes a level number from " + std::to_string(LevelGenerator::kFirstGenerated) +

@@ -18,6 +18,8 @@ class NextLoad : public EngineSystem {
   // Each returns what was asked and leaves nothing asked.
   bool TakeHome();
   std::string TakeLevel();
+  bool AskedHome() const { return home_; }
+  const std::string& AskedLevel() const { return level_; }
 
  private:
   bool home_ = false;

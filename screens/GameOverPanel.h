@@ -13,6 +13,9 @@ class GameOverPanel : public Component {
  public:
   Ref<SceneObject> tryAgainText;  // inactive as authored
   Ref<SceneObject> replayButton;  // inactive as authored, so it cannot be used in the panel's first second
+  Ref<SceneObject> showMeButton;  // the expert plays the level; shown with the replay control where it can
+  std::string demoWonText = "THE EXPERT WON IT: YOUR TURN";
+  std::string demoLostText = "THE EXPERT LOST IT TOO";
   Ref<UiText> causeText;          // may be left empty
   std::string towerDestroyedText = "TOWER DESTROYED";
   std::string factoryFullText = "FACTORY FULL";
@@ -21,6 +24,10 @@ class GameOverPanel : public Component {
   Routine WaitAndEnable(float delay, Ref<SceneObject> object);
   // The replay control's action: reloads the game scene; a lost level saved nothing, so it is played again.
   void Replay();
+  // The show-me control's action: the expert autoplayer plays the lost level from its start.
+  void ShowMe();
+  // The cause line: why the level was lost, or after a demo how the expert did.
+  void ShowVerdict();
 };
 
 }  // namespace botyard

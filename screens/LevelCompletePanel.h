@@ -18,6 +18,7 @@ class LevelCompletePanel : public Component {
   Ref<UiText> totalCoinText;
   Ref<UiText> levelCoinText;           // "+N", the level's coins without the multiplier
   Ref<SpreadCollectable> spreadCollectable;
+  Ref<SceneObject> watchButton;        // WATCH REPLAY: shown with the control when this win can be watched
 
   void OnEnable() override;
   Routine WaitAndEnable(float _time, Ref<SceneObject> _object);
@@ -30,6 +31,9 @@ class LevelCompletePanel : public Component {
   void Replay();
   // After the payout: the chest room after a bonus level, else the next level.
   void Leave();
+  // The watch control's action: the level's coins are paid at once (nothing is lost by watching), then the
+  // win just played is played again from the replay store; the next level follows it.
+  void WatchReplay();
 
  private:
   bool earned = false;  // one payout per level

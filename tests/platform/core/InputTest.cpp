@@ -167,7 +167,7 @@ TEST(InputScriptTest, MalformedLinesAreRejectedWithFileAndLine) {
       {"[1,2]", "s.jsonl:1: not a JSON object"},
       {"{\"pointer\":\"up\"}", "s.jsonl:1: needs a time \"t\" >= 0"},
       {"{\"t\":-1,\"pointer\":\"up\"}", "s.jsonl:1: needs a time"},
-      {"{\"t\":1,\"pointer\":\"press\"}", "s.jsonl:1: \"pointer\" must be down, move or up"},
+      {"{\"t\":1,\"pointer\":\"press\"}", "s.jsonl:1: \"pointer\" must be down, move, up or cancel"},
       {"{\"t\":1,\"pointer\":\"down\"}", "s.jsonl:1: pointer down needs \"x\" and \"y\""},
       {"{\"t\":1,\"pointer\":\"move\",\"x\":3}", "s.jsonl:1: needs both numbers"},
       {"{\"t\":1,\"key\":\"F13\"}", "s.jsonl:1: unknown key"},
