@@ -151,7 +151,8 @@ bool ReplayFile::Parse(const std::string& text, const std::string& fileName, con
       if (line.find_first_not_of(" \t\r") != std::string::npos) input.push_back(line);
   }
   InputScript check;
-  return Script(check, error);
+  std::string why;
+  return Script(check, &why) || fail(why);
 }
 
 bool ReplayFile::Script(InputScript& script, std::string* error) const {
@@ -159,7 +160,7 @@ bool ReplayFile::Script(InputScript& script, std::string* error) const {
   for (auto& line : input) body += line + "\n";
   std::string why;
   if (script.Parse(body, "input", &why)) return true;
-  if (error) *error = "replay: its " + why;
+  if (error) *error = why;
   return false;
 }
 
