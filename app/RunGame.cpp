@@ -300,6 +300,8 @@ int Run(RunOptions o) {
     return Fail("scene \"" + (scene.size() > 60 ? scene.substr(0, 60) + "..." : scene) + "\": " + fsError.message());
   if (!sceneThere) return Fail("no scene \"" + scene + "\" in " + content);
   if (!engine->LoadSceneNow(scene)) return Fail("scene \"" + scene + "\" cannot be read (see the error above)");
+  if (replay)
+    DemoDirector::ShowBanner("REPLAY", replay->level + ", " + replay->outcome + (o.headless ? "" : ": Escape ends it"), false);
   if (player && ControlScheme::Current() != ControlSchemeType::FingerFollow)
     Log::Error("autoplay: the autoplayer plays the finger-follow controls, and the stored control scheme is " +
                std::string(EnumName(ControlScheme::Current())) + ": it will not touch the launcher");

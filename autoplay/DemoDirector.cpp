@@ -111,19 +111,25 @@ void DemoDirector::SceneLoaded() {
       return steps[at - 1].first;
     });
   }
+  banner_ = mode_ == Mode::Demo ? ShowBanner("DEMO", "", true) : ShowBanner("REPLAY", "your win, as you played it", true);
+  Log::Info(std::string(mode_ == Mode::Demo ? "demo: the expert plays " : "replay: ") + start_.level);
+}
+
+SceneObject* DemoDirector::ShowBanner(const std::string& label, const std::string& hint, bool skip) {
   Engine& engine = Engine::Get();
   SceneObject* canvas = Engine::Find("Canvas");
-  if (canvas && engine.GetContent().HasTemplate(kBanner)) {
-    SceneObject* banner = Engine::Clone(engine.GetContent().FindTemplate(kBanner), canvas);
-    banner_ = banner;
-    if (banner)
-      if (SceneObject* label = banner->FindChild("Label"))
-        if (UiText* text = label->GetComponent<UiText>()) text->text = mode_ == Mode::Demo ? "DEMO" : "REPLAY";
-    if (banner && mode_ == Mode::Watch)
-      if (SceneObject* hint = banner->FindChild("Hint"))
-        if (UiText* text = hint->GetComponent<UiText>()) text->text = "your win, as you played it";
-  }
-  Log::Info(std::string(mode_ == Mode::Demo ? "demo: the expert plays " : "replay: ") + start_.level);
+  if (!canvas || !engine.GetContent().HasTemplate(kBanner)) return nullptr;
+  SceneObject* banner = Engine::Clone(engine.GetContent().FindTemplate(kBanner), canvas);
+  if (!banner) return nullptr;
+  auto setText = [&](const char* child, const std::string& text) {
+    if (SceneObject* o = banner->FindChild(child))
+      if (UiText* t = o->GetComponent<UiText>()) t->text = text;
+  };
+  setText("Label", label);
+  if (!hint.empty()) setText("Hint", hint);
+  if (!skip)
+    if (SceneObject* o = banner->FindChild("Skip")) o->SetActive(false);
+  return banner;
 }
 
 void DemoDirector::Heard(const InputEvent& e) {

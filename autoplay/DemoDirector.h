@@ -33,6 +33,9 @@ class DemoDirector : public EngineSystem, public Playback {
   bool CanWatch(const std::string& level) override;
   bool WatchReplay(const std::string& level) override;
   bool Playing() const { return mode_ != Mode::None; }
+  // The banner over the game scene's canvas, labelled; `hint` under the label; without `skip` no SKIP
+  // control (a replay from the command line ends by itself). Null when the scene or content has none.
+  static SceneObject* ShowBanner(const std::string& label, const std::string& hint, bool skip);
   void Skip() { skip_ = true; }
 
   void SceneLoading(const std::string& name) override;

@@ -4,9 +4,12 @@
 #include <fstream>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "autoplay/DemoDirector.h"
+#include "autoplay/AutoplayPlayer.h"
 #include "flow/AttemptRecorder.h"
+#include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/ReplayStore.h"
@@ -14,6 +17,7 @@
 #include "platform/core/Settings.h"
 #include "platform/ui/UiText.h"
 #include "screens/GameOverPanel.h"
+#include "screens/LevelCompletePanel.h"
 #include "tests/support/Harness.h"
 
 namespace botyard::test {
@@ -101,6 +105,43 @@ TEST_F(DemoDirectorTest, SkipEndsTheDemoAtOnce) {
   At("Canvas/GameOverPanel")->GetComponent<GameOverPanel>()->Replay();
   RunFor(1);
   EXPECT_EQ(GameManager::Instance()->gameState, GameState::Play);
+  EXPECT_EQ(At("Canvas/DemoBanner"), nullptr);
+}
+
+// WATCH REPLAY on the level-complete panel: the win just played, played again from the replay store as it
+// was played (it wins again, at the same moment), its coins paid first, nothing else stored, then the next level.
+TEST_F(DemoDirectorTest, WatchReplayPlaysTheWinAgainAndGoesOnToTheNextLevel) {
+  std::ofstream(DataDir() / "settings.json") << "{\"LevelUp\":1}\n";
+  StartEngine();
+  AttemptRecorder::Get().SetRecording(true);
+  director = &DemoDirector::Install();
+  LevelManager::forcedLevel = "Level2";
+  // The expert plays it; its pointer is recorded as a player's would be.
+  AutoplayPlayer expert(*AutoplaySkill::Find("expert"), 7);
+  expert.Install();
+  LoadScene("game");
+  const double wonAt = TimeWhen([] { return GameManager::Instance()->CheckState(GameState::Completed); }, 200);
+  ASSERT_GT(wonAt, 0);
+  ASSERT_GT(TimeWhen([] { return Shown("Canvas/LevelCompletePanel/WatchButton"); }, 3), 0);
+  LevelManager::forcedLevel.clear();
+  const int coins = Settings::GetInt("Coin");
+  const int payout = GameManager::Coins()->LevelCoin() * GameManager::Coins()->Multiplier();
+  ASSERT_GT(payout, 0);
+  At("Canvas/LevelCompletePanel")->GetComponent<LevelCompletePanel>()->WatchReplay();  // its control's action
+  settings = ReadFile(DataDir() / "settings.json");
+  EXPECT_EQ(nlohmann::json::parse(settings)["Coin"], coins + payout) << "the coins are paid before the replay";
+  // The clock goes back to the attempt's start, at 0.
+  ASSERT_GE(TimeWhen([] { return Shown("Canvas/DemoBanner"); }, 2), 0);
+  EXPECT_EQ(At("Canvas/DemoBanner/Label")->GetComponent<UiText>()->text, "REPLAY");
+  EXPECT_LT(Time::time, wonAt) << "the clock is back at the attempt's start";
+  const double againAt = TimeWhen([] { return GameManager::Instance()->CheckState(GameState::Completed); }, 200);
+  EXPECT_DOUBLE_EQ(againAt, wonAt) << "won again, on the same frame";
+  EXPECT_FALSE(Shown("Canvas/LevelCompletePanel/WatchButton")) << "a replay's own win offers nothing";
+  ASSERT_GT(TimeWhen([&] { return !director->Playing(); }, 10), 0);
+  EXPECT_EQ(ReadFile(DataDir() / "settings.json"), settings);
+  RunFor(0.5);
+  EXPECT_EQ(Settings::GetInt("Level"), 2) << "the win was stored once";
+  EXPECT_TRUE(GameManager::Instance()->CheckState(GameState::Play)) << "on to the next level";
   EXPECT_EQ(At("Canvas/DemoBanner"), nullptr);
 }
 
