@@ -301,7 +301,10 @@ int Run(RunOptions o) {
   if (!sceneThere) return Fail("no scene \"" + scene + "\" in " + content);
   if (!engine->LoadSceneNow(scene)) return Fail("scene \"" + scene + "\" cannot be read (see the error above)");
   if (replay)
-    DemoDirector::ShowBanner("REPLAY", replay->level + ", " + replay->outcome + (o.headless ? "" : ": Escape ends it"), false);
+    DemoDirector::ShowBanner("REPLAY",
+                             replay->level + (replay->outcome == "left" ? ", not finished" : ", " + replay->outcome) +
+                                 (o.headless ? "" : " (Escape ends it)"),
+                             false);
   if (player && ControlScheme::Current() != ControlSchemeType::FingerFollow)
     Log::Error("autoplay: the autoplayer plays the finger-follow controls, and the stored control scheme is " +
                std::string(EnumName(ControlScheme::Current())) + ": it will not touch the launcher");
