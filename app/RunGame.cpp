@@ -324,7 +324,7 @@ int Run(RunOptions o) {
     run.size = {o.width, o.height};
     run.seconds = o.seconds;
     // A replay's window closes a moment after its last frame.
-    if (replay) run.seconds = replay->clock.time + double(o.frames) / 60.0 + 3.0;
+    if (replay) run.seconds = replay->clock.time + replay->Seconds() + 3.0;
     for (auto& s : o.screenshots) run.screenshots.push_back({s.file, s.seconds});
     run.afterFrame = [&watch, &outcome, &game = *engine, &cannotPlay] {
       watch.Check(game);

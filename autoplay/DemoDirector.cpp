@@ -4,6 +4,7 @@
 #include "flow/GameManager.h"
 #include "flow/NextLoad.h"
 #include "flow/ReplayStore.h"
+#include "movement/ControlScheme.h"
 #include "platform/core/Content.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -74,6 +75,8 @@ void DemoDirector::Begin(Mode mode, const ReplayFile& start) {
   AttemptRecorder::Get().Suspend(true);
   Settings::BeginScratch();
   Settings::Assume(start.settings);
+  // The expert plays the finger-follow controls, whichever the player chose.
+  if (mode == Mode::Demo) Settings::SetInt(ControlScheme::kKey, int32_t(ControlSchemeType::FingerFollow));
   Publisher::Get().SetMuted(true);
   saved_ = Input::Source();
   Input::SetSource(nullptr);

@@ -46,6 +46,12 @@ int64_t ReplayFile::Frames() const {
   return n;
 }
 
+double ReplayFile::Seconds() const {
+  double t = 0;
+  for (auto& [dt, count] : steps) t += double(dt) * double(count);
+  return t;
+}
+
 std::string ReplayFile::Text() const {
   nlohmann::json h = nlohmann::json::object();
   h["replay"] = kFormat;
@@ -170,10 +176,14 @@ bool ReplayFile::Load(const std::string& path, const std::string& thisBuild, std
     if (error) *error = "cannot read replay " + path;
     return false;
   }
+  // Read no further than a replay can be long: a huge file (or a device) is refused, not swallowed.
   std::string text;
-  text.resize(kMaxBytes + 1);
-  in.read(text.data(), std::streamsize(text.size()));
-  text.resize(size_t(in.gcount()));
+  char buffer[65536];
+  while (text.size() <= kMaxBytes) {
+    in.read(buffer, sizeof buffer);
+    if (in.gcount() <= 0) break;
+    text.append(buffer, size_t(in.gcount()));
+  }
   return Parse(text, path, thisBuild, error);
 }
 

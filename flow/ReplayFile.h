@@ -36,6 +36,7 @@ struct ReplayFile {
   std::vector<std::string> input;                // input-script lines, in game-time order
 
   int64_t Frames() const;
+  double Seconds() const;  // the frame times summed
   std::string Text() const;
   // False with `error` set to one plain line when the text is not a replay this build can read; a replay
   // of another build is refused here too, naming both builds.

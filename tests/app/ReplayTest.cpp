@@ -100,6 +100,7 @@ TEST_F(ReplayTest, AReplayThisBuildCannotPlayIsRefusedInOneLine) {
   const Case cases[] = {
       {"other-build", with("build", "0.9.0+0123456789ab"), "recorded by build 0.9.0+0123456789ab"},
       {"empty", "", "not a replay"},
+      {"huge", with("level", std::string(17u << 20, 'x')), "larger than 16 MiB"},
       {"an-input-script", input, "not a replay"},
       {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), "not a replay"},
       {"other-format", with("replay", 2), "another format"},

@@ -36,8 +36,8 @@ class DemoDirectorTest : public HarnessTest {
   }
 
   // The player loses Level3 by doing nothing; the game-over panel offers SHOW ME.
-  void LoseLevel3() {
-    std::ofstream(DataDir() / "settings.json") << "{\"LevelUp\":1}\n";
+  void LoseLevel3(const std::string& stored = "{\"LevelUp\":1}\n") {
+    std::ofstream(DataDir() / "settings.json") << stored;
     StartEngine();
     AttemptRecorder::Get().SetRecording(true);
     director = &DemoDirector::Install();
@@ -66,7 +66,7 @@ class DemoDirectorTest : public HarnessTest {
 };
 
 TEST_F(DemoDirectorTest, TheExpertWinsTheLostLevelAndNothingIsStored) {
-  LoseLevel3();
+  LoseLevel3("{\"LevelUp\":1,\"ControlScheme\":2}\n");  // the player steers with the stick; the expert cannot
   Tap(kShowMe);
   ASSERT_GT(TimeWhen([] { return Shown("Canvas/DemoBanner"); }, 2), 0);
   RunFor(0.1);
