@@ -59,6 +59,13 @@ bool ReplayStore::Add(const ReplayFile& replay, std::string* error) {
     if (error) *error = "cannot make " + folder + ": " + ec.message();
     return false;
   }
+  // A run killed while it wrote a replay left its temporary: gone once its process is.
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t tmp = name.find(std::string(kSuffix) + ".tmp-");
+    if (tmp != std::string::npos && Number(name.substr(0, tmp + std::string(kSuffix).size())) >= 0)
+      RemoveStaleTemporaries(folder + "/" + name.substr(0, tmp + std::string(kSuffix).size()));
+  }
   const std::vector<std::string> files = Files();
   const long long next = files.empty() ? 1 : Number(fs::path(files.back()).filename().string()) + 1;
   std::string digits = std::to_string(next);

@@ -48,11 +48,14 @@ TEST_F(ReplayStoreTest, OnlyTheNewestTwentyAttemptsAreKept) {
   ASSERT_EQ(names.size(), ReplayStore::kKeep);
   EXPECT_EQ(names.front(), "replay-000006.jsonl");
   EXPECT_EQ(names.back(), "replay-000025.jsonl");
-  // Other files in the folder are the player's business, never counted or removed.
+  // Other files in the folder are the player's business, never counted or removed; the temporary of a
+  // killed run goes.
   folder.Write("replays/notes.txt", "mine");
+  folder.Write("replays/replay-000026.jsonl.tmp-999999999-0", "half");
   ASSERT_TRUE(ReplayStore::Add(Attempt("Level1", "lost"), &error));
   EXPECT_EQ(Names().front(), "replay-000007.jsonl");
   EXPECT_TRUE(fs::exists(folder / "replays/notes.txt"));
+  EXPECT_FALSE(fs::exists(folder / "replays/replay-000026.jsonl.tmp-999999999-0"));
   for (auto& e : fs::directory_iterator(folder / "replays"))
     EXPECT_THAT(e.path().filename().string(), ::testing::Not(::testing::HasSubstr(".tmp"))) << "a temporary is left";
 }
