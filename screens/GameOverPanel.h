@@ -1,7 +1,8 @@
 #pragma once
 // The screen of a lost level: its text at once, the replay control a second later; reports the failed level
 // and replays the same level on the control. It also says why the level was lost, as the grid recorded it
-// on GameManager.
+// on GameManager. Its SHOW ME control has the expert play the level (see flow/Playback.h); after that demo
+// the panel is up again and says how the expert did.
 #include <string>
 
 #include "platform/core/Engine.h"

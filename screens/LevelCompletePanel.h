@@ -2,7 +2,7 @@
 // The screen of a won level. On showing it fills in the coin texts, reveals its title, reward display and
 // control one after another, reports the completed level and saves the progress. Its control (Earn) pays
 // out the level's coins with a burst of flying coins and a count-up of the total, then starts the next
-// level.
+// level. Its WATCH REPLAY control pays them at once and plays the win again first.
 #include "platform/core/Engine.h"
 #include "platform/ui/UiText.h"
 
