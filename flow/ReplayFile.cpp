@@ -38,6 +38,14 @@ bool ReadHexState(const nlohmann::json& j, RandomStream::State& s) {
   }
   return any;  // xoshiro's all-zero state never leaves zero: no run can have recorded it
 }
+
+// Scenes and levels are named, never reached by a path: a replay from elsewhere cannot make the game read
+// a file outside its content.
+bool PlainName(const std::string& name, bool mayBeEmpty) {
+  if (name.empty()) return mayBeEmpty;
+  return name.size() <= 100 && name.find("..") == std::string::npos &&
+         name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.") == std::string::npos;
+}
 }  // namespace
 
 int64_t ReplayFile::Frames() const {
@@ -101,8 +109,10 @@ bool ReplayFile::Parse(const std::string& text, const std::string& fileName, con
   if (build != thisBuild)
     return fail("recorded by build " + build + ", and this is build " + thisBuild +
                 ": another build would not play it as it was played, so it is not played");
-  if (!text_of("scene", scene) || scene.empty()) return fail("\"scene\" must name a scene");
-  if (!text_of("ask", ask) || !text_of("level", level)) return fail("\"ask\" and \"level\" must be texts");
+  if (!text_of("scene", scene) || !PlainName(scene, false))
+    return fail("\"scene\" must name a scene (letters, digits, _, - and .)");
+  if (!text_of("ask", ask) || !text_of("level", level) || !PlainName(ask, true) || !PlainName(level, true))
+    return fail("\"ask\" and \"level\" must be level names (letters, digits, _, - and .)");
   if (!text_of("outcome", outcome) || (outcome != "won" && outcome != "lost" && outcome != "left"))
     return fail("\"outcome\" must be won, lost or left");
   if (!h.contains("askHome") || !h["askHome"].is_boolean()) return fail("\"askHome\" must be true or false");

@@ -114,6 +114,8 @@ TEST_F(ReplayTest, AReplayThisBuildCannotPlayIsRefusedInOneLine) {
       {"setting-not-a-number", with("settings", {{"Coin", "many"}}), "setting \"Coin\""},
       {"clock-behind-physics", with("fixedTime", 50.0), "\"time\""},
       {"bad-outcome", with("outcome", "draw"), "\"outcome\""},
+      {"scene-by-path", with("scene", "../../scenes/game"), "\"scene\" must name a scene"},
+      {"level-by-path", with("ask", "/etc/passwd"), "must be level names"},
       {"bad-input-line", header.dump() + "\n{\"t\":1,\"pointer\":\"down\",\"x\":1,\"y\":1}\n{\"t\":oops}\n", "input:3"},
   };
   for (const Case& c : cases) {
