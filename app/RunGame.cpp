@@ -10,10 +10,16 @@
 #include "app/RunOptions.h"
 #include "app/RunOutcome.h"
 #include "autoplay/AutoplayPlayer.h"
+#include "autoplay/DemoDirector.h"
+#include "flow/AttemptRecorder.h"
 #include "flow/LevelManager.h"
+#include "flow/NextLoad.h"
+#include "flow/ReplayFile.h"
 #include "levelgen/LevelGenerator.h"
 #include "movement/ControlScheme.h"
 #include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Random.h"
 #include "platform/core/Content.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
@@ -140,6 +146,9 @@ bool ResolveOutputs(RunOptions& o, const std::string& dataFolder, std::string& e
 
 int Run(RunOptions o);
 
+// The build a replay is stamped with: the version and the source commit it was built from.
+std::string BuildId() { return BOTYARD_BUILD_ID; }
+
 }  // namespace
 
 int RunGame(const RunOptions& options) {
@@ -161,12 +170,28 @@ int Run(RunOptions o) {
   const std::string& content = o.contentDir;
   std::error_code fsError;
   if (!std::filesystem::is_directory(content, fsError)) return Fail("no content folder at " + content);
+  AttemptRecorder::buildId = BuildId();
+  std::optional<ReplayFile> replay;
+  if (!o.replayPath.empty()) {
+    replay.emplace();
+    if (!replay->Load(o.replayPath, AttemptRecorder::buildId, &error)) return Fail(error);
+    o.seed = replay->seed;
+    o.scene = replay->scene;
+    o.width = replay->width;
+    o.height = replay->height;
+    o.frames = replay->Frames();
+    o.seconds = 0;
+  }
   // --data-dir, else headless a scratch folder (never the player's progress), else the player's own.
   std::optional<ScratchFolder> scratch;
   std::string dataDir = o.dataDir;
-  if (dataDir.empty() && o.headless) {
+  if (dataDir.empty() && (o.headless || replay)) {
+    // A replay plays in a folder of its own, from the settings stored as its attempt began.
     scratch.emplace(&error);
     dataDir = scratch->Path();
+    if (replay && !dataDir.empty() &&
+        !WriteFileAtomically(dataDir + "/settings.json", nlohmann::json(replay->settings).dump(1) + "\n", &error))
+      return Fail(error);
   } else if (dataDir.empty()) {
     dataDir = DesktopFolders::PlayerData(&error);
   }
@@ -245,10 +270,41 @@ int Run(RunOptions o) {
   }
   const std::filesystem::path sceneFile = std::filesystem::path(content) / "scenes" / (scene + ".json");
   const bool sceneThere = std::filesystem::is_regular_file(sceneFile, fsError);
+  AttemptRecorder& recorder = engine->Service<AttemptRecorder>();
+  // The player's own play is kept; an autoplayer's runs (the levels report, the bake) are not.
+  recorder.SetRecording(!replay && !skill);
+  // SHOW ME and WATCH REPLAY on the panels.
+  if (!replay) DemoDirector::Install();
+  if (replay) {
+    // From the very moment the attempt began: its clocks, its random streams, what its load was asked for.
+    recorder.Suspend(true);
+    engine->SetClock(replay->clock);
+    Random::Game().SetState(replay->random);
+    Random::Looks().SetState(replay->looks);
+    if (!replay->ask.empty()) NextLoad::Get().AskLevel(replay->ask);
+    if (replay->askHome) NextLoad::Get().AskHome();
+    if (!replay->Script(script, &error)) return Fail(error);
+    script.Install();
+    // The player's own finger does not steer a replay.
+    Input::SetDivert([](const InputEvent&) {});
+    engine->SetStepSource([steps = replay->steps, at = size_t(0), left = int64_t(0)](float dt) mutable {
+      if (left == 0 && at < steps.size()) left = steps[at++].second;
+      if (left == 0) return dt;  // past its end the window's clock runs on
+      --left;
+      return steps[at - 1].first;
+    });
+    Log::Info("replay " + o.replayPath + ": level " + replay->level + ", " + replay->outcome + ", " +
+              std::to_string(replay->Frames()) + " frames");
+  }
   if (fsError && fsError != std::errc::no_such_file_or_directory && fsError != std::errc::not_a_directory)
     return Fail("scene \"" + (scene.size() > 60 ? scene.substr(0, 60) + "..." : scene) + "\": " + fsError.message());
   if (!sceneThere) return Fail("no scene \"" + scene + "\" in " + content);
   if (!engine->LoadSceneNow(scene)) return Fail("scene \"" + scene + "\" cannot be read (see the error above)");
+  if (replay)
+    DemoDirector::ShowBanner("REPLAY",
+                             replay->level + (replay->outcome == "left" ? ", not finished" : ", " + replay->outcome) +
+                                 (o.headless ? "" : " (Escape ends it)"),
+                             false);
   if (player && ControlScheme::Current() != ControlSchemeType::FingerFollow)
     Log::Error("autoplay: the autoplayer plays the finger-follow controls, and the stored control scheme is " +
                std::string(EnumName(ControlScheme::Current())) + ": it will not touch the launcher");
@@ -267,6 +323,8 @@ int Run(RunOptions o) {
     WindowRun run;
     run.size = {o.width, o.height};
     run.seconds = o.seconds;
+    // A replay's window closes a moment after its last frame.
+    if (replay) run.seconds = replay->clock.time + replay->Seconds() + 3.0;
     for (auto& s : o.screenshots) run.screenshots.push_back({s.file, s.seconds});
     run.afterFrame = [&watch, &outcome, &game = *engine, &cannotPlay] {
       watch.Check(game);
@@ -304,6 +362,7 @@ int Run(RunOptions o) {
     if (OutputPath::Resolve("--result", o.resultPath, DataFolder::Path(), true, &error).empty()) code = Fail(error);
     else if (!RunOutcome::Write(o.resultPath, result, error)) code = Fail("--result: " + error);
   }
+  recorder.Finish();
   player.reset();
   LevelManager::forcedLevel.clear();
   engine.reset();

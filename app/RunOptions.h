@@ -34,6 +34,7 @@ struct RunOptions {
   int generatedLevel = 0;  // --level N past the hand-made levels: the generator's level N (level = "LevelN")
   bool untilEnd = false;   // headless: stop shortly after the level is won or lost
   std::string resultPath;  // one JSON object about the run, written when it ends
+  std::string replayPath;  // --replay: play this recorded attempt back (in a scratch data folder of its own)
 
   // The levels report: every level of the game scene, `runs` times per skill, in child processes.
   // The level bake: generated levels from..to tuned by play into outDir (runs seeds per skill).

@@ -11,6 +11,7 @@
 #include "app/LevelsReport.h"
 #include "app/RunOptions.h"
 #include "autoplay/AutoplaySkill.h"
+#include "flow/ReplayStore.h"
 #include "levelgen/LevelGenerator.h"
 #include "platform/core/Content.h"
 #include "platform/core/ContentFolder.h"
@@ -122,6 +123,11 @@ int main(int argc, char** argv) {
                  "level bake: candidates tried per level before the nearest to its band is kept (default 16)");
   app.add_option("--dump-level", dumpLevel, "print level N past the hand-made ones as the game plays it, as content JSON (content/levels form), and "
                  "exit; with --candidate C the generator's candidate C of it");
+  app.add_option("--replay", o.replayPath,
+                 "play back a recorded attempt (a file from the replays folder of the data folder: the last " +
+                     std::to_string(ReplayStore::kKeep) +
+                     " attempts) exactly as it was played; in a folder of its own, so it changes no progress. "
+                     "A replay of another build is refused");
   app.add_flag("--until-end", o.untilEnd, "headless: stop shortly after the level is won or lost");
   app.add_option("--result", o.resultPath, "write how the run ended to FILE (one JSON object)");
   app.add_flag("--levels-report", o.levelsReport, "play every level with every skill and write a report");
@@ -150,6 +156,10 @@ int main(int argc, char** argv) {
   if (!o.autoplay.empty() && !AutoplaySkill::Find(o.autoplay))
     return Fail("--autoplay takes one of " + AutoplaySkill::NameList() + ", not \"" + o.autoplay + "\"");
   if (o.level.empty() && app.count("--level")) return Fail("--level needs a level name");
+  if (!o.replayPath.empty())
+    for (const char* other : {"--input", "--autoplay", "--level", "--scene", "--seed", "--data-dir", "--size", "--dt"})
+      if (app.count(other))
+        return Fail(std::string("--replay plays the attempt as it was recorded: it takes no ") + other);
   if (!o.level.empty() && o.level.find_first_not_of("0123456789") == std::string::npos) {
     const long number = o.level.size() > 7 ? 0 : std::strtol(o.level.c_str(), nullptr, 10);
     if (number < 1 || number > kLastLevelNumber)

@@ -30,6 +30,9 @@ class NextLoad : public EngineSystem {
   bool TakeHome();
   Level TakeLevel();
   bool TakeMap();
+  // What the next load is asked for, left asked (an attempt records it as it begins).
+  bool AskedHome() const { return home_; }
+  const std::string& AskedLevel() const { return level_.name; }
 
  private:
   bool home_ = false;

@@ -9,6 +9,7 @@
 #include "platform/core/CarefulRead.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 
 namespace botyard {
 
@@ -94,6 +95,9 @@ StarBook::Earned StarBook::Record(const std::string& level, int stars) {
   Load();
   stars = std::clamp(stars, 0, kMaxStars);
   if (level.empty() || level.size() > kMaxNameLength) return {};
+  // A demo or a replay watched leaves no trace, and a copy of the game that is not the one keeping the
+  // progress stores none: their stars are neither kept nor paid.
+  if (Settings::InScratch() || Settings::KeptElsewhere()) return {};
   // Another copy may have stored this level's stars since this one read them.
   if (!path_.empty() && !keepFile_) MergeFromDisk(book_, false);
   const int before = Best(level);

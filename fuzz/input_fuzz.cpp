@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case InputScript::Event::Move: Input::QueuePointerMove(e.position); break;
       case InputScript::Event::Up: Input::QueuePointerUp(); break;
       case InputScript::Event::KeyPress: Input::QueueKey(e.key); break;
+      case InputScript::Event::Cancel: Input::QueuePointerCancel(); break;
     }
     t += 1.0 / 60.0;
     Input::Latch(t);

@@ -2,6 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "flow/Playback.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Publisher.h"
 
@@ -17,21 +18,45 @@ BOTYARD_COMPONENT(GameOverPanel) {
   t.Field("causeText", &GameOverPanel::causeText);
   t.Field("towerDestroyedText", &GameOverPanel::towerDestroyedText);
   t.Field("factoryFullText", &GameOverPanel::factoryFullText);
+  t.Field("showMeButton", &GameOverPanel::showMeButton);
+  t.Field("demoWonText", &GameOverPanel::demoWonText);
+  t.Field("demoLostText", &GameOverPanel::demoLostText);
   t.Action("Replay", &GameOverPanel::Replay);
+  t.Action("ShowMe", &GameOverPanel::ShowMe);
 }
 
 void GameOverPanel::OnEnable() {
   StartRoutine(WaitAndEnable(0.0f, tryAgainText));
   StartRoutine(WaitAndEnable(kButtonDelay, replayButton));
+  if (Playback::installed) StartRoutine(WaitAndEnable(kButtonDelay, showMeButton));
+  ShowVerdict();
+  // Over a demo's field the level was not the player's to lose.
+  if (Playback::inScene) return;
   GameManager* gm = GameManager::Instance();
-  if (UiText* cause = causeText.Get()) {
-    const LossCause why = gm ? gm->lossCause : LossCause::None;
-    cause->text = why == LossCause::TowerDestroyed ? towerDestroyedText
-                  : why == LossCause::FactoryFull  ? factoryFullText
-                                                   : std::string();
-  }
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
   if (lm) Publisher::Get().LevelFailed(LevelType::Regular, int64_t(lm->ShownLevel()), {}, "");
+}
+
+void GameOverPanel::ShowVerdict() {
+  UiText* cause = causeText.Get();
+  if (!cause) return;
+  if (Playback::inScene && Playback::verdict == Playback::Verdict::Won) {
+    cause->text = demoWonText;
+    return;
+  }
+  if (Playback::inScene && Playback::verdict == Playback::Verdict::Lost) {
+    cause->text = demoLostText;
+    return;
+  }
+  GameManager* gm = GameManager::Instance();
+  const LossCause why = gm ? gm->lossCause : LossCause::None;
+  cause->text = why == LossCause::TowerDestroyed ? towerDestroyedText
+                : why == LossCause::FactoryFull  ? factoryFullText
+                                                 : std::string();
+}
+
+void GameOverPanel::ShowMe() {
+  if (Playback* playback = Playback::installed) playback->ShowMe();
 }
 
 Routine GameOverPanel::WaitAndEnable(float delay, Ref<SceneObject> object) {

@@ -9,6 +9,7 @@
 #include "flow/LevelManager.h"
 #include "flow/NextLoad.h"
 #include "flow/StarBook.h"
+#include "flow/Playback.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Publisher.h"
 #include "platform/ui/UiButton.h"
@@ -41,7 +42,9 @@ BOTYARD_COMPONENT(LevelCompletePanel) {
   t.Field("totalCoinText", &LevelCompletePanel::totalCoinText);
   t.Field("levelCoinText", &LevelCompletePanel::levelCoinText);
   t.Field("spreadCollectable", &LevelCompletePanel::spreadCollectable);
+  t.Field("watchButton", &LevelCompletePanel::watchButton);
   t.Action("Earn", &LevelCompletePanel::Earn);
+  t.Action("WatchReplay", &LevelCompletePanel::WatchReplay);
   t.Action("Replay", &LevelCompletePanel::Replay);
   t.Action("EarnToMap", &LevelCompletePanel::EarnToMap);
 }
@@ -60,7 +63,11 @@ void LevelCompletePanel::OnEnable() {
   StartRoutine(WaitAndEnable(0.0f, levelCompleteText));
   StartRoutine(WaitAndEnable(kCollectableDelay, levelCollectable));
   StartRoutine(WaitAndEnable(kButtonDelay, replayButton));
-  if (!lm) return;
+  // A playback's win (a watched replay) is not the player's: nothing is reported or stored.
+  if (!lm || Playback::inScene) return;
+  // A bonus level's way out is the chest room, which watching would skip.
+  if (Playback::installed && !lm->IsBonusLevel() && Playback::installed->CanWatch(lm->SpawnedName()))
+    StartRoutine(WaitAndEnable(kButtonDelay, watchButton));
   // Reported before saving, so the SDK hears the number of the level just won.
   Publisher::Get().LevelCompleted(LevelType::Regular, int64_t(lm->ShownLevel()), {}, "");
   lm->SaveLevel();
@@ -120,6 +127,18 @@ Routine LevelCompletePanel::UpdateCoinText(int coin) {
   }
   co_await Wait(kReloadDelay);
   Leave();
+}
+
+void LevelCompletePanel::WatchReplay() {
+  GameManager* gm = GameManager::Instance();
+  LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  if (earned || !lm || !Playback::installed) return;
+  earned = true;
+  if (SceneObject* o = replayButton.Get())
+    if (UiButton* b = o->GetComponent<UiButton>()) b->interactable = false;
+  if (CoinManager* cm = GameManager::Coins(); cm && cm->LevelCoin() > 0)
+    cm->UpdateCoin(cm->LevelCoin() * cm->Multiplier(), false, true);
+  if (!Playback::installed->WatchReplay(lm->SpawnedName())) Leave();
 }
 
 void LevelCompletePanel::Leave() {

@@ -2,7 +2,7 @@
 // The screen of a won level. On showing it fills in the coin texts, reveals its title, reward display and
 // control one after another, reports the completed level and saves the progress. Its control (Earn) pays
 // out the level's coins with a burst of flying coins and a count-up of the total, then starts the next
-// level.
+// level. Its WATCH REPLAY control pays them at once and plays the win again first.
 #include "platform/core/Engine.h"
 #include "platform/ui/UiText.h"
 
@@ -18,6 +18,7 @@ class LevelCompletePanel : public Component {
   Ref<UiText> totalCoinText;
   Ref<UiText> levelCoinText;           // "+N", the level's coins without the multiplier
   Ref<SpreadCollectable> spreadCollectable;
+  Ref<SceneObject> watchButton;        // WATCH REPLAY: shown with the control when this win can be watched
 
   void OnEnable() override;
   Routine WaitAndEnable(float _time, Ref<SceneObject> _object);
@@ -32,6 +33,9 @@ class LevelCompletePanel : public Component {
   void EarnToMap();
   // After the payout: the chest room after a bonus level, else the next level.
   void Leave();
+  // The watch control's action: the level's coins are paid at once (nothing is lost by watching), then the
+  // win just played is played again from the replay store; the next level follows it.
+  void WatchReplay();
 
  private:
   bool earned = false;  // one payout per level

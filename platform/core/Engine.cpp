@@ -41,7 +41,15 @@ Engine::~Engine() {
 
 // --- frame ----------------------------------------------------------------------------------------------
 
+void Engine::SetClock(const Clock& c) {
+  Time::time = c.time;
+  frame_ = c.frame;
+  Time::frameCount = c.frame;
+  fixedTime_ = c.fixedTime;
+}
+
 void Engine::Tick(float dt) {
+  if (stepSource_) dt = stepSource_(dt);
   ++frame_;
   Time::frameCount = frame_;
   Time::unscaledDeltaTime = dt;
@@ -403,6 +411,7 @@ void Engine::ClearScene() {
 }
 
 void Engine::BuildScene(const std::string& name) {
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneLoading(name);
   sceneName_ = name;
   Trace::Write("scene", {{"name", name}});
   const nlohmann::json* scene = content_->SceneJson(name);

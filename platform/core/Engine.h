@@ -19,6 +19,7 @@
 
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 namespace botyard {
 
@@ -45,6 +46,8 @@ class EngineSystem {
   virtual void ObjectDestroyed(SceneObject* /*object*/) {}
   // After the scene was replaced.
   virtual void SceneLoaded() {}
+  // Just before a scene is built (the old one is gone): the point an attempt starts from.
+  virtual void SceneLoading(const std::string& /*name*/) {}
 };
 
 class SceneLoadOperation {
@@ -143,6 +146,19 @@ class Engine {
   void ComponentLiveChanged(Component* c);
   void CancelRoutines(Component* c);
   uint64_t Frame() const { return frame_; }
+  uint64_t Seed() const { return options_.seed; }
+  // The clocks a run goes on from: game time, frame count and the physics clock. Set only between frames,
+  // to play a recorded attempt from the very moment it started.
+  struct Clock {
+    double time = 0;
+    uint64_t frame = 0;
+    double fixedTime = 0;
+  };
+  Clock GetClock() const { return {Time::time, frame_, fixedTime_}; }
+  void SetClock(const Clock& c);
+  // When set, each Tick steps by what this returns for the frame time it was given (a replay steps by the
+  // frame times it recorded, whatever the window's clock says).
+  void SetStepSource(std::function<float(float dt)> source) { stepSource_ = std::move(source); }
   RoutineScheduler& Routines() { return routines_; }
 
  private:
@@ -193,6 +209,7 @@ class Engine {
   uint64_t frame_ = 0;
   uint64_t sequence_ = 0;
   double fixedTime_ = 0.0;
+  std::function<float(float)> stepSource_;
 
   std::vector<Component*> startQueue_;
   std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;

@@ -34,11 +34,47 @@ glm::vec2 Sane(glm::vec2 p) {
 }
 }  // namespace
 
-void Input::QueuePointerDown(glm::vec2 p) { queue_.push_back({Pending::Down, Sane(p), true}); }
-void Input::QueuePointerMove(glm::vec2 p) { queue_.push_back({Pending::Move, Sane(p), true}); }
-void Input::QueuePointerUp() { queue_.push_back({Pending::Up}); }
-void Input::QueuePointerUp(glm::vec2 p) { queue_.push_back({Pending::Up, Sane(p), true}); }
+void Input::SetRecorder(std::function<void(double, const InputEvent&)> recorder) {
+  recorder_ = std::move(recorder);
+  unlatched_.clear();
+}
+
+bool Input::Take(const InputEvent& e) {
+  if (divert_ && !inSource_) {
+    divert_(e);
+    return false;
+  }
+  if (recorder_) unlatched_.push_back(e);
+  return true;
+}
+
+void Input::Queue(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Down: QueuePointerDown(e.position); break;
+    case InputEvent::Move: QueuePointerMove(e.position); break;
+    case InputEvent::Up:
+      if (e.hasPosition) QueuePointerUp(e.position);
+      else QueuePointerUp();
+      break;
+    case InputEvent::Cancel: QueuePointerCancel(); break;
+    case InputEvent::KeyPress: QueueKey(e.key); break;
+  }
+}
+
+void Input::QueuePointerDown(glm::vec2 p) {
+  if (Take({Pending::Down, Sane(p), true})) queue_.push_back({Pending::Down, Sane(p), true});
+}
+void Input::QueuePointerMove(glm::vec2 p) {
+  if (Take({Pending::Move, Sane(p), true})) queue_.push_back({Pending::Move, Sane(p), true});
+}
+void Input::QueuePointerUp() {
+  if (Take({Pending::Up})) queue_.push_back({Pending::Up});
+}
+void Input::QueuePointerUp(glm::vec2 p) {
+  if (Take({Pending::Up, Sane(p), true})) queue_.push_back({Pending::Up, Sane(p), true});
+}
 void Input::QueuePointerCancel() {
+  if (!Take({Pending::Cancel})) return;
   // Back to the last press: its moves and release, not yet seen by the game, go with the cancel.
   for (auto it = queue_.end(); it != queue_.begin();) {
     --it;
@@ -48,10 +84,23 @@ void Input::QueuePointerCancel() {
   queue_.push_back({Pending::Cancel});
 }
 
-void Input::QueueKey(Key k) { queue_.push_back({Pending::KeyPress, {}, false, k}); }
+void Input::QueueKey(Key k) {
+  if (Take({Pending::KeyPress, {}, false, k})) queue_.push_back({Pending::KeyPress, {}, false, k});
+}
 
 void Input::Latch(double time) {
-  if (source_) source_(time);
+  if (source_) {
+    inSource_ = true;
+    source_(time);
+    inSource_ = false;
+  }
+  if (recorder_) {
+    // Copied first: a recorder may queue nothing, but it may stop itself.
+    const std::vector<InputEvent> fresh = std::move(unlatched_);
+    unlatched_.clear();
+    for (const InputEvent& e : fresh)
+      if (recorder_) recorder_(time, e);
+  }
   down_ = up_ = cancelled_ = false;
   keys_.clear();
   bool sawEdge = false;
@@ -80,6 +129,10 @@ void Input::Latch(double time) {
 void Input::Reset() {
   queue_.clear();
   source_ = nullptr;
+  recorder_ = nullptr;
+  divert_ = nullptr;
+  unlatched_.clear();
+  inSource_ = false;
   down_ = held_ = up_ = cancelled_ = false;
   position_ = {0, 0};
   keys_.clear();

@@ -20,6 +20,14 @@ struct Screen {
   static inline int height = 1920;
 };
 
+// One queued event, as the front end or a script gives it (what a recording keeps).
+struct InputEvent {
+  enum Kind { Down, Move, Up, Cancel, KeyPress } kind = Down;
+  glm::vec2 position{0};
+  bool hasPosition = false;
+  Key key = Key::None;
+};
+
 class Input {
  public:
   // Pointer positions are kept within this many pixels of the screen's corner (a screen is far smaller).
@@ -49,6 +57,16 @@ class Input {
   static void QueueKey(Key k);
   // Called at the start of the input phase with the frame's game time, to queue events that are due.
   static void SetSource(std::function<void(double time)> source) { source_ = std::move(source); }
+  static const std::function<void(double time)>& Source() { return source_; }
+
+  // Hears every event queued from now on, with the game time of the frame that latches it (a recording of
+  // the player's attempt). Null stops it.
+  static void SetRecorder(std::function<void(double time, const InputEvent&)> recorder);
+  // While set, events queued from outside the source (the front end: the player's own finger) go here
+  // instead of into the game, so that a demo or a replay plays on untouched by the player.
+  static void SetDivert(std::function<void(const InputEvent&)> divert) { divert_ = std::move(divert); }
+  // Queues one recorded event as it was queued.
+  static void Queue(const InputEvent& e);
 
   // The engine's input phase: turns queued events into this frame's edges. A press and a release queued in
   // the same frame are seen on two frames, so a quick tap is never lost.
@@ -56,14 +74,15 @@ class Input {
   static void Reset();
 
  private:
-  struct Pending {
-    enum Kind { Down, Move, Up, Cancel, KeyPress } kind;
-    glm::vec2 position{0};
-    bool hasPosition = false;
-    Key key = Key::None;
-  };
+  using Pending = InputEvent;
+  // False when the event went to the divert instead of the game.
+  static bool Take(const InputEvent& e);
   static inline std::deque<Pending> queue_;
   static inline std::function<void(double)> source_;
+  static inline std::function<void(double, const InputEvent&)> recorder_;
+  static inline std::function<void(const InputEvent&)> divert_;
+  static inline std::vector<InputEvent> unlatched_;  // queued since the last latch, for the recorder
+  static inline bool inSource_ = false;
   static inline bool down_ = false, held_ = false, up_ = false, cancelled_ = false;
   static inline glm::vec2 position_{0};
   static inline std::vector<Key> keys_;

@@ -30,12 +30,13 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
     Event e;
     e.t = j["t"].get<double>();
     if (j.contains("pointer")) {
-      if (!j["pointer"].is_string()) return fail("\"pointer\" must be down, move or up");
+      if (!j["pointer"].is_string()) return fail("\"pointer\" must be down, move, up or cancel");
       std::string p = j["pointer"].get<std::string>();
       if (p == "down") e.kind = Event::Down;
       else if (p == "move") e.kind = Event::Move;
       else if (p == "up") e.kind = Event::Up;
-      else return fail("\"pointer\" must be down, move or up");
+      else if (p == "cancel") e.kind = Event::Cancel;
+      else return fail("\"pointer\" must be down, move, up or cancel");
       bool hx = j.contains("x"), hy = j.contains("y");
       if (hx != hy || (hx && (!j["x"].is_number() || !j["y"].is_number()))) return fail("needs both numbers \"x\" and \"y\"");
       if (hx) {
@@ -45,7 +46,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
                       " of the screen's corner");
         e.position = {float(x), float(y)};
         e.hasPosition = true;
-      } else if (e.kind != Event::Up) {
+      } else if (e.kind != Event::Up && e.kind != Event::Cancel) {
         return fail("pointer " + p + " needs \"x\" and \"y\"");
       }
     } else if (j.contains("key")) {
@@ -84,8 +85,26 @@ void InputScript::FeedUntil(double time) {
         else Input::QueuePointerUp();
         break;
       case Event::KeyPress: Input::QueueKey(e.key); break;
+      case Event::Cancel: Input::QueuePointerCancel(); break;
     }
   }
+}
+
+std::string InputScript::Line(double t, const InputEvent& e) {
+  nlohmann::json j = nlohmann::json::object();
+  j["t"] = t;
+  switch (e.kind) {
+    case InputEvent::Down: j["pointer"] = "down"; break;
+    case InputEvent::Move: j["pointer"] = "move"; break;
+    case InputEvent::Up: j["pointer"] = "up"; break;
+    case InputEvent::Cancel: j["pointer"] = "cancel"; break;
+    case InputEvent::KeyPress: j["key"] = KeyName(e.key); break;
+  }
+  if (e.hasPosition && e.kind != InputEvent::KeyPress && e.kind != InputEvent::Cancel) {
+    j["x"] = e.position.x;
+    j["y"] = e.position.y;
+  }
+  return j.dump();
 }
 
 void InputScript::Install() {

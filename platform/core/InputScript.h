@@ -1,6 +1,7 @@
 #pragma once
 // Timed input from JSON lines: {"t":2.0,"pointer":"down","x":540,"y":700}, {"t":2.2,"pointer":"up"},
-// {"t":5,"key":"N"}. Pixels, y up. Events are queued into Input when the game time reaches them.
+// {"t":5,"key":"N"}. Pixels, y up. Events are queued into Input when the game time reaches them. A press the
+// window took away without a release (focus lost) is {"t":3.1,"pointer":"cancel"}.
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ class InputScript {
  public:
   struct Event {
     double t = 0;
-    enum Kind { Down, Move, Up, KeyPress } kind = Down;
+    enum Kind { Down, Move, Up, KeyPress, Cancel } kind = Down;
     glm::vec2 position{0};
     bool hasPosition = false;
     Key key = Key::None;
@@ -28,6 +29,8 @@ class InputScript {
   // Makes this script the input source of the engine.
   void Install();
   const std::vector<Event>& Events() const { return events_; }
+  // One line of the format for an event queued at game time `t`, read back by Parse as it was.
+  static std::string Line(double t, const InputEvent& e);
 
  private:
   std::vector<Event> events_;

@@ -3,6 +3,7 @@
 // is the game's own stream: everything that changes how a level plays draws from it. Looks (camera shake,
 // tints, particles) draw from a second stream seeded alongside, so dressing a scene up never changes the
 // robots that come.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,12 @@ class RandomStream {
                      float valMax = 1);
   // 32 hexadecimal digits, in the 8-4-4-4-12 layout.
   std::string UniqueId();
+  // The generator's whole state, to go on later exactly from here (an attempt played again).
+  using State = std::array<uint64_t, 4>;
+  State GetState() const { return {state_[0], state_[1], state_[2], state_[3]}; }
+  void SetState(const State& s) {
+    for (size_t i = 0; i < 4; ++i) state_[i] = s[i];
+  }
 
  private:
   uint64_t state_[4];
@@ -49,6 +56,7 @@ class Random {
   static std::string UniqueId() { return game_.UniqueId(); }
   // The stream for what only changes how things look.
   static RandomStream& Looks() { return looks_; }
+  static RandomStream& Game() { return game_; }
 
  private:
   static inline RandomStream game_;

@@ -123,8 +123,19 @@ void Settings::Read() {
     Log::Error("settings: " + path_ + ": " + problem + "; moved aside to " + aside + ", using defaults");
 }
 
+void Settings::BeginScratch() {
+  if (!scratch_) scratch_ = std::make_unique<std::map<std::string, int32_t>>(values_);
+}
+
+void Settings::EndScratch() {
+  if (!scratch_) return;
+  values_ = std::move(*scratch_);
+  scratch_.reset();
+}
+
 void Settings::Close() {
   lock_.Release();
+  scratch_.reset();
   values_.clear();
   savePending_ = false;
   keepFile_ = false;
@@ -132,7 +143,7 @@ void Settings::Close() {
 }
 
 void Settings::Save() {
-  if (path_.empty() || keepFile_ || !lock_.Held()) return;
+  if (path_.empty() || keepFile_ || !lock_.Held() || scratch_) return;
   if (batchDepth_ > 0) {
     savePending_ = true;
     return;

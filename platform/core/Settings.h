@@ -3,6 +3,7 @@
 // (WriteFileAtomically) to <data folder>/settings.json, one JSON object of key → integer.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/DataLock.h"
@@ -43,6 +44,16 @@ class Settings {
   static bool TakeOver();
   static void Close();
   static const std::map<std::string, int32_t>& All() { return values_; }
+  // A stretch of play that must leave no trace (a demo, a replay watched): from BeginScratch on, changes
+  // are kept in memory only and nothing is written; EndScratch puts back the values as they were. Close
+  // ends it too, writing nothing.
+  static void BeginScratch();
+  static void EndScratch();
+  static bool InScratch() { return scratch_ != nullptr; }
+  // Inside a scratch: play on from these values instead (an attempt's settings as it began).
+  static void Assume(const std::map<std::string, int32_t>& values) {
+    if (scratch_) values_ = values;
+  }
 
  private:
   static void Save();
@@ -53,6 +64,7 @@ class Settings {
   static inline int batchDepth_ = 0;
   static inline bool savePending_ = false;  // changed inside a batch, written when it ends
   static inline DataLock lock_;
+  static inline std::unique_ptr<std::map<std::string, int32_t>> scratch_;  // the values before the scratch
 };
 
 }  // namespace botyard

@@ -69,7 +69,7 @@ void Publisher::LevelCompleted(LevelType type, int64_t level, Callback completio
 
 void Publisher::Level(const char* call, LevelType type, int64_t level, const Callback& completion,
                       const std::string& custom) {
-  Record(call, {{"levelType", LevelTypeName(type)}, {"level", level}, {"custom", custom}});
+  if (!muted_) Record(call, {{"levelType", LevelTypeName(type)}, {"level", level}, {"custom", custom}});
   if (completion) completion();
 }
 

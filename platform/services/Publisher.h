@@ -44,6 +44,10 @@ class Publisher : public EngineSystem {
   void LevelCompleted(LevelType type, int64_t level, Callback completion = {}, const std::string& custom = "");
 
   void Update() override;
+  // While muted (a demo plays), level calls are neither recorded nor traced: the publisher hears only the
+  // player's own play. Their completions still run.
+  void SetMuted(bool muted) { muted_ = muted; }
+  bool Muted() const { return muted_; }
 
  private:
   void Level(const char* call, LevelType type, int64_t level, const Callback& completion, const std::string& custom);
@@ -54,6 +58,7 @@ class Publisher : public EngineSystem {
   bool reported_ = false;  // one error line for a record that cannot be written, not one per call
   Callback listener_;
   bool initialized_ = false;
+  bool muted_ = false;
   bool ready_ = false;
   double readyAt_ = 0;  // game time; infinite: never
   uint64_t initFrame_ = 0;

@@ -167,7 +167,7 @@ TEST(InputScriptTest, MalformedLinesAreRejectedWithFileAndLine) {
       {"[1,2]", "s.jsonl:1: not a JSON object"},
       {"{\"pointer\":\"up\"}", "s.jsonl:1: needs a time \"t\" >= 0"},
       {"{\"t\":-1,\"pointer\":\"up\"}", "s.jsonl:1: needs a time"},
-      {"{\"t\":1,\"pointer\":\"press\"}", "s.jsonl:1: \"pointer\" must be down, move or up"},
+      {"{\"t\":1,\"pointer\":\"press\"}", "s.jsonl:1: \"pointer\" must be down, move, up or cancel"},
       {"{\"t\":1,\"pointer\":\"down\"}", "s.jsonl:1: pointer down needs \"x\" and \"y\""},
       {"{\"t\":1,\"pointer\":\"move\",\"x\":3}", "s.jsonl:1: needs both numbers"},
       {"{\"t\":1,\"key\":\"F13\"}", "s.jsonl:1: unknown key"},
@@ -186,6 +186,48 @@ TEST(InputScriptTest, MalformedLinesAreRejectedWithFileAndLine) {
   std::string error;
   EXPECT_FALSE(missing.Load("/nonexistent/input.jsonl", &error));
   EXPECT_THAT(error, ::testing::HasSubstr("/nonexistent/input.jsonl"));
+}
+
+TEST_F(InputTest, WhileDivertedThePlayersEventsGoAsideAndTheSourceAloneSteers) {
+  std::vector<InputEvent::Kind> aside;
+  Input::SetDivert([&](const InputEvent& e) { aside.push_back(e.kind); });
+  Input::SetSource([](double) { Input::QueuePointerDown({5, 6}); });
+  Input::QueuePointerDown({100, 200});  // the front end: the player's finger
+  Input::QueuePointerMove({110, 200});
+  Input::QueueKey(Key::N);
+  engine->Tick(kFrame);
+  EXPECT_TRUE(Input::PointerWentDown());
+  EXPECT_EQ(Input::PointerPosition(), glm::vec3(5, 6, 0));
+  EXPECT_FALSE(Input::KeyWentDown(Key::N));
+  EXPECT_EQ(aside, (std::vector<InputEvent::Kind>{InputEvent::Down, InputEvent::Move, InputEvent::KeyPress}));
+  Input::SetSource(nullptr);
+  Input::SetDivert(nullptr);
+}
+
+TEST_F(InputTest, ARecordingReadsBackAsTheScriptThatQueuesTheSameEvents) {
+  std::string recorded;
+  Input::SetRecorder([&](double t, const InputEvent& e) { recorded += InputScript::Line(t, e) + "\n"; });
+  Input::QueuePointerDown({10.25f, 20});
+  Input::QueuePointerMove({30, 40});
+  Input::QueuePointerCancel();  // takes the move with it
+  engine->Tick(kFrame);
+  Input::QueueKey(Key::N);
+  Input::QueuePointerUp();
+  engine->Tick(kFrame);
+  Input::SetRecorder(nullptr);
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(recorded, "recorded", &error)) << error << "\n" << recorded;
+  ASSERT_EQ(script.Events().size(), 5u);
+  const auto& e = script.Events();
+  EXPECT_EQ(e[0].kind, InputScript::Event::Down);
+  EXPECT_EQ(e[0].position, glm::vec2(10.25f, 20));
+  EXPECT_EQ(e[2].kind, InputScript::Event::Cancel);
+  EXPECT_EQ(e[3].kind, InputScript::Event::KeyPress);
+  EXPECT_EQ(e[4].kind, InputScript::Event::Up);
+  EXPECT_FALSE(e[4].hasPosition);
+  EXPECT_DOUBLE_EQ(e[0].t, double(kFrame));
+  EXPECT_DOUBLE_EQ(e[3].t, Time::time);
 }
 
 }  // namespace

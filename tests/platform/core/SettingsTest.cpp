@@ -193,6 +193,31 @@ TEST_F(SettingsTest, ASecondCopyOnTheFolderNeverWritesOverTheFirst) {
 
 // Coins paid and what they bought are one change: a batch writes the file once, when it ends, and a kill
 // before that leaves the file exactly as it was.
+TEST_F(SettingsTest, AScratchWritesNothingAndEndsWithTheValuesAsTheyWere) {
+  {
+    auto engine = Start();
+    Settings::SetInt("Coin", 5);
+    const std::string before = FileText();
+    Settings::BeginScratch();
+    Settings::SetInt("Coin", 9);
+    Settings::SetInt("Level", 2);
+    { Settings::Batch batch; Settings::SetInt("Key", 3); }
+    Settings::DeleteKey("Coin");
+    Settings::Assume({{"Coin", 1}, {"LevelUp", 1}});
+    EXPECT_EQ(Settings::GetInt("LevelUp"), 1) << "played on from the values assumed";
+    EXPECT_EQ(FileText(), before);
+    Settings::EndScratch();
+    EXPECT_EQ(Settings::All(), (std::map<std::string, int32_t>{{"Coin", 5}}));
+    EXPECT_EQ(FileText(), before);
+    Settings::SetInt("Coin", 6);  // after it, changes are stored again
+    Settings::BeginScratch();
+    Settings::SetInt("Coin", 7);
+  }
+  auto engine = Start();  // closed in the middle of a scratch: nothing of it was kept
+  EXPECT_EQ(Settings::GetInt("Coin"), 6);
+  EXPECT_FALSE(Settings::InScratch());
+}
+
 TEST_F(SettingsTest, ABatchStoresSeveralKeysInOneWriteOrNotAtAll) {
   auto engine = Start();
   Settings::SetInt("Coin", 300);

@@ -123,6 +123,19 @@ TEST_F(PublisherTest, AFolderThatCannotBeWrittenIsReportedAndTheCallStillComplet
   EXPECT_EQ(TraceLines(tracePath, "sdk").size(), 1u);  // the trace still has it
 }
 
+TEST_F(PublisherTest, MutedItRecordsAndTracesNoLevelCallAndTheCallStillCompletes) {
+  Publisher::Get().SetMuted(true);
+  int completed = 0;
+  Publisher::Get().LevelStarted(LevelType::Regular, 2, [&] { ++completed; });
+  Publisher::Get().LevelFailed(LevelType::Regular, 2, [&] { ++completed; });
+  EXPECT_EQ(completed, 2);
+  EXPECT_FALSE(std::filesystem::exists(AnalyticsPath()));
+  EXPECT_TRUE(TraceLines(tracePath, "sdk").empty());
+  Publisher::Get().SetMuted(false);
+  Publisher::Get().LevelCompleted(LevelType::Regular, 2);
+  EXPECT_EQ(TraceLines(tracePath, "sdk").size(), 1u);
+}
+
 // A long-lived player's record stays bounded: at its bound it moves to analytics.jsonl.1 (the one before
 // goes) and a new one begins, with no line lost or cut at the change.
 TEST_F(PublisherTest, TheRecordIsRotatedAtItsBoundKeepingOneOlderFile) {

@@ -1,0 +1,43 @@
+#pragma once
+// Keeps every attempt: each load of a scene with a GameManager starts one, noted as it begins (the clocks,
+// both random generators, the stored settings, what the load was asked to play); the frame times and, when
+// the run records, every input event follow, until the level is won or lost (or the attempt is left for
+// another load, or the run ends). A recording run writes each attempt to the replay store as it ends.
+//
+// A demo or a replay being watched is no attempt of the player's: while suspended, nothing is noted.
+#include <string>
+
+#include "flow/ReplayFile.h"
+#include "platform/core/Engine.h"
+
+namespace botyard {
+
+class AttemptRecorder : public EngineSystem {
+ public:
+  static AttemptRecorder& Get() { return Engine::Get().Service<AttemptRecorder>(); }
+  // The build every replay is stamped with and every replay is checked against; the executable sets it.
+  static inline std::string buildId = "unknown";
+
+  ~AttemptRecorder() override;
+  // Input and attempts are written to the replay store (the player's own play, not an autoplayer's).
+  void SetRecording(bool on) { recording_ = on; }
+  void Suspend(bool on);
+  // The start of the latest attempt (no input), for playing it again; false before any.
+  bool LastStart(ReplayFile& start) const;
+  // Writes the attempt in progress as left (the run ends).
+  void Finish();
+
+  void SceneLoading(const std::string& name) override;
+  void SceneLoaded() override;
+  void Update() override;
+
+ private:
+  void End(const std::string& outcome);
+  bool recording_ = false, suspended_ = false;
+  bool inProgress_ = false;  // between the start and the end of an attempt
+  bool hasStart_ = false;
+  ReplayFile current_;
+  ReplayFile lastStart_;
+};
+
+}  // namespace botyard
