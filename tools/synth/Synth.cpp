@@ -132,6 +132,46 @@ void Put16(std::ofstream& f, uint16_t v) {
   f.put(char(v >> 8));
 }
 
+// G.711 mu-law: a 16-bit sample in 8 bits, finer near silence than at full level.
+uint8_t MuLaw(int16_t sample) {
+  constexpr int kBias = 0x84, kClip = 32635;
+  int v = sample;
+  const int sign = v < 0 ? 0x80 : 0;
+  v = std::min(sign ? -v : v, kClip) + kBias;
+  int exponent = 7;
+  for (int mask = 0x4000; (v & mask) == 0 && exponent > 0; mask >>= 1) --exponent;
+  const int mantissa = (v >> (exponent + 3)) & 0x0f;
+  return uint8_t(~(sign | (exponent << 4) | mantissa));
+}
+
+// The music in mu-law (8 bits a sample, half the bytes of PCM): the page downloads every track, and a
+// looping synth track loses nothing a player hears. Effects stay 16-bit PCM (they are short, and pitched).
+bool WriteMuLawWav(const std::filesystem::path& path, const std::vector<int16_t>& pcm) {
+  std::ofstream f(path, std::ios::binary);
+  if (!f) return false;
+  const uint32_t bytes = uint32_t(pcm.size());
+  const uint32_t padded = bytes + (bytes & 1);
+  f.write("RIFF", 4);
+  Put32(f, 4 + (8 + 18) + (8 + 4) + 8 + padded);
+  f.write("WAVEfmt ", 8);
+  Put32(f, 18);
+  Put16(f, 7);  // mu-law
+  Put16(f, 1);  // mono
+  Put32(f, kRate);
+  Put32(f, kRate);
+  Put16(f, 1);
+  Put16(f, 8);
+  Put16(f, 0);  // no extra format bytes
+  f.write("fact", 4);
+  Put32(f, 4);
+  Put32(f, uint32_t(pcm.size()));
+  f.write("data", 4);
+  Put32(f, bytes);
+  for (int16_t v : pcm) f.put(char(MuLaw(v)));
+  if (bytes & 1) f.put(0);
+  return bool(f);
+}
+
 bool WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& pcm) {
   std::ofstream f(path, std::ios::binary);
   if (!f) return false;
@@ -375,7 +415,9 @@ int main(int argc, char** argv) {
   };
   for (const Recipe& r : recipes) {
     gNoise = Noise();  // each sound's noise starts from the seed, so one recipe's change leaves the others be
-    if (!WriteWav(out / (std::string(r.name) + ".wav"), ToPcm(r.make(), r.peak))) {
+    const std::string name = r.name;
+    const auto write = name.rfind("music_", 0) == 0 ? WriteMuLawWav : WriteWav;
+    if (!write(out / (name + ".wav"), ToPcm(r.make(), r.peak))) {
       std::fprintf(stderr, "botyard_synth: cannot write %s\n", (out / r.name).string().c_str());
       return 1;
     }
