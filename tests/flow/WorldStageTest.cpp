@@ -59,7 +59,7 @@ TEST_F(WorldStageTest, ALevelStartInTheThirdWorldShowsItsFieldRoadsPropsMusicAnd
   ASSERT_NE(stage, nullptr);
   EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
   EXPECT_EQ(stage->worldName, "Frost Works");
-  const WorldLook& frost = Look(*stage, "Frost Works");
+  const WorldLook frost = Look(*stage, "Frost Works");  // a copy: the next scene load frees the table
   EXPECT_EQ(Colour("Playfield/Field"), frost.field.color);
   EXPECT_EQ(Colour("Playfield/Ground"), frost.bands.color);
   EXPECT_EQ(Colour("Playfield/FenceTop"), frost.fence.color);
@@ -95,7 +95,7 @@ TEST_F(WorldStageTest, ABonusLevelIsInTheWorldOfTheLevelWaitingAndKeepsItsGoldRo
   ASSERT_NE(stage, nullptr);
   ASSERT_TRUE(Engine::FindObjectOfType<LevelManager>()->IsBonusLevel());
   EXPECT_EQ(stage->worldName, "Frost Works");
-  const WorldLook& frost = Look(*stage, "Frost Works");
+  const WorldLook frost = Look(*stage, "Frost Works");  // a copy: the next scene load frees the table
   EXPECT_EQ(Colour("Playfield/Field"), frost.field.color);
   const std::vector<Path*> roads = Roads();
   ASSERT_FALSE(roads.empty());
