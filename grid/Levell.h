@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "movement/SpawnLevel.h"
+#include "movement/WaveHost.h"
 #include "platform/core/Engine.h"
 
 namespace botyard {
 
-class Levell : public Component, public SpawnLevel {
+class Levell : public Component, public WaveHost {
  public:
   static inline Ref<Levell> instance;  // the last level created
 
