@@ -44,7 +44,7 @@ levels-bake: build
 # thousand times while a player buys skins and 250 times just after keys are bought (the test suite runs forty,
 # forty and ten).
 crash-test: build
-	BOTYARD_CRASH_KILLS=1000 build/release/botyard_tests --gtest_filter='SettingsCrashTest.*'
+	BOTYARD_CRASH_KILLS=1000 build/release/botyard_tests --gtest_filter='SettingsCrashTest*'
 
 # Random play over every shipped level, generated levels and the screens under the sanitizers: a million frames (the test suite plays 2×10⁵),
 # each run played again by the release build, whose trace must be the same.

@@ -11,7 +11,9 @@
 #include "app/LevelsReport.h"
 #include "app/RunOptions.h"
 #include "autoplay/AutoplaySkill.h"
+#include "flow/LevelManager.h"
 #include "flow/ReplayStore.h"
+#include "grid/Levell.h"
 #include "levelgen/LevelGenerator.h"
 #include "platform/core/Content.h"
 #include "platform/core/ContentFolder.h"
@@ -71,6 +73,8 @@ constexpr long kLastLevelNumber = 999999;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The flow refuses a level the grid finds unplayable; neither layer may name the other's side of it.
+  LevelManager::levelCheck = &Levell::CheckPlayable;
   RunOptions o;
   CLI::App app{"Botyard: robots, a hook on a rope and a factory grid."};
   std::string size;

@@ -19,7 +19,10 @@ constexpr double kLongestHold = 4.0;     // then it lets go as soon as the throw
 }  // namespace
 
 AutoplayPlayer::AutoplayPlayer(const AutoplaySkill& skill, uint64_t seed)
-    : skill_(skill), random_(seed), planner_(skill.planning) {}
+    : skill_(skill),
+      // A fixed twist of the seed, so this stream never mirrors the engine's, which is seeded with it too.
+      random_(seed ^ 0xA5A5F00DC0FFEEull),
+      planner_(skill.planning) {}
 
 AutoplayPlayer::~AutoplayPlayer() {
   if (installed_) Input::SetSource(nullptr);
@@ -43,7 +46,7 @@ float AutoplayPlayer::Soonest(const FieldView& view, float x) const {
 
 void AutoplayPlayer::Look(double time) {
   readyAt_ = time;
-  reaction_ = random_.Range(skill_.reactionMin, skill_.reactionMax);
+  reaction_ = random_.RangeSingle(skill_.reactionMin, skill_.reactionMax);
 }
 
 void AutoplayPlayer::Step(double time) {
@@ -108,7 +111,7 @@ void AutoplayPlayer::Decide(const FieldView& view, double time) {
 void AutoplayPlayer::Aim(const FieldView& view, double time, float x, bool reaim) {
   const SeenLauncher& l = view.launcher;
   const float edge = std::max(0.0f, l.range - 0.05f);
-  const float aimed = std::clamp(x + random_.Range(-skill_.aimError, skill_.aimError), -edge, edge);
+  const float aimed = std::clamp(x + random_.RangeSingle(-skill_.aimError, skill_.aimError), -edge, edge);
   Throw& t = throws_.back();
   t.targetX = x;
   t.aimedX = aimed;
@@ -121,19 +124,19 @@ void AutoplayPlayer::Aim(const FieldView& view, double time, float x, bool reaim
     // Lands where the whole drag fits on the screen, low on it where the thumb rests, off any control.
     const float lo = margin + std::max(0.0f, -pixels), hi = w - margin - std::max(0.0f, pixels);
     const float centre = 0.5f * w - 0.5f * pixels;
-    start.x = std::clamp(centre + random_.Range(-0.08f, 0.08f) * w, lo, std::max(lo, hi));
-    start.y = random_.Range(0.22f, 0.32f) * h;
+    start.x = std::clamp(centre + random_.RangeSingle(-0.08f, 0.08f) * w, lo, std::max(lo, hi));
+    start.y = random_.RangeSingle(0.22f, 0.32f) * h;
     for (int i = 0; i < 6 && Canvas::AnyTakesPointerAt(start); ++i) start.y += 0.08f * h;
     hand_.Press(start, time);
   }
-  glm::vec2 end = start + glm::vec2(pixels, random_.Range(-0.01f, 0.01f) * h);
+  glm::vec2 end = start + glm::vec2(pixels, random_.RangeSingle(-0.01f, 0.01f) * h);
   // A finger already near the edge (a drag on from an earlier one) can only go as far as the screen.
   if (end.x < 1.0f || end.x > w - 1.0f || std::abs(pixels) < std::abs(units / l.unitsPerPixel) - 0.5f) t.cutShort = true;
   end.x = std::clamp(end.x, 1.0f, w - 1.0f);
-  const float arc = random_.Range(0.005f, 0.02f) * h * (pixels < 0 ? -1.0f : 1.0f);
+  const float arc = random_.RangeSingle(0.005f, 0.02f) * h * (pixels < 0 ? -1.0f : 1.0f);
   hand_.DragTo(end, time, DragSeconds(units), arc);
   phase_ = Phase::Dragging;
-  holdUntil_ = time + DragSeconds(units) + random_.Range(skill_.holdMin, skill_.holdMax);
+  holdUntil_ = time + DragSeconds(units) + random_.RangeSingle(skill_.holdMin, skill_.holdMax);
   if (!reaim) holdLimit_ = time + kLongestHold;
   nextLook_ = 0;
   if (reaim) ++t.reaims;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "autoplay/AutoplayRandom.h"
+#include "platform/core/Random.h"
 #include "autoplay/AutoplaySkill.h"
 #include "autoplay/FieldView.h"
 #include "autoplay/FieldWatch.h"
@@ -62,7 +62,7 @@ class AutoplayPlayer {
   float Soonest(const FieldView& view, float x) const;
 
   AutoplaySkill skill_;
-  AutoplayRandom random_;
+  RandomStream random_;
   ThrowPlanner planner_;
   FieldWatch watch_;
   RobotTracker tracker_;

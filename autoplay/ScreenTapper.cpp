@@ -59,7 +59,7 @@ bool ScreenTapper::FindButton(std::string& path, glm::vec2& at) {
   return false;
 }
 
-bool ScreenTapper::Step(double time, PointerHand& hand, AutoplayRandom& random) {
+bool ScreenTapper::Step(double time, PointerHand& hand, RandomStream& random) {
   if (hand.Down()) {
     if (liftAt_ >= 0 && time >= liftAt_ && hand.CanRelease(time)) {
       hand.Release(time);
@@ -79,7 +79,7 @@ bool ScreenTapper::Step(double time, PointerHand& hand, AutoplayRandom& random) 
     seenAt_ = time;
   }
   if (time - seenAt_ < kReading) return false;
-  hand.Press(at + glm::vec2(random.Range(-6.0f, 6.0f), random.Range(-6.0f, 6.0f)), time);
+  hand.Press(at + glm::vec2(random.RangeSingle(-6.0f, 6.0f), random.RangeSingle(-6.0f, 6.0f)), time);
   liftAt_ = time + kTap;
   return true;
 }

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "autoplay/AutoplayRandom.h"
+#include "platform/core/Random.h"
 #include "autoplay/PointerHand.h"
 #include "autoplay/SceneStamp.h"
 #include "platform/core/Ref.h"
@@ -22,7 +22,7 @@ class ScreenTapper {
   static constexpr double kTap = 0.12;     // seconds the finger rests on the button
 
   // Taps when it is time; true while a tap is under way.
-  bool Step(double time, PointerHand& hand, AutoplayRandom& random);
+  bool Step(double time, PointerHand& hand, RandomStream& random);
   void Forget() { seen_.clear(); }
 
  private:

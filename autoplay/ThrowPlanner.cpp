@@ -60,12 +60,12 @@ ThrowLine ThrowPlanner::LineNow(const FieldView& view) {
   return line;
 }
 
-ThrowPlan ThrowPlanner::Choose(const FieldView& view, const RobotTracker& tracker, AutoplayRandom& random,
+ThrowPlan ThrowPlanner::Choose(const FieldView& view, const RobotTracker& tracker, RandomStream& random,
                                const Soonest& soonest, float idle) const {
   const float edge = std::max(0.0f, view.launcher.range - kPlaceStep);
   switch (planning_) {
     case AutoplayPlanning::None: return {};
-    case AutoplayPlanning::Random: return {true, random.Range(-edge, edge), 0.0f, 0.0f, 0};
+    case AutoplayPlanning::Random: return {true, random.RangeSingle(-edge, edge), 0.0f, 0.0f, 0};
     case AutoplayPlanning::Casual: return ChooseCasual(view, tracker);
     case AutoplayPlanning::Greedy: return ChooseGreedy(view, tracker);
     case AutoplayPlanning::Expert: return ChooseExpert(view, tracker, soonest, idle);

@@ -8,7 +8,7 @@
 // the factory already holds; the random player anywhere.
 #include <functional>
 
-#include "autoplay/AutoplayRandom.h"
+#include "platform/core/Random.h"
 #include "autoplay/AutoplaySkill.h"
 #include "autoplay/FieldView.h"
 #include "autoplay/GridModel.h"
@@ -33,7 +33,7 @@ class ThrowPlanner {
   explicit ThrowPlanner(AutoplayPlanning planning) : planning_(planning) {}
 
   // `idle`: seconds since the hook came back; the longer, the less choosy the expert.
-  ThrowPlan Choose(const FieldView& view, const RobotTracker& tracker, AutoplayRandom& random,
+  ThrowPlan Choose(const FieldView& view, const RobotTracker& tracker, RandomStream& random,
                    const Soonest& soonest, float idle) const;
   // The expert at the release, with the launcher as it stands: is now the moment, or will waiting (up to
   // `horizon` seconds) give a better throw from the same place?

@@ -12,7 +12,8 @@ namespace botyard {
 class LevelManager : public Component {
  public:
   // Tells why a freshly cloned level could never be finished (no level instance, no tower, no spawner), or
-  // "" when it can be played. The grid, which knows what a level holds, installs it.
+  // "" when it can be played. The grid knows what a level holds and the flow sits below it, so the app puts
+  // the grid's check (Levell::CheckPlayable) here at start-up; unset, cloned levels are not checked.
   using LevelCheck = std::string (*)(SceneObject& level);
   static inline LevelCheck levelCheck = nullptr;
   // Plays this level template (regular or bonus) instead of the progression's pick: the autoplay report

@@ -19,6 +19,7 @@
 
 #include "flow/LevelManager.h"
 #include "fuzz/FuzzReplay.h"
+#include "grid/Levell.h"
 #include "levelgen/LevelGenerator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -68,6 +69,7 @@ void MakeScratch() {
   std::atexit(RemoveScratch);
   Log::SetStderr(false);
   LevelManager::forcedLevel = kLevelName;
+  LevelManager::levelCheck = &Levell::CheckPlayable;
 }
 
 void RunOne(const uint8_t* data, size_t size) {

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "flow/GameManager.h"
-#include "flow/LevelManager.h"
 #include "grid/RobotFactory.h"
 #include "grid/TowerController.h"
 #include "movement/BallSpawner.h"
@@ -26,9 +25,11 @@ std::string Number(float v) {
   return text;
 }
 
+}  // namespace
+
 // A level a player can finish: a level instance at its root that counts the robots and declares the win, a
 // tower to defend, and spawners that release robots along a road, with numbers a level can be played with.
-std::string CheckPlayable(SceneObject& level) {
+std::string Levell::CheckPlayable(SceneObject& level) {
   if (!level.GetComponent<Levell>()) return "no Levell at its root";
   std::vector<TowerController*> towers;
   level.GetComponentsInChildren(towers, true);
@@ -60,9 +61,6 @@ std::string CheckPlayable(SceneObject& level) {
   }
   return "";
 }
-
-[[maybe_unused]] const bool kLevelCheckInstalled = (LevelManager::levelCheck = &CheckPlayable, true);
-}  // namespace
 
 BOTYARD_COMPONENT(Levell) {
   t.Field("tatahadBelen", &Levell::tatahadBelen);

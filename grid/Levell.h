@@ -1,14 +1,15 @@
 #pragma once
 // The root of a level's play field: the robot count, the live robots, the towers' summed health, the win.
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "movement/SpawnLevel.h"
+#include "movement/WaveHost.h"
 #include "platform/core/Engine.h"
 
 namespace botyard {
 
-class Levell : public Component, public SpawnLevel {
+class Levell : public Component, public WaveHost {
  public:
   static inline Ref<Levell> instance;  // the last level created
 
@@ -17,6 +18,10 @@ class Levell : public Component, public SpawnLevel {
   bool once = false;
   Ref<SceneObject> confettvfx;
   std::vector<Ref<SceneObject>> spawnedRobots;  // released and not yet counted off
+
+  // Why a freshly cloned level could never be finished ("no tower (TowerController)" ...), or "" when it
+  // can be played: LevelManager's level check, which the app installs at start-up.
+  static std::string CheckPlayable(SceneObject& level);
 
   void OnCreate() override;
   // Counts a robot off; schedules the win when nothing is left.

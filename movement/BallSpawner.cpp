@@ -2,7 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "movement/BadFollower.h"
-#include "movement/SpawnLevel.h"
+#include "movement/WaveHost.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -25,7 +25,7 @@ BOTYARD_COMPONENT(BallSpawner) {
 void BallSpawner::Update() {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->gameState != GameState::Play || oh) return;
-  SpawnLevel* level = gameObject()->GetComponentInParent<SpawnLevel>();
+  WaveHost* level = gameObject()->GetComponentInParent<WaveHost>();
   if (!level) return;
   Log::Info(kPlayLog);
   level->CountRobots(turuhRobotToo);
@@ -41,7 +41,7 @@ SceneObject* BallSpawner::Release(const glm::quat& rotation) {
   const Template& pick = robotTemplates[size_t(Random::Range(0, int(robotTemplates.size())))];
   SceneObject* at = turuhAnhPos.Get();
   const glm::vec3 position = at ? at->transform.Position() : transform().Position();
-  SpawnLevel* level = gameObject()->GetComponentInParent<SpawnLevel>();
+  WaveHost* level = gameObject()->GetComponentInParent<WaveHost>();
   SceneObject* robot = Engine::Clone(pick, position, rotation, level ? level->RobotParent() : nullptr);
   if (!robot) return nullptr;
   robot->SetActive(true);
@@ -60,7 +60,7 @@ Routine BallSpawner::SpawnBalls(Ref<Path> path) {
     if (SceneObject* robot = Release(rotation)) {
       BadFollower* follower = robot->GetComponent<BadFollower>();
       if (follower) follower->ehnii5speed = true;
-      if (SpawnLevel* level = gameObject()->GetComponentInParent<SpawnLevel>()) level->ListRobot(robot);
+      if (WaveHost* level = gameObject()->GetComponentInParent<WaveHost>()) level->ListRobot(robot);
       if (follower) {
         // 12, 8, 4 units per second, easing down to 1: the first three spread out along the path.
         follower->speed = 12.0f - 4.0f * float(i);
@@ -76,7 +76,7 @@ Routine BallSpawner::SpawnBalls(Ref<Path> path) {
 
   while (i < turuhRobotToo) {
     if (SceneObject* robot = Release(rotation)) {
-      if (SpawnLevel* level = gameObject()->GetComponentInParent<SpawnLevel>()) level->ListRobot(robot);
+      if (WaveHost* level = gameObject()->GetComponentInParent<WaveHost>()) level->ListRobot(robot);
       if (BadFollower* follower = robot->GetComponent<BadFollower>()) {
         follower->track = path;
         follower->urdTaliih = released.Ahead();

@@ -1,7 +1,7 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -23,10 +23,10 @@ void Component::SetEnabled(bool on) {
 }
 
 void Component::StartRoutine(Routine routine) {
-  if (!object_ || !object_->activeInHierarchy() || destroyed_) {
-    Log::Error("a routine cannot start on the inactive object \"" + (object_ ? object_->Path() : std::string("?")) + "\"");
+  if (!BOTYARD_CHECK(object_ && object_->activeInHierarchy() && !destroyed_,
+                     "a routine cannot start on the inactive object \"" + (object_ ? object_->Path() : std::string("?")) +
+                         "\""))
     return;
-  }
   Engine::Get().Routines().Start(this, std::move(routine));
 }
 

@@ -57,6 +57,11 @@ float RandomStream::Range(float a, float b) {
   return float(a + (double(b) - a) * u);
 }
 
+float RandomStream::RangeSingle(float a, float b) {
+  const float u = float(Next() >> 40) / float((1u << 24) - 1);
+  return a + (b - a) * u;
+}
+
 glm::vec3 RandomStream::InsideUnitSphere() {
   for (;;) {
     glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));

@@ -22,6 +22,10 @@ class RandomStream {
   int Range(int a, int b);
   // Float in [a, b] (both bounds included).
   float Range(float a, float b);
+  // The same 24 bits, but scaled in float arithmetic rather than double: a different last bit about a third
+  // of the time. The autoplayer draws this way, and its recorded runs and the levels baked from its win
+  // rates depend on those exact numbers.
+  float RangeSingle(float a, float b);
   float Value() { return Range(0.0f, 1.0f); }
   glm::vec3 InsideUnitSphere();
   // Colour from hue, saturation and value ranges, each 0..1, alpha 1.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Check.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 
 namespace botyard {
 
@@ -28,11 +28,10 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
   if (newParent == parent_) return;
   // An object cannot hang below itself: the hierarchy would become a loop that no walk up or down ends.
-  if (newParent == this || (newParent && newParent->IsDescendantOf(this))) {
-    Log::Error("SetParent: \"" + Path() + "\" cannot become a child of \"" + newParent->Path() +
-               "\", which " + (newParent == this ? "is itself" : "lies below it") + "; the hierarchy is unchanged");
+  if (!BOTYARD_CHECK(newParent != this && !(newParent && newParent->IsDescendantOf(this)),
+                     "SetParent: \"" + Path() + "\" cannot become a child of \"" + newParent->Path() + "\", which " +
+                         (newParent == this ? "is itself" : "lies below it") + "; the hierarchy is unchanged"))
     return;
-  }
   Engine& e = Engine::Get();
   glm::vec3 pos = transform.Position();
   glm::quat rot = transform.Rotation();

@@ -1,7 +1,7 @@
 #include "platform/services/Haptics.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Trace.h"
 
@@ -49,7 +49,7 @@ HapticsBackend* Haptics::Backend() {
 void Haptics::SetBackend(HapticsBackend* backend) {
   Engine* engine = Engine::Current();
   if (!engine) {
-    if (backend) Log::Error("haptics: no engine is running; the backend is not installed");
+    BOTYARD_CHECK(!backend, "haptics: no engine is running; the backend is not installed");
     return;
   }
   if (!backend && !engine->FindSystem<HapticsBinding>()) return;

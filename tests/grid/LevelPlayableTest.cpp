@@ -6,7 +6,6 @@
 
 #include <gmock/gmock.h>
 
-#include "flow/LevelManager.h"
 #include "grid/Levell.h"
 #include "grid/TowerController.h"
 #include "movement/BallSpawner.h"
@@ -20,10 +19,7 @@ namespace {
 
 class LevelPlayableTest : public HarnessTest {
  protected:
-  static std::string Check(SceneObject& level) {
-    EXPECT_NE(LevelManager::levelCheck, nullptr);
-    return LevelManager::levelCheck ? LevelManager::levelCheck(level) : "no check installed";
-  }
+  static std::string Check(SceneObject& level) { return Levell::CheckPlayable(level); }
 };
 
 TEST_F(LevelPlayableTest, EveryShippedLevelCanBePlayed) {

@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-#include "flow/LevelManager.h"
+#include "grid/Levell.h"
 #include "grid/TowerController.h"
 #include "levelgen/LevelGenerator.h"
 #include "movement/BallSpawner.h"
@@ -116,7 +116,6 @@ float Closest(const RoadSample& a, const RoadSample& b) {
 }
 
 TEST_F(GeneratedLevelsTest, EveryLevelIsPlayableAndItsRoadsKeepToTheField) {
-  ASSERT_NE(LevelManager::levelCheck, nullptr);
   // The first candidates of every level: the level bake picks among them.
   for (int n = LevelGenerator::kFirstGenerated; n <= kLast; ++n)
     for (int candidate = 0; candidate < 4; ++candidate) {
@@ -124,7 +123,7 @@ TEST_F(GeneratedLevelsTest, EveryLevelIsPlayableAndItsRoadsKeepToTheField) {
     const LevelRecipe recipe = LevelGenerator::Recipe(n, candidate);
     SceneObject* level = Clone(n, candidate);
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(LevelManager::levelCheck(*level), "");
+    EXPECT_EQ(Levell::CheckPlayable(*level), "");
 
     std::vector<TowerController*> towers;
     level->GetComponentsInChildren(towers, true);

@@ -1,6 +1,7 @@
 // The lifecycle and the order of one frame.
 #include <gmock/gmock.h>
 
+#include "platform/core/Check.h"
 #include "tests/platform/core/EngineFixture.h"
 
 namespace botyard::test {
@@ -291,6 +292,10 @@ TEST_F(LifecycleTest, SetParentRefusesACycleLoudlyAndChangesNothing) {
   SceneObject* c = Engine::CreateObject("c", b);
   a->transform.localPosition = {1, 2, 3};
   const glm::vec3 before = a->transform.Position();
+  if (kContractBreakAborts) {
+    EXPECT_DEATH(a->SetParent(b), "\"root/a\" cannot become a child of \"root/a/b\", which lies below it");
+    return;
+  }
   struct Case {
     SceneObject* parent;
     const char* named;

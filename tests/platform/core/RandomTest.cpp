@@ -79,5 +79,21 @@ TEST(RandomTest, LooksNeverChangeTheGamesNumbers) {
   EXPECT_NE(quiet.front(), quiet.back()) << "two streams, not one";
 }
 
+// The autoplayer's draws: recorded runs and the levels baked from its win rates hold these exact numbers, so
+// the float scaling must not slide over to the double one, which differs in the last bit a third of the time.
+TEST(RandomTest, RangeSingleKeepsTheAutoplayersNumbers) {
+  RandomStream stream(7 ^ 0xA5A5F00DC0FFEEull);
+  const struct {
+    float a, b, expected;
+  } draws[] = {
+      {-0.08f, 0.08f, -0x1.2dad7ap-4f},
+      {-6.0f, 6.0f, -0x1.7f558p+0f},
+      {0.22f, 0.32f, 0x1.06eb6p-2f},
+      {0.005f, 0.02f, 0x1.a02658p-8f},
+  };
+  for (const auto& d : draws) EXPECT_EQ(stream.RangeSingle(d.a, d.b), d.expected) << d.a << ".." << d.b;
+  EXPECT_EQ(stream.Next(), 0x36fcc81718b479f7ull);
+}
+
 }  // namespace
 }  // namespace botyard::test

@@ -1,6 +1,7 @@
 // Timed routines: run at once to the first wait, resume within a frame of their time, end with their object.
 #include <gmock/gmock.h>
 
+#include "platform/core/Check.h"
 #include "tests/platform/core/EngineFixture.h"
 
 namespace botyard::test {
@@ -181,6 +182,10 @@ TEST_F(RoutineTest, NestedStartsRunTheInnerBodyAtOnce) {
 TEST_F(RoutineTest, AnInactiveObjectCannotStartOne) {
   Probe* p = MakeProbe("p");
   p->gameObject()->SetActive(false);
+  if (kContractBreakAborts) {
+    EXPECT_DEATH(p->StartRoutine(WaitThenStamp("r", 0.1)), "a routine cannot start on the inactive object");
+    return;
+  }
   p->StartRoutine(WaitThenStamp("r", 0.1));
   EXPECT_TRUE(Stamps().empty());
   ASSERT_EQ(Errors().size(), 1u);

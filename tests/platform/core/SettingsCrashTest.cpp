@@ -63,9 +63,20 @@ int MillisecondsToFirstCoin(const fs::path& data) {
   return elapsed;
 }
 
-TEST(SettingsCrashTest, ProgressSurvivesKillsAtAnyMoment) {
+// The kills are played in shards, each a chain of its own in a data folder of its own, so that the shards run
+// side by side and none of them is the suite's longest test. Shard s plays kills [first, end) of the whole
+// count, with the seeds and the kill times those kills have in one long chain.
+constexpr int kKillShards = 4;
+
+class ProgressKills : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgressKills, ProgressSurvivesKillsAtAnyMoment) {
   const char* asked = std::getenv("BOTYARD_CRASH_KILLS");
-  const int kills = asked ? std::max(1, std::atoi(asked)) : 40;
+  const int total = asked ? std::max(1, std::atoi(asked)) : 40;
+  const int shard = GetParam();
+  const int first = total * shard / kKillShards, end = total * (shard + 1) / kKillShards;
+  const int kills = end - first;
+  if (kills == 0) GTEST_SKIP() << "fewer kills asked for than there are shards";
   const TestFolder folder("crash");
   const fs::path data = folder.Path();
   folder.Write("settings.json", R"({"LevelUp": 1, "TutorialDone": 1})");
@@ -75,9 +86,10 @@ TEST(SettingsCrashTest, ProgressSurvivesKillsAtAnyMoment) {
   const int firstCoin = MillisecondsToFirstCoin(data);
   ASSERT_GT(firstCoin, 0) << "an unkilled run never stored a coin";
   std::uniform_int_distribution<int> wait(20, std::max(1500, 3 * firstCoin));
+  for (int k = 0; k < first; ++k) wait(rng);  // the earlier shards' kill times
   int best[3] = {0, 0, 0};  // Coin, Level, Session as last seen
   int killedMidRun = 0;
-  for (int k = 0; k < kills; ++k) {
+  for (int k = first; k < end; ++k) {
     const std::string seed = std::to_string(k + 1);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -109,8 +121,14 @@ TEST(SettingsCrashTest, ProgressSurvivesKillsAtAnyMoment) {
   }
   EXPECT_GT(killedMidRun, kills / 2) << "most kills must land while the game runs";
   EXPECT_GT(best[0], 0) << "progress was stored between the kills";
-  std::printf("%d kills; Coin %d, Level %d, Session %d at the end\n", kills, best[0], best[1], best[2]);
+  std::printf("kills %d to %d of %d; Coin %d, Level %d, Session %d at the end\n", first + 1, end, total, best[0],
+              best[1], best[2]);
 }
+
+INSTANTIATE_TEST_SUITE_P(SettingsCrashTest, ProgressKills, ::testing::Range(0, kKillShards),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Shard" + std::to_string(info.param + 1) + "Of" + std::to_string(kKillShards);
+                         });
 
 // The skins panel's cards by index, at 1080x1920 (pixels, y up), and their prices in the shipped content.
 struct SkinOnSale {

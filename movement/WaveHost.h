@@ -10,7 +10,7 @@ namespace botyard {
 
 class SceneObject;
 
-class SpawnLevel {
+class WaveHost {
  public:
   // The wave's size joins the robots still to be dealt with.
   virtual void CountRobots(int32_t robots) = 0;
@@ -20,7 +20,7 @@ class SpawnLevel {
   virtual SceneObject* RobotParent() const = 0;
 
  protected:
-  ~SpawnLevel() = default;
+  ~WaveHost() = default;
 };
 
 }  // namespace botyard
