@@ -15,6 +15,7 @@
 #include "flow/LevelManager.h"
 #include "flow/NextLoad.h"
 #include "flow/ReplayFile.h"
+#include "flow/ReplayLink.h"
 #include "levelgen/LevelGenerator.h"
 #include "movement/ControlScheme.h"
 #include "platform/core/Application.h"
@@ -175,6 +176,13 @@ int Run(RunOptions o) {
   if (!o.replayPath.empty()) {
     replay.emplace();
     if (!replay->Load(o.replayPath, AttemptRecorder::buildId, &error)) return Fail(error);
+  }
+  if (!o.replayLink.empty()) {
+    replay.emplace();
+    if (!ReplayLink::Decode(o.replayLink, AttemptRecorder::buildId, *replay, &error)) return Fail(error);
+    o.replayPath = "link";
+  }
+  if (replay) {
     o.seed = replay->seed;
     o.scene = replay->scene;
     o.width = replay->width;
@@ -272,7 +280,7 @@ int Run(RunOptions o) {
   const bool sceneThere = std::filesystem::is_regular_file(sceneFile, fsError);
   AttemptRecorder& recorder = engine->Service<AttemptRecorder>();
   // The player's own play is kept; an autoplayer's runs (the levels report, the bake) are not.
-  recorder.SetRecording(!replay && !skill);
+  recorder.SetRecording(!replay && (!skill || o.recordAutoplay));
   // SHOW ME and WATCH REPLAY on the panels.
   if (!replay) DemoDirector::Install();
   if (replay) {
