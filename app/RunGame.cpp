@@ -179,8 +179,18 @@ int Run(RunOptions o) {
   }
   if (!o.replayLink.empty()) {
     replay.emplace();
-    if (!ReplayLink::Decode(o.replayLink, AttemptRecorder::buildId, *replay, &error)) return Fail(error);
-    o.replayPath = "link";
+    if (ReplayLink::Decode(o.replayLink, AttemptRecorder::buildId, *replay, &error)) {
+      o.replayPath = "link";
+    } else {
+#ifdef __EMSCRIPTEN__
+      // The page shows why over the game, which goes on to its home panel as if it had been opened without
+      // the link (the page keeps nothing of a tab opened from one).
+      Log::Error(error);
+      replay.reset();
+#else
+      return Fail(error);
+#endif
+    }
   }
   if (replay) {
     o.seed = replay->seed;
