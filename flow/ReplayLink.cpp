@@ -249,8 +249,9 @@ std::string ReplayLink::Encode(const ReplayFile& r) {
     const bool position = e.hasPosition && kind != kKey && kind != kCancel;
     const bool exact = position && OnGrid(e.position.x, qx) && OnGrid(e.position.y, qy);
     w.Byte(uint8_t(kind | (position ? kHasPosition : 0) | (exact ? kExactPosition : 0)));
-    // Rounded down: the event still falls due in the frame that queued it, never a frame later.
-    const int64_t ticks = std::max(lastTicks, int64_t(std::floor(e.t * 1e6 / double(tick))));
+    // Rounded down: the event still falls due in the frame that queued it, never a frame later. The nudge
+    // (far under the input's 1e-9 s slack) keeps a time that a link gave from rounding down a tick again.
+    const int64_t ticks = std::max(lastTicks, int64_t(std::floor(e.t * 1e6 / double(tick) + 1e-7)));
     w.Unsigned(uint64_t(ticks - lastTicks));
     lastTicks = ticks;
     if (exact) {
@@ -331,7 +332,8 @@ bool ReplayLink::Decode(const std::string& link, const std::string& thisBuild, R
   }
   uint64_t tick;
   if (!r.Unsigned(tick)) return cut();
-  if (tick < 1 || tick > kMostTick) return fail("its input's time unit is not one from 1 to 1000 microseconds");
+  // The unit follows from the frame times: any other would let an event fall due a frame early or late.
+  if (tick != TickOf(f)) return fail("its input's time unit does not fit its frame times");
   if (!r.Count(n, 2)) return fail("it counts more input events than it holds");
   const int64_t mostTicks = int64_t(kMostSeconds * 1e6) / int64_t(tick);
   int64_t ticks = 0;

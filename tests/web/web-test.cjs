@@ -541,7 +541,8 @@ async function main() {
 
     // The win, shared: its link (logged as the level is won) opens the page and plays the same level to the
     // same end, in a folder of its own; the stored progress is what it was.
-    const shareLine = won ? won.find((l) => l.kind === 'log' && /^share this win: /.test(l.text)) : null;
+    const shareLine = await waitFor('the win\'s link', async () =>
+      (await trace(page)).find((l) => l.kind === 'log' && /^share this win: /.test(l.text)), 10).catch(() => null);
     check(shareLine, 'a win in the page gives its link');
     if (shareLine) {
       const link = shareLine.text.slice(shareLine.text.indexOf('#replay='));
