@@ -172,6 +172,7 @@ int Run(RunOptions o) {
   std::error_code fsError;
   if (!std::filesystem::is_directory(content, fsError)) return Fail("no content folder at " + content);
   AttemptRecorder::buildId = BuildId();
+  AttemptRecorder::logLinks = !o.headless;
   std::optional<ReplayFile> replay;
   if (!o.replayPath.empty()) {
     replay.emplace();

@@ -87,7 +87,7 @@ void AttemptRecorder::End(const std::string& outcome) {
   std::string error;
   if (!ReplayStore::Add(current_, &error)) Log::Error("replays: " + error);
   // A win to show someone: its link, on the terminal (with --log), in the log file and the page's console.
-  if (outcome == "won") Log::Info("share this win: index.html#replay=" + ReplayLink::Encode(current_));
+  if (outcome == "won" && logLinks) Log::Info("share this win: index.html#replay=" + ReplayLink::Encode(current_));
 }
 
 void AttemptRecorder::Finish() {
