@@ -206,8 +206,14 @@ int Run(RunOptions o) {
   std::string dataDir = o.dataDir;
   if (dataDir.empty() && (o.headless || replay)) {
     // A replay plays in a folder of its own, from the settings stored as its attempt began.
+#ifdef __EMSCRIPTEN__
+    // The page's loop runs on after this function returns: a folder of the page's memory, gone with the page.
+    dataDir = "/tmp/replay-progress";
+    if (!std::filesystem::create_directories(dataDir, fsError) && fsError) return Fail(dataDir + ": " + fsError.message());
+#else
     scratch.emplace(&error);
     dataDir = scratch->Path();
+#endif
     if (replay && !dataDir.empty() &&
         !WriteFileAtomically(dataDir + "/settings.json", nlohmann::json(replay->settings).dump(1) + "\n", &error))
       return Fail(error);
