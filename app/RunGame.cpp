@@ -15,6 +15,7 @@
 #include "flow/LevelManager.h"
 #include "flow/NextLoad.h"
 #include "flow/ReplayFile.h"
+#include "flow/ReplayLink.h"
 #include "levelgen/LevelGenerator.h"
 #include "movement/ControlScheme.h"
 #include "platform/core/Application.h"
@@ -171,10 +172,28 @@ int Run(RunOptions o) {
   std::error_code fsError;
   if (!std::filesystem::is_directory(content, fsError)) return Fail("no content folder at " + content);
   AttemptRecorder::buildId = BuildId();
+  AttemptRecorder::logLinks = !o.headless;
   std::optional<ReplayFile> replay;
   if (!o.replayPath.empty()) {
     replay.emplace();
     if (!replay->Load(o.replayPath, AttemptRecorder::buildId, &error)) return Fail(error);
+  }
+  if (!o.replayLink.empty()) {
+    replay.emplace();
+    if (ReplayLink::Decode(o.replayLink, AttemptRecorder::buildId, *replay, &error)) {
+      o.replayPath = "link";
+    } else {
+#ifdef __EMSCRIPTEN__
+      // The page shows why over the game, which goes on to its home panel as if it had been opened without
+      // the link (the page keeps nothing of a tab opened from one).
+      Log::Error(error);
+      replay.reset();
+#else
+      return Fail(error);
+#endif
+    }
+  }
+  if (replay) {
     o.seed = replay->seed;
     o.scene = replay->scene;
     o.width = replay->width;
@@ -187,8 +206,14 @@ int Run(RunOptions o) {
   std::string dataDir = o.dataDir;
   if (dataDir.empty() && (o.headless || replay)) {
     // A replay plays in a folder of its own, from the settings stored as its attempt began.
+#ifdef __EMSCRIPTEN__
+    // The page's loop runs on after this function returns: a folder of the page's memory, gone with the page.
+    dataDir = "/tmp/replay-progress";
+    if (!std::filesystem::create_directories(dataDir, fsError) && fsError) return Fail(dataDir + ": " + fsError.message());
+#else
     scratch.emplace(&error);
     dataDir = scratch->Path();
+#endif
     if (replay && !dataDir.empty() &&
         !WriteFileAtomically(dataDir + "/settings.json", nlohmann::json(replay->settings).dump(1) + "\n", &error))
       return Fail(error);
@@ -272,7 +297,7 @@ int Run(RunOptions o) {
   const bool sceneThere = std::filesystem::is_regular_file(sceneFile, fsError);
   AttemptRecorder& recorder = engine->Service<AttemptRecorder>();
   // The player's own play is kept; an autoplayer's runs (the levels report, the bake) are not.
-  recorder.SetRecording(!replay && !skill);
+  recorder.SetRecording(!replay && (!skill || o.recordAutoplay));
   // SHOW ME and WATCH REPLAY on the panels.
   if (!replay) DemoDirector::Install();
   if (replay) {

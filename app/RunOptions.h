@@ -35,6 +35,8 @@ struct RunOptions {
   bool untilEnd = false;   // headless: stop shortly after the level is won or lost
   std::string resultPath;  // one JSON object about the run, written when it ends
   std::string replayPath;  // --replay: play this recorded attempt back (in a scratch data folder of its own)
+  std::string replayLink;  // --replay-link: the same, from a shared link's text
+  bool recordAutoplay = false;  // --record-autoplay: the autoplayer's attempts are kept as replays too
 
   // The levels report: every level of the game scene, `runs` times per skill, in child processes.
   // The level bake: generated levels from..to tuned by play into outDir (runs seeds per skill).

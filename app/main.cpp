@@ -12,6 +12,8 @@
 #include "app/RunOptions.h"
 #include "autoplay/AutoplaySkill.h"
 #include "flow/LevelManager.h"
+#include "flow/ReplayFile.h"
+#include "flow/ReplayLink.h"
 #include "flow/ReplayStore.h"
 #include "grid/Levell.h"
 #include "levelgen/LevelGenerator.h"
@@ -132,6 +134,13 @@ int main(int argc, char** argv) {
                      std::to_string(ReplayStore::kKeep) +
                      " attempts) exactly as it was played; in a folder of its own, so it changes no progress. "
                      "A replay of another build is refused");
+  app.add_option("--replay-link", o.replayLink,
+                 "play back an attempt shared as a link (index.html#replay=..., the fragment or its text) as --replay "
+                 "does");
+  app.add_flag("--record-autoplay", o.recordAutoplay,
+               "keep the autoplayer's attempts in the replays folder as a player's are (replays and links to test with)");
+  bool printLink = false;
+  app.add_flag("--print-link", printLink, "with --replay FILE: print that replay's link text (for index.html#replay=) and exit");
   app.add_flag("--until-end", o.untilEnd, "headless: stop shortly after the level is won or lost");
   app.add_option("--result", o.resultPath, "write how the run ended to FILE (one JSON object)");
   app.add_flag("--levels-report", o.levelsReport, "play every level with every skill and write a report");
@@ -160,7 +169,16 @@ int main(int argc, char** argv) {
   if (!o.autoplay.empty() && !AutoplaySkill::Find(o.autoplay))
     return Fail("--autoplay takes one of " + AutoplaySkill::NameList() + ", not \"" + o.autoplay + "\"");
   if (o.level.empty() && app.count("--level")) return Fail("--level needs a level name");
-  if (!o.replayPath.empty())
+  if (printLink) {
+    if (o.replayPath.empty()) return Fail("--print-link needs --replay FILE");
+    ReplayFile replay;
+    std::string error;
+    if (!replay.Load(o.replayPath, BOTYARD_BUILD_ID, &error)) return Fail(error);
+    std::printf("%s\n", ReplayLink::Encode(replay).c_str());
+    return 0;
+  }
+  if (!o.replayPath.empty() && !o.replayLink.empty()) return Fail("--replay and --replay-link: one replay at a time");
+  if (!o.replayPath.empty() || !o.replayLink.empty())
     for (const char* other : {"--input", "--autoplay", "--level", "--scene", "--seed", "--data-dir", "--size", "--dt"})
       if (app.count(other))
         return Fail(std::string("--replay plays the attempt as it was recorded: it takes no ") + other);

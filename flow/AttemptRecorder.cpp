@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/NextLoad.h"
+#include "flow/ReplayLink.h"
 #include "flow/ReplayStore.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -85,6 +86,8 @@ void AttemptRecorder::End(const std::string& outcome) {
   current_.outcome = outcome;
   std::string error;
   if (!ReplayStore::Add(current_, &error)) Log::Error("replays: " + error);
+  // A win to show someone: its link, on the terminal (with --log), in the log file and the page's console.
+  if (outcome == "won" && logLinks) Log::Info("share this win: index.html#replay=" + ReplayLink::Encode(current_));
 }
 
 void AttemptRecorder::Finish() {

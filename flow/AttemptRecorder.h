@@ -17,6 +17,9 @@ class AttemptRecorder : public EngineSystem {
   static AttemptRecorder& Get() { return Engine::Get().Service<AttemptRecorder>(); }
   // The build every replay is stamped with and every replay is checked against; the executable sets it.
   static inline std::string buildId = "unknown";
+  // Whether a won attempt's link is logged: in a window and the page, not in the headless runs whose traces
+  // the tools compare.
+  static inline bool logLinks = false;
 
   ~AttemptRecorder() override;
   // Input and attempts are written to the replay store (the player's own play, not an autoplayer's).

@@ -48,7 +48,9 @@ Module['botyardWriter'] = (function () {
     start: function (ready) { ready(); },
   };
   var ask = function () {};
-  var own = (Module['arguments'] || []).indexOf('--data-dir') < 0;
+  // A replay from a link plays in a folder of its own, and a link refused goes on without storing anything.
+  var args = Module['arguments'] || [];
+  var own = args.indexOf('--data-dir') < 0 && args.indexOf('--replay-link') < 0;
   var locks = typeof navigator !== 'undefined' && navigator.locks;
   var claims = null;
   try { claims = window.localStorage; } catch (e) {}

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include "flow/ReplayLink.h"
 #include "tests/support/Harness.h"
 
 namespace botyard::test {
@@ -131,6 +132,53 @@ TEST_F(ReplayTest, AReplayThisBuildCannotPlayIsRefusedInOneLine) {
   const GameRun steered = Run("--headless --replay " + (dir / "missing.jsonl").string() + " --autoplay expert");
   EXPECT_EQ(steered.code, 2);
   EXPECT_THAT(steered.err, ::testing::HasSubstr("takes no --autoplay"));
+}
+
+TEST_F(ReplayTest, ASharedLinkPlaysTheWinAsItsReplayFileDoes) {
+  // The expert's win of Level2, kept as a player's attempt would be.
+  const GameRun won = Run("--headless --scene game --seed 3 --level Level2 --autoplay expert --record-autoplay "
+                          "--until-end --seconds 120 --data-dir " + (dir / "data").string());
+  ASSERT_EQ(won.code, 0) << won.err;
+  const std::string file = (dir / "data/replays/replay-000001.jsonl").string();
+  const std::string build = JsonLines(ReadFile(file)).front()["build"];
+  ReplayFile replay;
+  std::string error;
+  ASSERT_TRUE(replay.Load(file, build, &error)) << error;
+  ASSERT_EQ(replay.outcome, "won");
+  const std::string link = ReplayLink::Encode(replay);
+
+  const GameRun fromFile = Run("--headless --replay " + file + " --trace " + (dir / "file.jsonl").string() +
+                               " --result " + (dir / "file.json").string() + kWatches);
+  ASSERT_EQ(fromFile.code, 0) << fromFile.err;
+  const GameRun fromLink = Run("--headless --replay-link '#replay=" + link + "' --trace " +
+                               (dir / "link.jsonl").string() + " --result " + (dir / "link.json").string() + kWatches);
+  ASSERT_EQ(fromLink.code, 0) << fromLink.err;
+  const auto played = FromLoad(ReadJsonLines(dir / "link.jsonl"));
+  ASSERT_GT(played.size(), 100u);
+  EXPECT_EQ(played, FromLoad(ReadJsonLines(dir / "file.jsonl")));
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "link.json"))["outcome"], "win");
+
+  struct Case {
+    std::string name, args, mentions;
+  };
+  const Case refused[] = {
+      {"not-base64", "--replay-link 'replay=not*a*link'", "replay link: not base64url"},
+      {"cut", "--replay-link " + link.substr(0, 4 * (link.size() / 8)), "replay link: cut short"},
+      {"other-build", "--replay-link " + ReplayLink::Encode([&] {
+         ReplayFile other = replay;
+         other.build = "0.9.0+0123456789ab";
+         return other;
+       }()),
+       "recorded by build 0.9.0+0123456789ab"},
+      {"steered", "--replay-link " + link + " --seed 4", "takes no --seed"},
+      {"two-replays", "--replay-link " + link + " --replay " + file, "one replay at a time"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const GameRun run = Run("--headless " + c.args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_THAT(run.err, ::testing::HasSubstr(c.mentions));
+  }
 }
 
 }  // namespace

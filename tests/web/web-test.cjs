@@ -518,7 +518,7 @@ async function main() {
     // Second visit: the autoplayer wins the first level (a finger through the same input). It plays on a
     // throwaway store: the next level and the coins it wins are not the player's.
     await waitFor('the data folder to be stored', () => page.evaluate(() => window.botyard.stored()), 10);
-    await open(page, base, '&autoplay=expert');
+    await open(page, base, '&autoplay=expert&record');
     const firstVisit = await storedSettings(page);
     check(firstVisit && 'SkinIndex' in firstVisit, 'what the game stored in one visit is there after a reload',
           JSON.stringify(firstVisit));
@@ -538,6 +538,45 @@ async function main() {
     check(coinsWon && JSON.stringify(afterAutoplay) === JSON.stringify(firstVisit),
           'the autoplayer\'s coins and level are not kept', `${JSON.stringify(afterAutoplay)} after winning ` +
           `${JSON.stringify(coinsWon)}; before ${JSON.stringify(firstVisit)}`);
+
+    // The win, shared: its link (logged as the level is won) opens the page and plays the same level to the
+    // same end, in a folder of its own; the stored progress is what it was.
+    const shareLine = await waitFor('the win\'s link', async () =>
+      (await trace(page)).find((l) => l.kind === 'log' && /^share this win: /.test(l.text)), 10).catch(() => null);
+    check(shareLine, 'a win in the page gives its link');
+    if (shareLine) {
+      const link = shareLine.text.slice(shareLine.text.indexOf('#replay='));
+      figures.replayLinkBytes = link.length;
+      await waitFor('the data folder to be stored', () => page.evaluate(() => window.botyard.stored()), 10);
+      await open(page, base, link);
+      const replayed = await waitFor('the shared win to be played', async () => {
+        const lines = await trace(page);
+        return lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2) && lines;
+      }, 180).catch(() => null);
+      check(replayed && replayed.some((l) => l.kind === 'log' && /^replay link: level \w+, won/.test(l.text)),
+            'a shared link plays its win again in the page', replayed ? '' : 'level 1 was not won');
+      // Where the win came, played and replayed (frame, game time): on the desktop the two are the same frame;
+      // in the page they are a few frames apart still, so this is a figure and not yet a check.
+      const winOf = (lines) => lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2);
+      const again = replayed ? winOf(replayed) : null, first = won ? winOf(won) : null;
+      figures.replayedWin = { played: first && [first.frame, first.t], replayed: again && [again.frame, again.t] };
+      const afterLink = await storedSettings(page);
+      check(JSON.stringify(afterLink) === JSON.stringify(firstVisit) &&
+            await page.evaluate(() => window.botyard.writer === 'throwaway'),
+            'a shared link stores nothing and changes no stored setting', JSON.stringify(afterLink));
+      // Links cut, changed or made up: the reason over the page, and the game goes on to its home panel.
+      for (const bad of ['#replay=' + link.slice(8, 8 + 4 * Math.floor((link.length - 8) / 8)), '#replay=<script>',
+                         '#replay=AAAAAAAA', '#replay=']) {
+        // A query of its own each time: a fragment alone would not load the page again.
+        await open(page, base, `&v=${bad.length}` + bad);
+        const said = await waitFor('the notice', () => page.evaluate(() => window.botyard.notice), 20).catch(() => null);
+        const home = await waitFor('the home panel', async () =>
+          watched(await trace(page), 'GameManager.gameState', 'Start'), 30).catch(() => null);
+        check(said && /^This link cannot be played: /.test(said) && home,
+              `a bad link (${bad.slice(0, 24)}) is refused and the game goes on to its home panel`, `${said}`);
+      }
+      await page.screenshot({ path: path.join(out, 'link-refused.png') });
+    }
 
     // A player's progress, stored as the game stores it; then a visit from a hostile link: a trace over the
     // settings, a headless run on the stored folder for 3000 s.
