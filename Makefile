@@ -94,6 +94,8 @@ web:
 	bash scripts/web-deps
 	cmake --preset release $(CONFIGURE) >/dev/null
 	cmake --build --preset release --target botyard
+	@# A build tree of the browser build's former project of its own (platform/web) is made again.
+	@if grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/platform/web$$' build/web-cmake/CMakeCache.txt; then rm -rf build/web-cmake; fi
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j 8
 
