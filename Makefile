@@ -85,25 +85,29 @@ fuzz: bootstrap
 fuzz-long: bootstrap
 	bash scripts/fuzz-long
 
-# The browser build (see platform/web/README.md): build/web/ holds the site (the page, its manifest and service
-# worker, the program, its JavaScript, the packed content and the icons under hashed names, each with .br and
-# .gz). The libraries are built once from Debian's sources into build/web-deps; the desktop game draws the icons.
+# The browser build, the `web` preset of the one CMake project (see platform/web/README.md): build/web/ holds
+# the site (the page, its manifest and service worker, the program, its JavaScript, the packed content and the
+# icons under hashed names, each with .br and .gz). The libraries are built once from Debian's sources into
+# build/web-deps; the desktop game draws the icons.
 web:
 	bash scripts/bootstrap --web
 	bash scripts/web-deps
 	cmake --preset release $(CONFIGURE) >/dev/null
 	cmake --build --preset release --target botyard
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S platform/web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	NODE_PATH=/usr/share/nodejs cmake --build build/web-cmake -j 8
+	@# A build tree of the browser build's former project of its own (platform/web) is made again.
+	@if grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/platform/web$$' build/web-cmake/CMakeCache.txt; then rm -rf build/web-cmake; fi
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j 8
 
 # Serves build/web on http://localhost:8080 as a host should (scripts/serve-web: precompressed files,
 # cache headers); HOST=0.0.0.0 opens it to the local network (a phone on the same Wi-Fi), PORT=N picks another port.
 serve-web: web
 	python3 scripts/serve-web $(if $(HOST),--host $(HOST)) $(if $(PORT),--port $(PORT))
 
-# The page in headless chromium with a phone's screen and touch (tests/web/README.md); its screenshots and
-# figures go to build/web-test/shots.
+# The browser build's layering probes, then the page in headless chromium with a phone's screen and touch
+# (tests/web/README.md); its screenshots and figures go to build/web-test/shots.
 web-test: web
+	ctest --preset web
 	bash scripts/web-test
 
 # The figures of docs/web/README.md: the site's sizes (raw, gzip, brotli) and its first frame on an emulated

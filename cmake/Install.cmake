@@ -3,7 +3,11 @@
 #   cmake --install build/release --prefix DIR        (make install PREFIX=DIR)
 #   cpack --config build/release/CPackConfig.cmake    (make package: a .tar.gz, and a .deb on Debian)
 install(TARGETS botyard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/botyard/content)
+botyard_shipped_content(shipped)
+foreach(file ${shipped})
+  cmake_path(GET file PARENT_PATH folder)
+  install(FILES content/${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/botyard/content/${folder})
+endforeach()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME botyard)

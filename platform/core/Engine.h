@@ -144,7 +144,6 @@ class Engine {
   void ActivateTree(SceneObject* root);
   void DeactivateTree(SceneObject* root);
   void ComponentLiveChanged(Component* c);
-  void CancelRoutines(Component* c);
   uint64_t Frame() const { return frame_; }
   uint64_t Seed() const { return options_.seed; }
   // The clocks a run goes on from: game time, frame count and the physics clock. Set only between frames,

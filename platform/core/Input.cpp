@@ -48,19 +48,6 @@ bool Input::Take(const InputEvent& e) {
   return true;
 }
 
-void Input::Queue(const InputEvent& e) {
-  switch (e.kind) {
-    case InputEvent::Down: QueuePointerDown(e.position); break;
-    case InputEvent::Move: QueuePointerMove(e.position); break;
-    case InputEvent::Up:
-      if (e.hasPosition) QueuePointerUp(e.position);
-      else QueuePointerUp();
-      break;
-    case InputEvent::Cancel: QueuePointerCancel(); break;
-    case InputEvent::KeyPress: QueueKey(e.key); break;
-  }
-}
-
 void Input::QueuePointerDown(glm::vec2 p) {
   if (Take({Pending::Down, Sane(p), true})) queue_.push_back({Pending::Down, Sane(p), true});
 }

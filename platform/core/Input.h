@@ -65,8 +65,6 @@ class Input {
   // While set, events queued from outside the source (the front end: the player's own finger) go here
   // instead of into the game, so that a demo or a replay plays on untouched by the player.
   static void SetDivert(std::function<void(const InputEvent&)> divert) { divert_ = std::move(divert); }
-  // Queues one recorded event as it was queued.
-  static void Queue(const InputEvent& e);
 
   // The engine's input phase: turns queued events into this frame's edges. A press and a release queued in
   // the same frame are seen on two frames, so a quick tap is never lost.

@@ -42,6 +42,4 @@ void Registry::Remove(uint32_t slot) {
   FreeSlots().push_back(slot);
 }
 
-size_t Registry::LiveCount() { return Entries().size() - 1 - FreeSlots().size(); }
-
 }  // namespace botyard

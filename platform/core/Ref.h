@@ -45,7 +45,6 @@ class Registry {
   }
   static void Add(Object* o, uint32_t& slot, uint32_t& generation);
   static void Remove(uint32_t slot);
-  static size_t LiveCount();
 
  private:
   static std::vector<Entry>& Entries();

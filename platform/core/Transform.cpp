@@ -56,11 +56,6 @@ const glm::mat4& Transform::Local() const {
   return local_;
 }
 
-glm::mat4 Transform::LocalMatrix() const {
-  Refresh();
-  return Local();
-}
-
 glm::mat4 Transform::LocalToWorld() const {
   if (ChainVersion() > worldAt_) {
     // Innermost first, as the chain has always been multiplied: the same product bit for bit.

@@ -28,7 +28,6 @@ class Transform {
   // transform up the chain. For caches of values derived from the world pose; never 0.
   uint64_t WorldVersion() const { return ChainVersion(); }
 
-  glm::mat4 LocalMatrix() const;
   glm::mat4 LocalToWorld() const;
   glm::mat4 WorldToLocal() const;
 

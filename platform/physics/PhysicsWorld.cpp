@@ -493,11 +493,6 @@ std::optional<ColliderDesc> PhysicsWorld::Collider(ColliderId id) const {
   return c ? std::optional<ColliderDesc>(c->desc) : std::nullopt;
 }
 
-std::optional<BodyKey> PhysicsWorld::ColliderKey(ColliderId id) const {
-  auto* c = impl_->FindCollider(id);
-  return c ? std::optional<BodyKey>(c->owner->key) : std::nullopt;
-}
-
 void PhysicsWorld::SetBody(BodyKey key, const BodyDesc& desc) {
   Guarded("SetBody", [&] {
     Impl::KeyRec& k = impl_->GetOrAddKey(key);
@@ -539,12 +534,6 @@ void PhysicsWorld::SetMass(BodyKey key, float mass) {
   SetBody(key, d);
 }
 
-void PhysicsWorld::SetUseGravity(BodyKey key, bool useGravity) {
-  BodyDesc d = Body(key).value_or(BodyDesc{});
-  d.useGravity = useGravity;
-  SetBody(key, d);
-}
-
 void PhysicsWorld::SetLinearVelocity(BodyKey key, const glm::vec3& velocity) {
   impl_->Settle();
   auto* k = impl_->FindKey(key);
@@ -565,12 +554,6 @@ void PhysicsWorld::SetAngularVelocity(BodyKey key, const glm::vec3& radiansPerSe
   if (!k || !k->simulated || !Finite(radiansPerSecond)) return;
   k->rigid->setAngularVelocity(ToBt(radiansPerSecond));
   k->rigid->activate(true);
-}
-
-glm::vec3 PhysicsWorld::AngularVelocity(BodyKey key) const {
-  impl_->Settle();
-  auto* k = impl_->FindKey(key);
-  return k && k->simulated ? ToGlm(k->rigid->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::AddForce(BodyKey key, const glm::vec3& force) {

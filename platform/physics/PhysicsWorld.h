@@ -96,7 +96,6 @@ class PhysicsWorld {
   void SetColliderTrigger(ColliderId id, bool trigger);
   void RemoveCollider(ColliderId id);
   std::optional<ColliderDesc> Collider(ColliderId id) const;
-  std::optional<BodyKey> ColliderKey(ColliderId id) const;
 
   // Bodies. SetBody adds the key's body or changes its settings; velocity and forces apply to simulated
   // bodies only. A body switched from kinematic to simulated starts from its last pose, at rest.
@@ -105,11 +104,9 @@ class PhysicsWorld {
   std::optional<BodyDesc> Body(BodyKey key) const;
   void SetKinematic(BodyKey key, bool kinematic);
   void SetMass(BodyKey key, float mass);
-  void SetUseGravity(BodyKey key, bool useGravity);
   void SetLinearVelocity(BodyKey key, const glm::vec3& velocity);
   glm::vec3 LinearVelocity(BodyKey key) const;
   void SetAngularVelocity(BodyKey key, const glm::vec3& radiansPerSecond);
-  glm::vec3 AngularVelocity(BodyKey key) const;
   // Force: applied over the next step. Impulse: changes the velocity at once by impulse / mass.
   void AddForce(BodyKey key, const glm::vec3& force);
   void AddImpulse(BodyKey key, const glm::vec3& impulse);

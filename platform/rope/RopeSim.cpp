@@ -17,7 +17,6 @@ constexpr float kMaxPointSpeed = 200.0f;
 // Long frames are simulated as several short ones: the solver's stretch under gravity grows with the
 // square of the step, so without this the rope would hang visibly lower at low frame rates.
 constexpr float kMaxSubstep = 1.0f / 120.0f;
-constexpr int kMaxIterations = 1000;
 constexpr float kEpsilon = 1e-6f;
 
 bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -41,12 +40,6 @@ void RopeSim::SetLength(float newLength) {
   if (std::isnan(newLength)) return;
   restLength = std::max(newLength, kMinLength);
 }
-
-void RopeSim::SetDamping(float perSecond) {
-  if (std::isfinite(perSecond)) damping = std::max(perSecond, 0.0f);
-}
-
-void RopeSim::SetIterations(int count) { iterations = std::clamp(count, 1, kMaxIterations); }
 
 float RopeSim::SegmentLength() const { return restLength / static_cast<float>(points.size() - 1); }
 

@@ -36,9 +36,7 @@ class RopeSim {
   void SetGravity(const glm::vec3& acceleration) { gravity = acceleration; }
   const glm::vec3& Gravity() const { return gravity; }
   // Fraction of velocity lost per second, as an exponential rate (1/s): velocity *= exp(-damping * dt).
-  void SetDamping(float perSecond);
   float Damping() const { return damping; }
-  void SetIterations(int count);
   int Iterations() const { return iterations; }
 
   void Step(float dt, const glm::vec3& startPos, const glm::vec3& endPos);

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
-// Offscreen contexts come from EGL: in a desktop build that has it (BOTYARD_HAVE_EGL, cmake/EglOption.cmake),
-// never in the browser.
-#if defined(BOTYARD_HAVE_EGL) && !defined(__EMSCRIPTEN__)
-#define BOTYARD_OFFSCREEN_EGL 1
+#ifdef BOTYARD_OFFSCREEN_EGL  // GlContext.h
 #include <epoxy/egl.h>
 #endif
 

@@ -11,6 +11,12 @@
 
 #include <glm/glm.hpp>
 
+// Offscreen contexts come from EGL: in a desktop build that has it (BOTYARD_HAVE_EGL, cmake/EglOption.cmake,
+// given to every user of botyard_sdl), never in the browser.
+#if defined(BOTYARD_HAVE_EGL) && !defined(__EMSCRIPTEN__)
+#define BOTYARD_OFFSCREEN_EGL 1
+#endif
+
 struct SDL_Window;
 
 namespace botyard {
@@ -71,10 +77,12 @@ class GlContext {
   // A window that multisamples draws into a framebuffer of its drawable size, made again when that changes.
   void FollowWindowSize(glm::ivec2 size);
 
+#ifdef BOTYARD_OFFSCREEN_EGL
   // EGL handles are plain pointers; kept untyped here so that this header needs no EGL.
   void* eglDisplay_ = nullptr;
   void* eglContext_ = nullptr;
   void* eglSurface_ = nullptr;
+#endif
 
   SDL_Window* window_ = nullptr;
   void* sdlContext_ = nullptr;

@@ -26,8 +26,6 @@ void Publisher::SetReadyDelay(std::optional<double> seconds) {
   gReadyDelay = seconds;
 }
 
-std::optional<double> Publisher::ReadyDelay() { return gReadyDelay; }
-
 void Publisher::SetReadyListener(Callback listener) {
   listener_ = std::move(listener);
   Record("setReadyListener");

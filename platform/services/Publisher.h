@@ -32,7 +32,6 @@ class Publisher : public EngineSystem {
   // read when Initialize runs; the command line (--sdk-ready) sets it before the engine is made. A negative
   // delay reads as 0, a non-finite one as never.
   static void SetReadyDelay(std::optional<double> seconds);
-  static std::optional<double> ReadyDelay();
 
   // Called when the SDK becomes ready; at once when it already is.
   void SetReadyListener(Callback listener);

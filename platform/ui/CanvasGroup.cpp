@@ -32,10 +32,4 @@ bool CanvasGroup::EffectiveInteractable(const SceneObject* object) {
   return on;
 }
 
-bool CanvasGroup::EffectiveBlocksRaycasts(const SceneObject* object) {
-  bool on = true;
-  ForEachGroupUp(object, [&](const CanvasGroup& g) { on = on && g.blocksRaycasts; });
-  return on;
-}
-
 }  // namespace botyard

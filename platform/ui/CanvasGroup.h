@@ -16,7 +16,6 @@ class CanvasGroup : public Component {
   // Product of the groups on `object` and its ancestors.
   static float EffectiveAlpha(const SceneObject* object);
   static bool EffectiveInteractable(const SceneObject* object);
-  static bool EffectiveBlocksRaycasts(const SceneObject* object);
 };
 
 }  // namespace botyard

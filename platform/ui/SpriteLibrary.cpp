@@ -76,11 +76,4 @@ const SpriteDef& SpriteLibrary::Find(const std::string& name) const {
   return fallback_;
 }
 
-std::vector<std::string> SpriteLibrary::Names() const {
-  std::vector<std::string> names;
-  names.reserve(defs_.size());
-  for (const auto& [name, def] : defs_) names.push_back(name);
-  return names;
-}
-
 }  // namespace botyard

@@ -30,7 +30,6 @@ class SpriteLibrary {
   // The definition by name. An unknown name gets a white square and is reported the first time it is asked.
   const SpriteDef& Find(const std::string& name) const;
   glm::ivec2 NativeSize(const std::string& name) const { return Find(name).size; }
-  std::vector<std::string> Names() const;
 
   void Report(const std::string& message) const;
 

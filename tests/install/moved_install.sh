@@ -3,7 +3,8 @@
 # the prefix elsewhere, and from a third folder runs the moved bin/botyard headless for a second, with a HOME,
 # XDG_DATA_HOME and TMPDIR of its own and no $BOTYARD_CONTENT. Checks that it found its installed content
 # (the first scene loads, no content error), shows the project's version, and wrote nothing into the
-# player's data folder, the working folder or the temporary folder.
+# player's data folder, the working folder or the temporary folder; and that the test content (test scenes,
+# their level and templates) and the folders' READMEs stayed out of the installed content.
 #   tests/install/moved_install.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1 version=$2
@@ -16,6 +17,9 @@ mv "$root/first" "$root/moved"
 bin="$root/moved/bin/botyard"
 [[ -x $bin ]] || fail "no executable at bin/botyard"
 [[ -f $root/moved/share/botyard/content/build.json ]] || fail "no content at share/botyard/content"
+leaked=$(cd "$root/moved/share/botyard/content" &&
+  find . -path './scenes/test_*' -o -name 'TestCoreLevel.json' -o -path './templates/test*' -o -name README.md)
+[[ -z $leaked ]] || fail "content only the tests load (or a README) was installed:" $leaked
 
 mkdir -p "$root/elsewhere" "$root/home" "$root/tmp"
 cd "$root/elsewhere"
