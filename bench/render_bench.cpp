@@ -3,6 +3,8 @@
 //
 //   BM_EmptyFrame/S, BM_SceneFrame/S  one frame each (S samples per pixel), glFinish included
 //   BM_SceneOverEmpty/S               both, alternating in one run: medians and their ratio as counters
+//   BM_PartOverEmpty/part:P           the same for one layer of the scene: 1 the lit ground, 2 the objects
+//                                     (meshes and the rope), 4 the HUD; single-sampled
 //   BM_GameLevelFrame/L/S             the game scene itself, 3 s into level L (the first level of each world),
 //                                     as the game draws it; $BOTYARD_CONTENT names other content to compare
 //   BM_ProcessStartToFirstFrame/window:W/samples:S
@@ -71,12 +73,8 @@ DrawList EmptyScene() {
   return list;
 }
 
-// About what a level shows: 60 primitives (ground, factory tiles, robots, towers), a 40-point rope and a HUD
-// of 30 items.
-DrawList BenchScene() {
-  DrawList list = EmptyScene();
-  const glm::vec4 colours[4] = {{1, 0.85f, 0.1f, 1}, {0.2f, 0.5f, 1, 1}, {0.95f, 0.2f, 0.2f, 1}, {0.2f, 0.85f, 0.3f, 1}};
-  list.meshes.push_back({PrimitiveKind::Plane, Place({0, 0, 0}, {1.2f, 1, 2}), {0.45f, 0.7f, 0.35f, 1}, false});
+// Factory tiles, robots, towers, a glass sphere and the rope.
+void AddBenchObjects(DrawList& list, const glm::vec4 (&colours)[4]) {
   for (int i = 0; i < 18; ++i) {  // the factory grid
     list.meshes.push_back({PrimitiveKind::Box, Place({-3.75f + 1.5f * float(i % 6), 0.15f, 6.0f + 1.5f * float(i / 6)},
                                                      {1.3f, 0.3f, 1.3f}),
@@ -104,7 +102,10 @@ DrawList BenchScene() {
     rope.points.push_back({0.5f * std::sin(t * 6.0f), 3.0f - 2.0f * t, 4.0f - 8.0f * t});
   }
   list.lines.push_back(rope);
+}
 
+// A HUD of 30 items: panels, bars, icons, buttons and outlined text.
+void AddBenchHud(DrawList& list, const glm::vec4 (&colours)[4]) {
   auto image = [&](const char* sprite, glm::vec2 min, glm::vec2 max, glm::vec4 colour, bool sliced = false,
                    DrawFill fill = DrawFill::None, float amount = 1.0f) {
     UiImageItem item;
@@ -145,6 +146,20 @@ DrawList BenchScene() {
   image("white", {0, 0}, {1080, 8}, {0, 0, 0, 0.3f});
   image("white", {0, 1912}, {1080, 1920}, {0, 0, 0, 0.3f});
   text("+1", {480, 900}, {600, 980}, 64);
+}
+
+// The bench scene's three layers, to time each alone over the empty frame.
+enum ScenePart { kGround = 1, kObjects = 2, kHud = 4, kWholeScene = 7 };
+
+// About what a level shows: the lit ground, 59 more primitives (factory tiles, robots, towers), a 40-point
+// rope and a HUD of 30 items.
+DrawList BenchScene(int parts = kWholeScene) {
+  DrawList list = EmptyScene();
+  const glm::vec4 colours[4] = {{1, 0.85f, 0.1f, 1}, {0.2f, 0.5f, 1, 1}, {0.95f, 0.2f, 0.2f, 1}, {0.2f, 0.85f, 0.3f, 1}};
+  if (parts & kGround)
+    list.meshes.push_back({PrimitiveKind::Plane, Place({0, 0, 0}, {1.2f, 1, 2}), {0.45f, 0.7f, 0.35f, 1}, false});
+  if (parts & kObjects) AddBenchObjects(list, colours);
+  if (parts & kHud) AddBenchHud(list, colours);
   return list;
 }
 
@@ -241,13 +256,14 @@ void BM_GameLevelFrame(benchmark::State& state) {
   state.counters["draw_calls"] = target.renderer->LastFrame().drawCalls;
 }
 
-void BM_SceneOverEmpty(benchmark::State& state) {
-  Target& target = TargetFor(int(state.range(0)));
+// The scene (or some of its layers) and the empty frame alternating in one run.
+void OverEmpty(benchmark::State& state, int samples, int parts) {
+  Target& target = TargetFor(samples);
   if (!target.context) {
     state.SkipWithError(target.error.c_str());
     return;
   }
-  const DrawList empty = EmptyScene(), scene = BenchScene();
+  const DrawList empty = EmptyScene(), scene = BenchScene(parts);
   for (int i = 0; i < 3; ++i) RenderTimed(target, scene);
   std::vector<double> emptyTimes, sceneTimes;
   for (auto _ : state) {
@@ -259,7 +275,12 @@ void BM_SceneOverEmpty(benchmark::State& state) {
   state.counters["empty_ms"] = emptyMs;
   state.counters["scene_ms"] = sceneMs;
   state.counters["ratio"] = emptyMs > 0.0 ? sceneMs / emptyMs : 0.0;
+  state.counters["over_empty_ms"] = sceneMs - emptyMs;
 }
+
+void BM_SceneOverEmpty(benchmark::State& state) { OverEmpty(state, int(state.range(0)), kWholeScene); }
+// One layer of the scene alone: the ground (1), the objects (2) or the HUD (4).
+void BM_PartOverEmpty(benchmark::State& state) { OverEmpty(state, 0, int(state.range(0))); }
 
 // The child's side: start up, render one frame, report how long each step took, and leave at once.
 int FirstFrameChild(bool window, int samples) {
@@ -347,6 +368,13 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFrame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneOverEmpty)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartOverEmpty)
+    ->ArgName("part")
+    ->Arg(kGround)
+    ->Arg(kObjects)
+    ->Arg(kHud)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLevelFrame)
     ->ArgsProduct({{1, 21, 41, 61, 81}, {0}})
     ->UseManualTime()

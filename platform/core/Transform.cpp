@@ -4,6 +4,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Lanes.h"
 #include "platform/core/SceneObject.h"
 
 namespace botyard {
@@ -112,14 +113,27 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 void Transform::ToChildSpace(const Transform* parent, std::span<glm::vec3> positions, std::span<glm::quat> rotations) {
+  std::size_t i = 0;
   if (!parent) {
-    for (glm::quat& r : rotations) r = glm::normalize(r);
+#if BOTYARD_LANES
+    for (; i + 4 <= rotations.size(); i += 4) lanes::Normalize(lanes::Q4::Load(&rotations[i])).Store(&rotations[i]);
+#endif
+    for (; i < rotations.size(); ++i) rotations[i] = glm::normalize(rotations[i]);
     return;
   }
   const glm::mat4 toLocal = parent->WorldToLocal();
   const glm::quat unturn = parent->InverseRotation();
-  for (glm::vec3& p : positions) p = glm::vec3(toLocal * glm::vec4(p, 1.0f));
-  for (glm::quat& r : rotations) r = glm::normalize(unturn * r);
+#if BOTYARD_LANES
+  for (; i + 4 <= positions.size(); i += 4)
+    lanes::TransformPoint(toLocal, lanes::V3::Load(&positions[i])).Store(&positions[i]);
+#endif
+  for (; i < positions.size(); ++i) positions[i] = glm::vec3(toLocal * glm::vec4(positions[i], 1.0f));
+  i = 0;
+#if BOTYARD_LANES
+  for (; i + 4 <= rotations.size(); i += 4)
+    lanes::Normalize(lanes::Multiply(unturn, lanes::Q4::Load(&rotations[i]))).Store(&rotations[i]);
+#endif
+  for (; i < rotations.size(); ++i) rotations[i] = glm::normalize(unturn * rotations[i]);
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/Lanes.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
 
@@ -96,12 +97,17 @@ void Path::PosesAtDistances(std::span<const float> distances, EndMode mode, glm:
     return;
   }
   const WorldPose& world = World();
-  for (std::size_t i = 0; i < distances.size(); ++i) {
-    glm::vec3 local;
-    glm::quat turn;
-    curve.PoseAtDistance(distances[i] / world.scale, mode, local, turn);
-    points[i] = glm::vec3(world.toWorld * glm::vec4(local, 1.0f));
-    rotations[i] = glm::normalize(world.rotation * turn);
+  curve.PosesAtDistances(distances, mode, points, rotations, world.scale);
+  std::size_t i = 0;
+#if BOTYARD_LANES
+  for (; i + 4 <= distances.size(); i += 4) {
+    lanes::TransformPoint(world.toWorld, lanes::V3::Load(points + i)).Store(points + i);
+    lanes::Normalize(lanes::Multiply(world.rotation, lanes::Q4::Load(rotations + i))).Store(rotations + i);
+  }
+#endif
+  for (; i < distances.size(); ++i) {
+    points[i] = glm::vec3(world.toWorld * glm::vec4(points[i], 1.0f));
+    rotations[i] = glm::normalize(world.rotation * rotations[i]);
   }
 }
 

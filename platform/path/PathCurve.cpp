@@ -1,5 +1,7 @@
 #include "platform/path/PathCurve.h"
 
+#include "platform/core/Lanes.h"
+
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -206,7 +208,7 @@ void PathCurve::Build() {
   }
 }
 
-float PathCurve::ResolveDistance(float distance, EndMode mode) const {
+inline float PathCurve::ResolveDistance(float distance, EndMode mode) const {
   if (std::isnan(distance) || length <= 0.0f) return 0.0f;
   if (mode == EndMode::Stop) return std::clamp(distance, 0.0f, length);
   if (std::isinf(distance)) return 0.0f;
@@ -216,7 +218,7 @@ float PathCurve::ResolveDistance(float distance, EndMode mode) const {
   return wrapped >= length ? 0.0f : wrapped;
 }
 
-std::size_t PathCurve::FindSpan(float distance, float& blend) const {
+inline std::size_t PathCurve::FindSpan(float distance, float& blend) const {
   // `above` counts the samples at or before the distance: what upper_bound over the whole table returns.
   const std::size_t count = sampleDistances.size();
   std::size_t above = 0;
@@ -277,8 +279,32 @@ void PathCurve::PoseAtDistance(float distance, EndMode mode, glm::vec3& point, g
 }
 
 void PathCurve::PosesAtDistances(std::span<const float> distances, EndMode mode, glm::vec3* points,
-                                 glm::quat* rotations) const {
-  for (std::size_t i = 0; i < distances.size(); ++i) PoseAtDistance(distances[i], mode, points[i], rotations[i]);
+                                 glm::quat* rotations, float scale) const {
+  std::size_t i = 0;
+#if BOTYARD_LANES
+  // The span lookup stays scalar (it walks the table); what follows it is the same for every robot.
+  if (samplePoints.size() >= 2) {
+    using namespace lanes;
+    const V3 up = V3::Splat(kWorldUp), sideways = V3::Splat(kWorldRight);
+    for (; i + 4 <= distances.size(); i += 4) {
+      std::size_t span[4], next[4];
+      float blend[4];
+      for (int k = 0; k < 4; ++k) {
+        span[k] = FindSpan(ResolveDistance(distances[i + k] / scale, mode), blend[k]);
+        next[k] = span[k] + 1;
+      }
+      const F4 t = F4::Of(blend[0], blend[1], blend[2], blend[3]);
+      Mix(V3::Gather(samplePoints.data(), span), V3::Gather(samplePoints.data(), next), t).Store(points + i);
+      const V3 tangent = V3::Gather(sampleTangents.data(), span);
+      const V3 forward =
+          SafeNormalize(Mix(tangent, V3::Gather(sampleTangents.data(), next), t), tangent, kDegenerateLengthSquared);
+      // RotationFacing.
+      const V3 right = SafeNormalize(Cross(up, forward), sideways, kDegenerateLengthSquared);
+      Normalize(QuatCast(right, Cross(forward, right), forward)).Store(rotations + i);
+    }
+  }
+#endif
+  for (; i < distances.size(); ++i) PoseAtDistance(distances[i] / scale, mode, points[i], rotations[i]);
 }
 
 std::vector<glm::vec3> PathCurve::Sample(std::size_t count) const {

@@ -53,8 +53,10 @@ class PathCurve {
   glm::quat RotationAtDistance(float distance, EndMode mode) const;
   // PointAtDistance and RotationAtDistance at once, bit for bit the same, for the price of one lookup.
   void PoseAtDistance(float distance, EndMode mode, glm::vec3& point, glm::quat& rotation) const;
-  // PoseAtDistance for each distance, bit for bit the same; points and rotations hold distances.size().
-  void PosesAtDistances(std::span<const float> distances, EndMode mode, glm::vec3* points, glm::quat* rotations) const;
+  // PoseAtDistance(distance / scale) for each distance, bit for bit the same, four at a time where the
+  // machine has SIMD lanes; points and rotations hold distances.size().
+  void PosesAtDistances(std::span<const float> distances, EndMode mode, glm::vec3* points, glm::quat* rotations,
+                        float scale = 1.0f) const;
 
   // count points evenly spaced by arc length from the start to the end inclusive (a closed path's last
   // point is its first again, so a line strip through them closes the loop).

@@ -79,6 +79,22 @@ Quad SubQuad(const glm::vec2 (&c)[4], glm::vec4 st, glm::vec4 uv, glm::vec4 colo
           vertex(st.x, st.w, uv.x, uv.w)};
 }
 
+// Base where the quad shows its part of a texture of `size` texels at no less than 0.8 of its size along
+// both of its edges (a rectangle, so no screen direction shrinks it more): a mipmap level is then at most
+// log2(1.25) = 0.32, and the nearest-level filter reads the base level below 0.5.
+QuadSampling SamplingFor(const Quad& quad, glm::ivec2 size) {
+  constexpr float kMostTexelsPerPixel = 1.25f;
+  const glm::vec2 texels{size};
+  const glm::vec2 across = glm::vec2(quad[1].position - quad[0].position);
+  const glm::vec2 upwards = glm::vec2(quad[3].position - quad[0].position);
+  const float a = glm::length(across), b = glm::length(upwards);
+  if (!(a > 0.0f && b > 0.0f) || std::abs(glm::dot(across, upwards)) > 1e-3f * a * b) return QuadSampling::Texture;
+  const float texelsAcross = glm::length((quad[1].uv - quad[0].uv) * texels);
+  const float texelsUp = glm::length((quad[3].uv - quad[0].uv) * texels);
+  return texelsAcross <= kMostTexelsPerPixel * a && texelsUp <= kMostTexelsPerPixel * b ? QuadSampling::Base
+                                                                                          : QuadSampling::Texture;
+}
+
 // A camera-facing quad centred on `centre`, with the whole texture upright.
 Quad Billboard(const FrameView& frame, glm::vec3 centre, glm::vec2 halfSize, glm::vec4 colour) {
   const glm::vec3 r = frame.right * halfSize.x;
@@ -261,12 +277,14 @@ void GlRenderer::AddUiImage(const UiImageItem& image) {
     if (image.fillAmount <= 0.0f) return;
     const glm::vec4 fill{float(int(image.fill)), float(image.fillOrigin), std::min(image.fillAmount, 1.0f),
                          image.fillClockwise ? 1.0f : 0.0f};
-    quads_->Add(texture.id, SubQuad(image.corners, whole, whole, colour, fill), image.fillAmount < 1.0f);
+    const Quad quad = SubQuad(image.corners, whole, whole, colour, fill);
+    AddUiQuad(texture.id, quad, image.fillAmount < 1.0f, SamplingFor(quad, texture.size));
     return;
   }
   const glm::vec4 slice = texture.slice;
   if (!image.sliced || slice == glm::vec4(0.0f)) {
-    quads_->Add(texture.id, SubQuad(image.corners, whole, whole, colour, glm::vec4(0.0f)));
+    const Quad quad = SubQuad(image.corners, whole, whole, colour, glm::vec4(0.0f));
+    AddUiQuad(texture.id, quad, false, SamplingFor(quad, texture.size));
     return;
   }
   // Nine parts: the borders keep their pixel size, shrunk together only when the rectangle is too small.
@@ -285,10 +303,17 @@ void GlRenderer::AddUiImage(const UiImageItem& image) {
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
       if (s[column + 1] <= s[column] || t[row + 1] <= t[row]) continue;
-      quads_->Add(texture.id, SubQuad(image.corners, {s[column], t[row], s[column + 1], t[row + 1]},
-                                      {u[column], v[row], u[column + 1], v[row + 1]}, colour, glm::vec4(0.0f)));
+      const Quad quad = SubQuad(image.corners, {s[column], t[row], s[column + 1], t[row + 1]},
+                                {u[column], v[row], u[column + 1], v[row + 1]}, colour, glm::vec4(0.0f));
+      AddUiQuad(texture.id, quad, false, SamplingFor(quad, texture.size));
     }
   }
+}
+
+void GlRenderer::AddUiQuad(unsigned texture, const Quad& quad, bool filled, QuadSampling sampling) {
+  if (!cheapReads_) sampling = QuadSampling::Texture;
+  if (sampling != QuadSampling::Texture) ++stats_.cheapReads;
+  quads_->Add(texture, quad, filled, sampling);
 }
 
 void GlRenderer::AddUiText(const UiTextItem& text, TextLayer layer) {
@@ -313,17 +338,21 @@ void GlRenderer::AddUiText(const UiTextItem& text, TextLayer layer) {
   const int vertical = AlignSign(text.vertical);
   const float y = vertical < 0 ? height - size.y : vertical > 0 ? 0.0f : (height - size.y) * 0.5f;
   glm::vec2 corner = origin + right * x + up * y;
-  // Upright text at its own size lands on whole pixels, which keeps it sharp.
+  // Upright text at its own size lands on whole pixels, which keeps it sharp, and then each pixel is one
+  // texel: read as such.
+  const bool onPixels = scale == 1.0f && right == glm::vec2(1, 0) && up == glm::vec2(0, 1);
   if (scale == 1.0f && right == glm::vec2(1, 0)) corner = glm::round(corner);
+  const QuadSampling sampling = onPixels ? QuadSampling::Nearest : QuadSampling::Texture;
 
   auto add = [&](const TextCache::Entry& entry, glm::vec2 at, glm::vec4 colour) {
     const glm::vec2 w = right * (float(entry.size.x) * scale);
     const glm::vec2 h = up * (float(entry.size.y) * scale);
     const glm::vec4 none{0.0f};
-    quads_->Add(entry.texture, Quad{QuadVertex{glm::vec3(at, 0), {0, 1}, colour, none},
-                                    QuadVertex{glm::vec3(at + w, 0), {1, 1}, colour, none},
-                                    QuadVertex{glm::vec3(at + w + h, 0), {1, 0}, colour, none},
-                                    QuadVertex{glm::vec3(at + h, 0), {0, 0}, colour, none}});
+    AddUiQuad(entry.texture,
+              Quad{QuadVertex{glm::vec3(at, 0), {0, 1}, colour, none}, QuadVertex{glm::vec3(at + w, 0), {1, 1}, colour, none},
+                   QuadVertex{glm::vec3(at + w + h, 0), {1, 0}, colour, none},
+                   QuadVertex{glm::vec3(at + h, 0), {0, 0}, colour, none}},
+              false, sampling);
   };
   if (layer == TextLayer::Fill) {
     add(*fill, corner, Premultiply(text.colour));

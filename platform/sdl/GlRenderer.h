@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sdl/DrawList.h"
+#include "platform/sdl/QuadBatch.h"
 #include "platform/sdl/Ribbon.h"
 #include "platform/ui/SpriteLibrary.h"
 
@@ -19,7 +20,6 @@ namespace botyard {
 
 class GlProgram;
 class MeshPass;
-class QuadBatch;
 class SpriteTextures;
 class TextCache;
 struct FrameView;
@@ -34,6 +34,7 @@ class GlRenderer {
     int meshes = 0;
     int triangles = 0;  // of the meshes
     int quads = 0;
+    int cheapReads = 0;  // UI quads whose texture is read a cheaper way for the same pixels (see QuadSampling)
   };
 
   // The shipped font, relative to the content folder.
@@ -51,6 +52,8 @@ class GlRenderer {
 
   const SpriteLibrary& Sprites() const { return sprites_; }
   const Stats& LastFrame() const { return stats_; }
+  // On by default; off, every texture is read with its own filtering, to compare the two.
+  void SetCheapReads(bool on) { cheapReads_ = on; }
 
  private:
   enum class TextLayer { Outline, Fill };
@@ -61,6 +64,7 @@ class GlRenderer {
   void AddUiImage(const UiImageItem& image);
   void AddUiText(const UiTextItem& text, TextLayer layer);
   void SetQuadViewProjection(const glm::mat4& viewProjection);
+  void AddUiQuad(unsigned texture, const Quad& quad, bool filled, QuadSampling sampling);
 
   ErrorSink errors_;
   SpriteLibrary sprites_;
@@ -75,6 +79,7 @@ class GlRenderer {
   unsigned dotTexture_ = 0;
   std::vector<RibbonSection> sections_;  // scratch: kept so that ribbons do not allocate every frame
   Stats stats_;
+  bool cheapReads_ = true;
 };
 
 }  // namespace botyard

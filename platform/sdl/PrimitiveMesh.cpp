@@ -117,9 +117,11 @@ PrimitiveMesh PrimitiveMesh::Build(PrimitiveKind kind, int segments) {
       break;
     }
     case PrimitiveKind::Plane: {
-      // A grid fine enough for the highlight, which a plane is lit with per vertex (see MeshPass).
+      // A grid fine enough for the highlight, which a plane is lit with per vertex (see MeshPass), and no finer:
+      // a software rasteriser pays for every triangle in every tile it touches. At 12 cells a side the
+      // highlight stays within 3/255 of lighting per pixel; the game's frames change by at most 1/255.
       const glm::vec3 up{0, 1, 0};
-      constexpr int kCells = 24;
+      constexpr int kCells = 12;
       for (int row = 0; row <= kCells; ++row)
         for (int column = 0; column <= kCells; ++column)
           mesh.vertices.push_back(

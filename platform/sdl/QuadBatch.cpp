@@ -27,9 +27,20 @@ QuadBatch::QuadBatch() {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, fill)));
   glBindVertexArray(0);
+  for (QuadSampling sampling : {QuadSampling::Base, QuadSampling::Nearest}) {
+    unsigned& sampler = samplers_[int(sampling)];
+    glGenSamplers(1, &sampler);
+    const GLint filter = sampling == QuadSampling::Nearest ? GL_NEAREST : GL_LINEAR;
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
 }
 
 QuadBatch::~QuadBatch() {
+  for (unsigned sampler : samplers_)
+    if (sampler != 0) glDeleteSamplers(1, &sampler);
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteBuffers(1, &indexBuffer_);
@@ -42,13 +53,14 @@ void QuadBatch::Clear() {
   sectionStart_ = 0;
 }
 
-void QuadBatch::Add(unsigned texture, const Quad& quad, bool filled) {
+void QuadBatch::Add(unsigned texture, const Quad& quad, bool filled, QuadSampling sampling) {
   const int index = int(vertices_.size() / 4);
   vertices_.insert(vertices_.end(), quad.begin(), quad.end());
-  if (runs_.size() > sectionStart_ && runs_.back().texture == texture && runs_.back().filled == filled) {
+  if (runs_.size() > sectionStart_ && runs_.back().texture == texture && runs_.back().filled == filled &&
+      runs_.back().sampling == sampling) {
     ++runs_.back().quadCount;
   } else {
-    runs_.push_back({texture, filled, index, 1});
+    runs_.push_back({texture, filled, sampling, index, 1});
   }
 }
 
@@ -90,6 +102,7 @@ int QuadBatch::DrawSection(int section, const GlProgram& plain, const GlProgram&
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
   const GlProgram* current = nullptr;
+  unsigned boundSampler = 0;
   for (size_t i = first; i < end; ++i) {
     const Run& run = runs_[i];
     const GlProgram* program = run.filled ? &filled : &plain;
@@ -97,10 +110,15 @@ int QuadBatch::DrawSection(int section, const GlProgram& plain, const GlProgram&
       program->Use();
       current = program;
     }
+    if (const unsigned sampler = samplers_[int(run.sampling)]; sampler != boundSampler) {
+      glBindSampler(0, sampler);
+      boundSampler = sampler;
+    }
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawElements(GL_TRIANGLES, run.quadCount * 6, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(run.firstQuad) * 6 * sizeof(std::uint32_t)));
   }
+  if (boundSampler != 0) glBindSampler(0, 0);
   glBindVertexArray(0);
   return int(end - first);
 }

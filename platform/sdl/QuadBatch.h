@@ -2,6 +2,7 @@
 // Textured, tinted quads collected for a whole frame (ribbons, billboards, particles, UI), uploaded in one go
 // and drawn section by section, one draw call per run of quads that share a texture and a program.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,13 @@ struct QuadVertex {
 
 using Quad = std::array<QuadVertex, 4>;  // two triangles: 0 1 2 and 0 2 3
 
+// How a quad's texture is read. A software rasteriser pays per pixel for working out a mipmap level and for
+// every texel a filter blends, so where the caller knows the answer these give the same pixels for less:
+// Base, for a texture shown at no less than about 1/sqrt(2) of its size, which a mipmapped texture's
+// nearest-level filter answers from its base level anyway; Nearest, for a texture drawn at its own size on
+// whole pixels, where every pixel centre is a texel centre and the bilinear weights are 1 and 0.
+enum class QuadSampling : std::uint8_t { Texture, Base, Nearest };
+
 class QuadBatch {
  public:
   QuadBatch();
@@ -28,7 +36,7 @@ class QuadBatch {
 
   void Clear();
   // `filled`: the quad's fill attributes cut it (an image with a fill method), which takes the fill program.
-  void Add(unsigned texture, const Quad& quad, bool filled = false);
+  void Add(unsigned texture, const Quad& quad, bool filled = false, QuadSampling sampling = QuadSampling::Texture);
   // Ends the section being added to and returns its number, for DrawSection.
   int EndSection();
   void Upload();
@@ -42,6 +50,7 @@ class QuadBatch {
   struct Run {
     unsigned texture;
     bool filled;
+    QuadSampling sampling;
     int firstQuad;
     int quadCount;
   };
@@ -50,6 +59,7 @@ class QuadBatch {
   std::vector<size_t> sectionEnds_;  // index into runs_ where each section ends
   size_t sectionStart_ = 0;
   unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  unsigned samplers_[3] = {0, 0, 0};  // by QuadSampling; 0 for Texture: the texture's own parameters
   size_t indexedQuads_ = 0;
   size_t bufferBytes_ = 0;
 };

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -146,6 +148,16 @@ TEST_F(TransformSceneTest, ChildSpaceOfManyPosesIsWhatEachChildWouldSet) {
     positions.emplace_back(0.7f * float(i), -1.3f * float(i % 5), 2.1f - float(i));
     rotations.push_back(Transform::FromEuler({7.0f * float(i), 23.0f * float(i), 0}) * 1.01f);
   }
+  // Worked four at a time: random ones, and a zero and a NaN rotation among them, which stand for the identity
+  // and stay NaN.
+  std::mt19937 random(24);
+  std::uniform_real_distribution<float> any(-30.0f, 30.0f);
+  for (int i = 0; i < 1000; ++i) {
+    positions.emplace_back(any(random), any(random), any(random));
+    rotations.emplace_back(any(random), any(random), any(random), any(random));
+  }
+  rotations[21] = glm::quat(0, 0, 0, 0);
+  rotations[22].x = std::numeric_limits<float>::quiet_NaN();
   for (SceneObject* under : {parent, grand, static_cast<SceneObject*>(nullptr)}) {
     SCOPED_TRACE(under ? under->name : "root");
     probe->SetParent(under, false);

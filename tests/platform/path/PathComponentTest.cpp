@@ -157,7 +157,8 @@ TEST_F(PathComponentTest, ManyPosesAtOnceAreEachTheSingleQuery) {
   auto* path = Engine::CreateObject("Road", level)->AddComponent<Path>();
   path->points = {{0, 0, 0}, {6, 0, 0}, {6, 1, 6}, {-2, 0, 4}};
   path->closed = false;
-  const std::vector<float> distances = {0.0f, 0.3f, 7.5f, 19.0f, -4.0f, 1e4f, 33.3f};
+  std::vector<float> distances = {0.0f, 0.3f, 7.5f, 19.0f, -4.0f, 1e4f, 33.3f};
+  for (int i = 0; i < 400; ++i) distances.push_back(-20.0f + 0.173f * float(i));  // four at a time and the rest
   for (EndMode mode : {EndMode::Loop, EndMode::Stop}) {
     std::vector<glm::vec3> points(distances.size());
     std::vector<glm::quat> rotations(distances.size());

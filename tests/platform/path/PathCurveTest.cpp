@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace botyard {
@@ -346,6 +347,47 @@ TEST(PathCurveLookupTest, PoseAtDistanceIsPointAndRotationAtDistance) {
         curve.PoseAtDistance(d, mode, point, rotation);
         EXPECT_TRUE(SameBits(point, curve.PointAtDistance(d, mode))) << d;
         EXPECT_TRUE(SameBits(rotation, curve.RotationAtDistance(d, mode))) << d;
+      }
+    }
+  }
+}
+
+// The batched query works four robots at a time in SIMD lanes where the machine has them: every pose must
+// still be the single query's bits. Roads along the axes and straight up or down (where the sideways axis
+// falls back and the rotation's largest component ties), and random roads in every direction, walked at
+// random distances (laps on, backwards, NaN, infinite), stretched or not.
+TEST(PathCurveLookupTest, ManyPosesAtOnceAreEachTheSingleQuery) {
+  std::mt19937 random(24);
+  std::uniform_real_distribution<float> coordinate(-20.0f, 20.0f);
+  std::vector<PathCurve> curves = {
+      PathCurve({{0, 0, 0}, {8, 0, 0}}, false),   PathCurve({{0, 0, 0}, {-8, 0, 0}}, false),
+      PathCurve({{0, 0, 0}, {0, 0, 8}}, false),   PathCurve({{0, 0, 0}, {0, 0, -8}}, false),
+      PathCurve({{0, 0, 0}, {0, 8, 0}}, false),   PathCurve({{0, 0, 0}, {0, -8, 0}}, false),
+      PathCurve({{0, 0, 0}, {5, 0, 5}}, false),   SquareLoop(),
+      PathCurve({{0, 0, 0}, {0, 5, 0}, {0, 5, 5}, {0, 0, 5}}, true),
+  };
+  for (int c = 0; c < 12; ++c) {
+    std::vector<glm::vec3> points;
+    for (int p = 0; p < 3 + c % 5; ++p) points.emplace_back(coordinate(random), coordinate(random), coordinate(random));
+    curves.emplace_back(points, c % 2 == 0);
+  }
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  for (const PathCurve& curve : curves) {
+    std::uniform_real_distribution<float> along(-2.0f * curve.Length(), 5.0f * curve.Length());
+    std::vector<float> distances = {0.0f, nan, inf, -inf, curve.Length(), 1e9f, -3.5f};
+    for (int i = 0; i < 2000; ++i) distances.push_back(along(random));
+    for (float scale : {1.0f, 1.7f}) {
+      for (EndMode mode : {EndMode::Loop, EndMode::Stop}) {
+        std::vector<glm::vec3> points(distances.size());
+        std::vector<glm::quat> rotations(distances.size());
+        curve.PosesAtDistances(distances, mode, points.data(), rotations.data(), scale);
+        for (size_t i = 0; i < distances.size(); ++i) {
+          glm::vec3 point;
+          glm::quat rotation;
+          curve.PoseAtDistance(distances[i] / scale, mode, point, rotation);
+          ASSERT_TRUE(SameBits(points[i], point)) << "at " << distances[i] << " scale " << scale;
+          ASSERT_TRUE(SameBits(rotations[i], rotation)) << "at " << distances[i] << " scale " << scale;
+        }
       }
     }
   }

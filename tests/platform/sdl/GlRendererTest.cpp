@@ -482,6 +482,54 @@ TEST_F(GlRendererTest, AGroundPlaneLooksAsIfLitPerPixelHighlightIncluded) {
   EXPECT_GT(compared, 100);
 }
 
+// The UI reads a texture the cheap way (its base level where it is not shrunk, texel by texel where a text sits
+// on whole pixels) only where that gives the very pixels of the texture's own filtering: a HUD of images
+// grown, at their size and shrunk a little or a lot, sliced panels and texts upright and turned.
+TEST_F(GlRendererTest, CheapTextureReadsShowTheSamePixels) {
+  DrawList list = Scene();
+  const glm::vec4 tint{0.9f, 0.7f, 0.3f, 1.0f};
+  const char* sprites[] = {"circle", "star", "coin", "ring", "panel", "button", "bar"};
+  const float sides[] = {20, 50, 90, 110, 128, 160, 300};
+  float y = 0;
+  for (size_t i = 0; i < std::size(sides); ++i) {
+    AddImage(list, {10.0f * float(i % 3), y}, {10.0f * float(i % 3) + sides[i], y + 0.6f * sides[i]},
+             sprites[i % std::size(sprites)], tint);
+    y += 0.35f * sides[i];
+  }
+  AddImage(list, {150, 20}, {300, 70}, "bar", tint, DrawFill::Horizontal, 0.6f);
+  UiImageItem panel;
+  SetRectCorners(panel.corners, {160, 300}, {310, 470});
+  panel.sprite = "panel";
+  panel.colour = glm::vec4(0.2f, 0.3f, 0.5f, 0.85f);
+  panel.sliced = true;
+  list.ui.push_back(UiItem::Image(panel));
+  for (int turned = 0; turned < 2; ++turned) {
+    UiTextItem text;
+    text.text = "Level 7";
+    text.fontSize = 30;
+    text.outline = true;
+    SetRectCorners(text.corners, {170, 320.0f + 60.0f * float(turned)}, {300, 370.0f + 60.0f * float(turned)});
+    if (turned) {
+      for (glm::vec2& corner : text.corners) corner = glm::vec2(corner.x + 0.1f * corner.y, corner.y - 0.1f * corner.x);
+    }
+    list.ui.push_back(UiItem::Text(text));
+  }
+  const Frame cheap = Render(list);
+  EXPECT_GT(renderer_->LastFrame().cheapReads, 4);
+  renderer_->SetCheapReads(false);
+  const Frame own = Render(list);
+  renderer_->SetCheapReads(true);
+  EXPECT_EQ(renderer_->LastFrame().cheapReads, 0);
+  ASSERT_EQ(cheap.rgba.size(), own.rgba.size());
+  int differing = 0, largest = 0;
+  for (size_t i = 0; i < cheap.rgba.size(); ++i) {
+    const int gap = std::abs(int(cheap.rgba[i]) - int(own.rgba[i]));
+    differing += gap != 0;
+    largest = std::max(largest, gap);
+  }
+  EXPECT_EQ(differing, 0) << "largest difference " << largest;
+}
+
 TEST(GlContextTest, SoftwareRasterisersAreToldApartByTheirRendererName) {
   const std::pair<const char*, bool> cases[] = {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
