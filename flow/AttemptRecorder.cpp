@@ -17,6 +17,7 @@ AttemptRecorder::~AttemptRecorder() { Input::SetRecorder(nullptr); }
 void AttemptRecorder::Suspend(bool on) {
   suspended_ = on;
   if (!on) return;
+  winLink_.clear();
   inProgress_ = false;
   Input::SetRecorder(nullptr);
 }
@@ -29,12 +30,16 @@ bool AttemptRecorder::LastStart(ReplayFile& start) const {
 
 void AttemptRecorder::SceneLoading(const std::string& name) {
   if (inProgress_) End("left");
+  winLink_.clear();
   if (suspended_) return;
   ReplayFile& r = current_;
   r = ReplayFile();
   r.build = buildId;
   r.scene = name;
-  r.ask = !LevelManager::forcedLevel.empty() ? LevelManager::forcedLevel : NextLoad::Get().AskedLevel();
+  const NextLoad::Level& asked = NextLoad::Get().AskedLevel();
+  r.ask = !LevelManager::forcedLevel.empty() ? LevelManager::forcedLevel : asked.name;
+  r.askStars = LevelManager::forcedLevel.empty() && asked.replay;
+  r.askNumber = r.askStars ? asked.number : 0;
   r.askHome = NextLoad::Get().AskedHome();
   r.seed = Engine::Get().Seed();
   r.clock = Engine::Get().GetClock();
@@ -87,7 +92,9 @@ void AttemptRecorder::End(const std::string& outcome) {
   std::string error;
   if (!ReplayStore::Add(current_, &error)) Log::Error("replays: " + error);
   // A win to show someone: its link, on the terminal (with --log), in the log file and the page's console.
-  if (outcome == "won" && logLinks) Log::Info("share this win: index.html#replay=" + ReplayLink::Encode(current_));
+  if (outcome != "won") return;
+  winLink_ = "index.html#replay=" + ReplayLink::Encode(current_);
+  if (logLinks) Log::Info("share this win: " + winLink_);
 }
 
 void AttemptRecorder::Finish() {

@@ -27,6 +27,9 @@ class AttemptRecorder : public EngineSystem {
   void Suspend(bool on);
   // The start of the latest attempt (no input), for playing it again; false before any.
   bool LastStart(ReplayFile& start) const;
+  // The link of the attempt just won (`index.html#replay=...`) while the run records; "" when the latest
+  // attempt was not won or not recorded.
+  const std::string& WinLink() const { return winLink_; }
   // Writes the attempt in progress as left (the run ends).
   void Finish();
 
@@ -41,6 +44,7 @@ class AttemptRecorder : public EngineSystem {
   bool hasStart_ = false;
   ReplayFile current_;
   ReplayFile lastStart_;
+  std::string winLink_;
 };
 
 }  // namespace botyard

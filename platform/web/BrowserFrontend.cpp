@@ -25,8 +25,10 @@
 #include "platform/sdl/SceneFade.h"
 #include "platform/sdl/SceneLoadWatch.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/services/Clipboard.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Sound.h"
+#include "platform/web/WebClipboard.h"
 #include "platform/web/WebHaptics.h"
 
 namespace botyard {
@@ -77,11 +79,12 @@ struct BrowserLoop {
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<MixerSound> mixer;
   WebHaptics haptics;
+  WebClipboard clipboard;
   SdlInput input;
   DrawList list;
   SceneLoadWatch loads;
   SceneFade fade;
-  double last = 0;
+  int64_t last = 0;  // the frame clock, in steps of its grid
   bool drawn = false;
   bool contextLost = false;  // no drawing until the browser gives the context back
 
@@ -155,12 +158,14 @@ void Frame(void* arg) {
   Screen::width = drawable.x;
   Screen::height = drawable.y;
 
-  float dt = loop.last > 0 ? float((start - loop.last) / 1000.0) : 1.0f / 60.0f;
-  loop.last = start;
+  // The frame clock on its grid (Time::kFrameGrid): frame times that a replay keeps in a few bits each. The
+  // clock itself is rounded, not each frame time, so the game keeps the page's pace.
+  const int64_t now = std::llround(start * double(Time::kFrameGrid) / 1000.0);
+  int64_t steps = loop.last > 0 ? now - loop.last : Time::kFrameGrid / 60;
+  loop.last = now;
   // A tab that was in the background must not fast-forward the game.
-  if (dt > 0.1f) dt = 0.1f;
-  if (dt <= 0.0f) dt = 1.0f / 60.0f;
-  loop.engine.Tick(dt);
+  steps = std::clamp<int64_t>(steps, 1, Time::kFrameGrid / 10);
+  loop.engine.Tick(Time::OnFrameGrid(steps));
   if (loop.run.afterFrame) loop.run.afterFrame();
 
   // Not drawing keeps the canvas's last finished frame on the page (see platform/sdl: scene loads), and
@@ -208,6 +213,7 @@ int RunInBrowser(Engine& engine, const WindowRun& run) {
     return 2;
   }
   Haptics::SetBackend(&loop->haptics);
+  Clipboard::SetBackend(&loop->clipboard);
   DataFolder::SetProgressListener([] { BotyardProgressStored(); });
   // Web Audio starts suspended; the page resumes it on the first tap, click or key (pre.js).
   loop->mixer = std::make_unique<MixerSound>(engine.GetContent().Folder());
