@@ -555,11 +555,18 @@ async function main() {
       }, 180).catch(() => null);
       check(replayed && replayed.some((l) => l.kind === 'log' && /^replay link: level \w+, won/.test(l.text)),
             'a shared link plays its win again in the page', replayed ? '' : 'level 1 was not won');
-      // Where the win came, played and replayed (frame, game time): on the desktop the two are the same frame;
-      // in the page they are a few frames apart still, so this is a figure and not yet a check.
-      const winOf = (lines) => lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2);
+      // Where the win came, played and replayed (frame, game time), and where the progress was stored.
+      const at = (line) => line && [line.frame, line.t];
+      const winOf = (lines) => lines.find((l) => l.kind === 'watch' && l.field === 'GameManager.gameState' &&
+                                                 l.value === 'Completed');
+      const storedOf = (lines) => lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2);
       const again = replayed ? winOf(replayed) : null, first = won ? winOf(won) : null;
-      figures.replayedWin = { played: first && [first.frame, first.t], replayed: again && [again.frame, again.t] };
+      figures.replayedWin = { played: at(first), replayed: at(again) };
+      figures.replayedSave = { played: at(won && storedOf(won)), replayed: at(replayed && storedOf(replayed)) };
+      fs.writeFileSync(path.join(out, 'win-link.txt'), link + '\n');
+      check(first && again && first.frame === again.frame && first.t === again.t,
+            'the shared win lands on the frame and at the game time it was played',
+            JSON.stringify(figures.replayedWin));
       const afterLink = await storedSettings(page);
       check(JSON.stringify(afterLink) === JSON.stringify(firstVisit) &&
             await page.evaluate(() => window.botyard.writer === 'throwaway'),
