@@ -17,6 +17,7 @@ AttemptRecorder::~AttemptRecorder() { Input::SetRecorder(nullptr); }
 void AttemptRecorder::Suspend(bool on) {
   suspended_ = on;
   if (!on) return;
+  if (inTail_) EndTail();
   winLink_.clear();
   inProgress_ = false;
   Input::SetRecorder(nullptr);
@@ -30,6 +31,7 @@ bool AttemptRecorder::LastStart(ReplayFile& start) const {
 
 void AttemptRecorder::SceneLoading(const std::string& name) {
   if (inProgress_) End("left");
+  if (inTail_) EndTail();
   winLink_.clear();
   if (suspended_) return;
   ReplayFile& r = current_;
@@ -61,12 +63,21 @@ void AttemptRecorder::SceneLoaded() {
     Input::SetRecorder([this](double time, const InputEvent& e) { current_.input.push_back(InputScript::Line(time, e)); });
 }
 
-void AttemptRecorder::Update() {
-  if (!inProgress_) return;
+void AttemptRecorder::Step() {
   auto& steps = current_.steps;
   const float dt = Time::unscaledDeltaTime;
   if (!steps.empty() && steps.back().first == dt) ++steps.back().second;
   else steps.emplace_back(dt, 1);
+}
+
+void AttemptRecorder::Update() {
+  if (inTail_) {
+    Step();
+    if ((tailLeft_ -= double(Time::unscaledDeltaTime)) <= 0) EndTail();
+    return;
+  }
+  if (!inProgress_) return;
+  Step();
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   if (LevelManager* lm = gm->levelManager.Get(); lm && current_.level.empty()) {
@@ -90,15 +101,28 @@ void AttemptRecorder::End(const std::string& outcome) {
   if (outcome == "left" && current_.input.empty()) return;
   current_.outcome = outcome;
   std::string error;
-  if (!ReplayStore::Add(current_, &error)) Log::Error("replays: " + error);
-  // A win to show someone: its link, on the terminal (with --log), in the log file and the page's console.
-  if (outcome != "won") return;
+  keptPath_.clear();
+  if (!ReplayStore::Add(current_, &error, &keptPath_)) Log::Error("replays: " + error);
+  if (outcome != "left") {
+    inTail_ = true;
+    tailLeft_ = kTail;
+  }
+  if (outcome == "won") winLink_ = "index.html#replay=" + ReplayLink::Encode(current_);
+}
+
+void AttemptRecorder::EndTail() {
+  inTail_ = false;
+  std::string error;
+  if (!keptPath_.empty() && !ReplayStore::Rewrite(keptPath_, current_, &error)) Log::Error("replays: " + error);
+  if (current_.outcome != "won") return;
   winLink_ = "index.html#replay=" + ReplayLink::Encode(current_);
+  // A win to show someone: its link, on the terminal (with --log), in the log file and the page's console.
   if (logLinks) Log::Info("share this win: " + winLink_);
 }
 
 void AttemptRecorder::Finish() {
   if (inProgress_) End("left");
+  if (inTail_) EndTail();
 }
 
 }  // namespace botyard

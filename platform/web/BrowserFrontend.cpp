@@ -145,7 +145,12 @@ EM_BOOL OnContextRestored(int, const void*, void* arg) {
   return EM_TRUE;
 }
 
-void Frame(void* arg) {
+bool gStopped = false;  // no frames after this one
+
+// `now` is the animation frame's own time (ms): the display's refresh, steadier than the moment the page
+// gets round to the frame.
+EM_BOOL Frame(double now, void* arg) {
+  if (gStopped) return EM_FALSE;
   auto& loop = *static_cast<BrowserLoop*>(arg);
   const double start = emscripten_get_now();
   const glm::ivec2 drawable = FitCanvas();
@@ -160,9 +165,9 @@ void Frame(void* arg) {
 
   // The frame clock on its grid (Time::kFrameGrid): frame times that a replay keeps in a few bits each. The
   // clock itself is rounded, not each frame time, so the game keeps the page's pace.
-  const int64_t now = std::llround(start * double(Time::kFrameGrid) / 1000.0);
-  int64_t steps = loop.last > 0 ? now - loop.last : Time::kFrameGrid / 60;
-  loop.last = now;
+  const int64_t clock = std::llround(now * double(Time::kFrameGrid) / 1000.0);
+  int64_t steps = loop.last > 0 ? clock - loop.last : Time::kFrameGrid / 60;
+  loop.last = clock;
   // A tab that was in the background must not fast-forward the game.
   steps = std::clamp<int64_t>(steps, 1, Time::kFrameGrid / 10);
   loop.engine.Tick(Time::OnFrameGrid(steps));
@@ -173,9 +178,9 @@ void Frame(void* arg) {
   const double wall = emscripten_get_now() / 1000.0;
   if (loop.loads.TakeLoad()) {
     loop.fade.SceneLoaded(wall, loop.list);
-    return;
+    return !gStopped;
   }
-  if (loop.contextLost) return;
+  if (loop.contextLost) return !gStopped;
   DrawList& frame = loop.fade.ShowsOld(wall) ? loop.fade.KeptFrame() : loop.list;
   if (&frame == &loop.list) SceneBridge::Build(loop.engine, drawable, loop.list);
   const bool veiled = loop.fade.AddVeil(frame, drawable, wall);
@@ -185,11 +190,12 @@ void Frame(void* arg) {
   loop.context->EndFrame();
   BotyardFrameDrawn(emscripten_get_now() - start, loop.drawn ? 0 : 1);
   loop.drawn = true;
+  return !gStopped;
 }
 
 }  // namespace
 
-void StopInBrowser() { emscripten_cancel_main_loop(); }
+void StopInBrowser() { gStopped = true; }
 
 int RunInBrowser(Engine& engine, const WindowRun& run) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -221,9 +227,9 @@ int RunInBrowser(Engine& engine, const WindowRun& run) {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   emscripten_set_webglcontextlost_callback(kCanvas, loop, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, loop, EM_FALSE, OnContextRestored);
-  // 0 frames per second: the browser's animation frames pace the loop. No simulated infinite loop: its
-  // exception would run the callers' destructors on its way out (native WebAssembly exceptions do).
-  emscripten_set_main_loop_arg(Frame, loop, 0, EM_FALSE);
+  // The browser's animation frames pace the loop, and their times are its clock. No simulated infinite
+  // loop: its exception would run the callers' destructors on its way out (native WebAssembly exceptions do).
+  emscripten_request_animation_frame_loop(Frame, loop);
   return 0;
 }
 

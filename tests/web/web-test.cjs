@@ -564,9 +564,12 @@ async function main() {
       figures.replayedWin = { played: at(first), replayed: at(again) };
       figures.replayedSave = { played: at(won && storedOf(won)), replayed: at(replayed && storedOf(replayed)) };
       fs.writeFileSync(path.join(out, 'win-link.txt'), link + '\n');
-      check(first && again && first.frame === again.frame && first.t === again.t,
-            'the shared win lands on the frame and at the game time it was played',
-            JSON.stringify(figures.replayedWin));
+      // The progress is stored on the end panel a second past the win: the frames up to it are the attempt's
+      // too, not the pace of the page that replays it.
+      const same = (a) => a.played && a.replayed && a.played[0] === a.replayed[0] && a.played[1] === a.replayed[1];
+      check(same(figures.replayedWin) && same(figures.replayedSave),
+            'the shared win, and its panel storing the progress, land on the frames and at the game times they ' +
+            'came when played', JSON.stringify([figures.replayedWin, figures.replayedSave]));
       const afterLink = await storedSettings(page);
       check(JSON.stringify(afterLink) === JSON.stringify(firstVisit) &&
             await page.evaluate(() => window.botyard.writer === 'throwaway'),
