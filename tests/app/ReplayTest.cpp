@@ -9,6 +9,7 @@
 
 #include "flow/ReplayLink.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 namespace {
@@ -162,17 +163,16 @@ TEST_F(ReplayTest, ASharedLinkPlaysTheWinAsItsReplayFileDoes) {
   EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "link.json"))["outcome"], "win");
   // The win and the progress stored on its panel a second later come on the frames they came when played:
   // the replay plays the moment past the end at the pace it was played too.
-  const auto first = [](const std::vector<nlohmann::json>& lines, const char* kind, const char* key,
+  const auto first = [](const ParsedTrace& lines, const char* kind, const char* key,
                         const char* value) -> nlohmann::json {
-    for (auto& l : lines)
-      if (l["kind"] == kind && l.contains(key) && l[key] == value) return {l["frame"], l["t"]};
-    return nullptr;
+    const auto* l = lines.First(kind, key, value);
+    return l ? nlohmann::json{(*l)["frame"], (*l)["t"]} : nlohmann::json();
   };
-  const auto attempt = ReadJsonLines(dir / "won.jsonl");
+  const ParsedTrace attempt = ParsedTrace::Read(dir / "won.jsonl");
   for (const auto& [kind, key, value] : {std::tuple{"watch", "value", "Completed"}, std::tuple{"settings", "key", "Level"}}) {
     SCOPED_TRACE(kind);
     EXPECT_NE(first(attempt, kind, key, value), nullptr);
-    EXPECT_EQ(first(played, kind, key, value), first(attempt, kind, key, value));
+    EXPECT_EQ(first(ParsedTrace(played), kind, key, value), first(attempt, kind, key, value));
   }
 
   struct Case {
