@@ -1,7 +1,8 @@
 #pragma once
 // One attempt, kept so that it can be played again exactly: where it started (level, seed, the random
-// generators' state, the clocks, the stored settings, the screen size), the frame times it ran at, how it
-// ended, the build that made it, and the player's input as an input script.
+// generators' state, the clocks, the stored settings, the screen size), the frame times it ran at (through a
+// moment past its end: see AttemptRecorder), how it ended, the build that made it, and the player's input as
+// an input script.
 //
 // On disk it is JSON lines: the first line is the header object ({"replay":1,"build":...}), every line after
 // it is a line of the input-script format ({"t":2.0,"pointer":"down","x":540,"y":700}).
