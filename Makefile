@@ -52,7 +52,7 @@ monkey: build
 	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan
 	BOTYARD_MONKEY_FRAMES=1000000 BOTYARD_MONKEY_OTHER=$(CURDIR)/build/release/botyard \
-	  build/asan/botyard_tests --gtest_filter='MonkeyTest.*'
+	  build/asan/botyard_tests --gtest_filter='*MonkeyTest.*'
 
 # The whole suite under the sanitizers; when a release build is there (CI builds it first), the monkey's runs
 # are played again by it and must give the same traces.

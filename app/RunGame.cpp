@@ -306,8 +306,7 @@ int Run(RunOptions o) {
     engine->SetClock(replay->clock);
     Random::Game().SetState(replay->random);
     Random::Looks().SetState(replay->looks);
-    if (!replay->ask.empty()) NextLoad::Get().AskLevel(replay->ask);
-    if (replay->askHome) NextLoad::Get().AskHome();
+    replay->AskNextLoad();
     if (!replay->Script(script, &error)) return Fail(error);
     script.Install();
     // The player's own finger does not steer a replay.

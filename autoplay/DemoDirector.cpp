@@ -93,8 +93,7 @@ void DemoDirector::SceneLoading(const std::string&) {
   if (mode_ == Mode::Watch) Engine::Get().SetClock(start_.clock);
   NextLoad::Get().TakeLevel();
   NextLoad::Get().TakeHome();
-  if (!start_.ask.empty()) NextLoad::Get().AskLevel(start_.ask);
-  if (start_.askHome) NextLoad::Get().AskHome();
+  start_.AskNextLoad();
 }
 
 void DemoDirector::SceneLoaded() {

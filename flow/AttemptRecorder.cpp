@@ -17,6 +17,8 @@ AttemptRecorder::~AttemptRecorder() { Input::SetRecorder(nullptr); }
 void AttemptRecorder::Suspend(bool on) {
   suspended_ = on;
   if (!on) return;
+  if (inTail_) EndTail();
+  winLink_.clear();
   inProgress_ = false;
   Input::SetRecorder(nullptr);
 }
@@ -29,12 +31,17 @@ bool AttemptRecorder::LastStart(ReplayFile& start) const {
 
 void AttemptRecorder::SceneLoading(const std::string& name) {
   if (inProgress_) End("left");
+  if (inTail_) EndTail();
+  winLink_.clear();
   if (suspended_) return;
   ReplayFile& r = current_;
   r = ReplayFile();
   r.build = buildId;
   r.scene = name;
-  r.ask = !LevelManager::forcedLevel.empty() ? LevelManager::forcedLevel : NextLoad::Get().AskedLevel();
+  const NextLoad::Level& asked = NextLoad::Get().AskedLevel();
+  r.ask = !LevelManager::forcedLevel.empty() ? LevelManager::forcedLevel : asked.name;
+  r.askStars = LevelManager::forcedLevel.empty() && asked.replay;
+  r.askNumber = r.askStars ? asked.number : 0;
   r.askHome = NextLoad::Get().AskedHome();
   r.seed = Engine::Get().Seed();
   r.clock = Engine::Get().GetClock();
@@ -56,12 +63,21 @@ void AttemptRecorder::SceneLoaded() {
     Input::SetRecorder([this](double time, const InputEvent& e) { current_.input.push_back(InputScript::Line(time, e)); });
 }
 
-void AttemptRecorder::Update() {
-  if (!inProgress_) return;
+void AttemptRecorder::Step() {
   auto& steps = current_.steps;
   const float dt = Time::unscaledDeltaTime;
   if (!steps.empty() && steps.back().first == dt) ++steps.back().second;
   else steps.emplace_back(dt, 1);
+}
+
+void AttemptRecorder::Update() {
+  if (inTail_) {
+    Step();
+    if ((tailLeft_ -= double(Time::unscaledDeltaTime)) <= 0) EndTail();
+    return;
+  }
+  if (!inProgress_) return;
+  Step();
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   if (LevelManager* lm = gm->levelManager.Get(); lm && current_.level.empty()) {
@@ -85,13 +101,28 @@ void AttemptRecorder::End(const std::string& outcome) {
   if (outcome == "left" && current_.input.empty()) return;
   current_.outcome = outcome;
   std::string error;
-  if (!ReplayStore::Add(current_, &error)) Log::Error("replays: " + error);
+  keptPath_.clear();
+  if (!ReplayStore::Add(current_, &error, &keptPath_)) Log::Error("replays: " + error);
+  if (outcome != "left") {
+    inTail_ = true;
+    tailLeft_ = kTail;
+  }
+  if (outcome == "won") winLink_ = "index.html#replay=" + ReplayLink::Encode(current_);
+}
+
+void AttemptRecorder::EndTail() {
+  inTail_ = false;
+  std::string error;
+  if (!keptPath_.empty() && !ReplayStore::Rewrite(keptPath_, current_, &error)) Log::Error("replays: " + error);
+  if (current_.outcome != "won") return;
+  winLink_ = "index.html#replay=" + ReplayLink::Encode(current_);
   // A win to show someone: its link, on the terminal (with --log), in the log file and the page's console.
-  if (outcome == "won" && logLinks) Log::Info("share this win: index.html#replay=" + ReplayLink::Encode(current_));
+  if (logLinks) Log::Info("share this win: " + winLink_);
 }
 
 void AttemptRecorder::Finish() {
   if (inProgress_) End("left");
+  if (inTail_) EndTail();
 }
 
 }  // namespace botyard

@@ -32,7 +32,7 @@ class NextLoad : public EngineSystem {
   bool TakeMap();
   // What the next load is asked for, left asked (an attempt records it as it begins).
   bool AskedHome() const { return home_; }
-  const std::string& AskedLevel() const { return level_.name; }
+  const Level& AskedLevel() const { return level_; }
 
  private:
   bool home_ = false;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "flow/NextLoad.h"
 #include "platform/core/Input.h"
 
 namespace botyard {
@@ -67,6 +68,10 @@ std::string ReplayFile::Text() const {
   h["scene"] = scene;
   h["ask"] = ask;
   h["askHome"] = askHome;
+  if (askStars) {
+    h["askStars"] = true;
+    h["askNumber"] = askNumber;
+  }
   h["level"] = level;
   h["seed"] = seed;
   h["outcome"] = outcome;
@@ -117,6 +122,14 @@ bool ReplayFile::Parse(const std::string& text, const std::string& fileName, con
     return fail("\"outcome\" must be won, lost or left");
   if (!h.contains("askHome") || !h["askHome"].is_boolean()) return fail("\"askHome\" must be true or false");
   askHome = h["askHome"].get<bool>();
+  askStars = h.contains("askStars") && h["askStars"].is_boolean() && h["askStars"].get<bool>();
+  askNumber = 0;
+  if (askStars) {
+    if (ask.empty() || !h.contains("askNumber") || !h["askNumber"].is_number_unsigned() ||
+        h["askNumber"].get<uint64_t>() > 1000000)
+      return fail("a replay for stars must name its level and its number (\"ask\", \"askNumber\")");
+    askNumber = int(h["askNumber"].get<uint64_t>());
+  }
   if (!h.contains("seed") || !h["seed"].is_number_unsigned()) return fail("\"seed\" must be a whole number");
   seed = h["seed"].get<uint64_t>();
   const auto number = [&](const char* key, double& out) {
@@ -169,6 +182,13 @@ bool ReplayFile::Parse(const std::string& text, const std::string& fileName, con
   InputScript check;
   std::string why;
   return Script(check, &why) || fail(why);
+}
+
+void ReplayFile::AskNextLoad() const {
+  NextLoad& next = NextLoad::Get();
+  if (askStars) next.AskReplay(ask, askNumber);
+  else if (!ask.empty()) next.AskLevel(ask);
+  if (askHome) next.AskHome();
 }
 
 bool ReplayFile::Script(InputScript& script, std::string* error) const {

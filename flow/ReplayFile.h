@@ -1,7 +1,8 @@
 #pragma once
 // One attempt, kept so that it can be played again exactly: where it started (level, seed, the random
-// generators' state, the clocks, the stored settings, the screen size), the frame times it ran at, how it
-// ended, the build that made it, and the player's input as an input script.
+// generators' state, the clocks, the stored settings, the screen size), the frame times it ran at (through a
+// moment past its end: see AttemptRecorder), how it ended, the build that made it, and the player's input as
+// an input script.
 //
 // On disk it is JSON lines: the first line is the header object ({"replay":1,"build":...}), every line after
 // it is a line of the input-script format ({"t":2.0,"pointer":"down","x":540,"y":700}).
@@ -25,6 +26,10 @@ struct ReplayFile {
   std::string scene;  // the scene the attempt was played in
   std::string ask;    // the level its load was asked to play ("": the progression's pick)
   bool askHome = false;
+  // The level was asked as a replay for stars (a won level played again from the level map): it is played
+  // back as one, leaving the progression where it is, with `askNumber` the level number it showed.
+  bool askStars = false;
+  int askNumber = 0;
   std::string level;  // the level template it played ("" when none was spawned)
   uint64_t seed = 1;  // the run's seed
   std::string outcome = "left";  // "won", "lost", or "left" (the attempt was given up or the run ended)
@@ -42,6 +47,9 @@ struct ReplayFile {
   // of another build is refused here too, naming both builds.
   bool Parse(const std::string& text, const std::string& fileName, const std::string& thisBuild, std::string* error);
   bool Load(const std::string& path, const std::string& thisBuild, std::string* error);
+  // Asks the next load of the scene for what the attempt's load was asked (its level, as the progression's
+  // or as a replay for stars; the home panel).
+  void AskNextLoad() const;
   // The input as a script ready to feed.
   bool Script(InputScript& script, std::string* error) const;
 };

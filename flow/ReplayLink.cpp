@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "flow/FrameTimeCode.h"
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
 
@@ -59,6 +60,7 @@ class Writer {
     Unsigned(s.size());
     out_ += s;
   }
+  void Blob(const std::string& s) { Text(s); }
   template <typename T>
   void Raw(T v) {
     char b[sizeof v];
@@ -107,6 +109,13 @@ class Reader {
       if (c < 0x20 || c > 0x7e) return false;
     return true;
   }
+  bool Blob(std::string& s) {
+    uint64_t n;
+    if (!Unsigned(n) || n > Left()) return false;
+    s = in_.substr(at_, size_t(n));
+    at_ += size_t(n);
+    return true;
+  }
   template <typename T>
   bool Raw(T& v) {
     if (Left() < sizeof v) return false;
@@ -123,6 +132,9 @@ class Reader {
 };
 
 const char* const kOutcomes[] = {"won", "lost", "left"};
+// Beside the outcome in the low two bits of the same byte.
+constexpr uint8_t kAskHome = 4;
+constexpr uint8_t kAskStars = 8;  // a replay for stars; its level number follows
 
 // A position on the quarter-pixel grid, as whole quanta, when it lies on it exactly.
 bool OnGrid(float v, int64_t& q) {
@@ -209,7 +221,8 @@ std::string ReplayLink::Encode(const ReplayFile& r) {
   uint8_t outcome = 2;
   for (uint8_t i = 0; i < 3; ++i)
     if (r.outcome == kOutcomes[i]) outcome = i;
-  w.Byte(uint8_t(outcome | (r.askHome ? 4 : 0)));
+  w.Byte(uint8_t(outcome | (r.askHome ? kAskHome : 0) | (r.askStars ? kAskStars : 0)));
+  if (r.askStars) w.Unsigned(uint64_t(r.askNumber));
   w.Unsigned(r.seed);
   w.Raw(r.clock.time);
   w.Raw(r.clock.fixedTime);
@@ -224,10 +237,7 @@ std::string ReplayLink::Encode(const ReplayFile& r) {
   w.Unsigned(uint64_t(r.width));
   w.Unsigned(uint64_t(r.height));
   w.Unsigned(r.steps.size());
-  for (auto& [dt, count] : r.steps) {
-    w.Raw(dt);
-    w.Unsigned(uint64_t(count));
-  }
+  w.Blob(FrameTimeCode::Encode(r.steps));
   InputScript script;
   r.Script(script, nullptr);
   const auto& events = script.Events();
@@ -297,12 +307,20 @@ bool ReplayLink::Decode(const std::string& link, const std::string& thisBuild, R
   ReplayFile f;
   uint8_t flags;
   if (!r.Text(f.build, 200) || !r.Text(f.scene, 200) || !r.Text(f.ask, 200) || !r.Text(f.level, 200) ||
-      !r.Byte(flags) || !r.Unsigned(f.seed) || !r.Raw(f.clock.time) || !r.Raw(f.clock.fixedTime) ||
-      !r.Unsigned(f.clock.frame))
+      !r.Byte(flags))
     return cut();
-  if ((flags & 3) == 3 || flags > 7) return fail("its outcome is none of won, lost or left");
+  if ((flags & 3) == 3 || flags > (3 | kAskHome | kAskStars)) return fail("its outcome is none of won, lost or left");
   f.outcome = kOutcomes[flags & 3];
-  f.askHome = (flags & 4) != 0;
+  f.askHome = (flags & kAskHome) != 0;
+  f.askStars = (flags & kAskStars) != 0;
+  if (f.askStars) {
+    uint64_t number;
+    if (!r.Unsigned(number)) return cut();
+    if (number > 1000000) return fail("it asks for a level number no level has");
+    f.askNumber = int(number);
+  }
+  if (!r.Unsigned(f.seed) || !r.Raw(f.clock.time) || !r.Raw(f.clock.fixedTime) || !r.Unsigned(f.clock.frame))
+    return cut();
   for (auto& v : f.random)
     if (!r.Raw(v)) return cut();
   for (auto& v : f.looks)
@@ -322,14 +340,9 @@ bool ReplayLink::Decode(const std::string& link, const std::string& thisBuild, R
   if (width > 1000000 || height > 1000000) return fail("its screen size is not a screen's");
   f.width = int(width);
   f.height = int(height);
-  if (!r.Count(n, 5)) return fail("it counts more frame times than it holds");
-  for (uint64_t i = 0; i < n; ++i) {
-    float dt;
-    uint64_t count;
-    if (!r.Raw(dt) || !r.Unsigned(count)) return cut();
-    if (count > uint64_t(std::numeric_limits<int64_t>::max())) return fail("a frame time counts too many frames");
-    f.steps.emplace_back(dt, int64_t(count));
-  }
+  std::string frameTimes;
+  if (!r.Unsigned(n) || !r.Blob(frameTimes)) return cut();
+  if (!FrameTimeCode::Decode(frameTimes, n, f.steps)) return fail("its frame times are damaged");
   uint64_t tick;
   if (!r.Unsigned(tick)) return cut();
   // The unit follows from the frame times: any other would let an event fall due a frame early or late.

@@ -1,8 +1,9 @@
 #pragma once
 // A replay carried in a link: `index.html#replay=<text>`. The text is the replay in a small binary form,
 // base64url without padding: the header (build, scene, level, seed, random state, clocks, settings, screen
-// size, frame times) and the input as deltas (time in microseconds since the event before, position in
-// quarter pixels from the one before). A level's win fits in a link of a couple of kilobytes.
+// size), the frame times (see FrameTimeCode) and the input as deltas (time in small units since the event
+// before, position in quarter pixels or float bits from where it was expected). A level's win fits in a
+// link of a couple of kilobytes.
 //
 // A link comes from anyone: decoding reads no further than the bytes it has, refuses a count that the bytes
 // cannot hold, and hands what it read to ReplayFile's own checks, so a link plays only what a replay file of
@@ -14,7 +15,7 @@
 namespace botyard {
 
 struct ReplayLink {
-  static constexpr int kFormat = 1;
+  static constexpr int kFormat = 2;
   static constexpr size_t kMaxText = 64u << 10;  // past any address bar's patience, far past a level's win
 
   // The link's text (what follows `#replay=`).

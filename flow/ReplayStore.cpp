@@ -47,7 +47,7 @@ std::vector<std::string> ReplayStore::Files() {
   return files;
 }
 
-bool ReplayStore::Add(const ReplayFile& replay, std::string* error) {
+bool ReplayStore::Add(const ReplayFile& replay, std::string* error, std::string* written) {
   const std::string folder = Folder();
   if (folder.empty()) {
     if (error) *error = "no data folder to keep replays in";
@@ -75,7 +75,15 @@ bool ReplayStore::Add(const ReplayFile& replay, std::string* error) {
   // The new one is written before any old one goes: a kill in between leaves one too many, never one lost.
   const size_t total = files.size() + 1;
   for (size_t i = 0; i + kKeep < total; ++i) fs::remove(files[i], ec);
+  if (written) *written = path;
   return true;
+}
+
+bool ReplayStore::Rewrite(const std::string& path, const ReplayFile& replay, std::string* error) {
+  std::error_code ec;
+  // Gone (past the newest kKeep, or the folder cleared meanwhile): not brought back.
+  if (!fs::is_regular_file(path, ec)) return true;
+  return WriteFileAtomically(path, replay.Text(), error);
 }
 
 bool ReplayStore::LastWin(const std::string& level, const std::string& thisBuild, ReplayFile& replay) {

@@ -18,8 +18,11 @@ class ReplayStore {
   static std::string Folder();
   // The replay files there, oldest first.
   static std::vector<std::string> Files();
-  // Writes `replay` as the newest attempt and removes the oldest past kKeep. False with `error` set.
-  static bool Add(const ReplayFile& replay, std::string* error);
+  // Writes `replay` as the newest attempt and removes the oldest past kKeep; `path` (when given) is where
+  // it went. False with `error` set.
+  static bool Add(const ReplayFile& replay, std::string* error, std::string* path = nullptr);
+  // Writes `replay` over the kept one at `path` (as atomically), when that is still kept.
+  static bool Rewrite(const std::string& path, const ReplayFile& replay, std::string* error);
   // The newest replay of a won attempt at `level` that this build can play; false when there is none.
   static bool LastWin(const std::string& level, const std::string& thisBuild, ReplayFile& replay);
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "flow/AttemptRecorder.h"
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
@@ -11,6 +12,8 @@
 #include "flow/StarBook.h"
 #include "flow/Playback.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Log.h"
+#include "platform/services/Clipboard.h"
 #include "platform/services/Publisher.h"
 #include "platform/ui/UiButton.h"
 #include "screens/PanelManager.h"
@@ -28,6 +31,7 @@ constexpr float kCountUpDelay = 1.5f;
 constexpr int kMaxCountSteps = 25;
 constexpr float kCountStep = 0.01f;
 constexpr float kReloadDelay = 0.4f;
+constexpr float kNoticeTime = 2.0f;
 
 
 void SetNumber(const Ref<UiText>& text, int64_t value) {
@@ -43,8 +47,11 @@ BOTYARD_COMPONENT(LevelCompletePanel) {
   t.Field("levelCoinText", &LevelCompletePanel::levelCoinText);
   t.Field("spreadCollectable", &LevelCompletePanel::spreadCollectable);
   t.Field("watchButton", &LevelCompletePanel::watchButton);
+  t.Field("shareButton", &LevelCompletePanel::shareButton);
+  t.Field("shareNotice", &LevelCompletePanel::shareNotice);
   t.Action("Earn", &LevelCompletePanel::Earn);
   t.Action("WatchReplay", &LevelCompletePanel::WatchReplay);
+  t.Action("Share", &LevelCompletePanel::Share);
   t.Action("Replay", &LevelCompletePanel::Replay);
   t.Action("EarnToMap", &LevelCompletePanel::EarnToMap);
 }
@@ -68,6 +75,7 @@ void LevelCompletePanel::OnEnable() {
   // A bonus level's way out is the chest room, which watching would skip.
   if (Playback::installed && !lm->IsBonusLevel() && Playback::installed->CanWatch(lm->SpawnedName()))
     StartRoutine(WaitAndEnable(kButtonDelay, watchButton));
+  if (!AttemptRecorder::Get().WinLink().empty()) StartRoutine(WaitAndEnable(kButtonDelay, shareButton));
   // Reported before saving, so the SDK hears the number of the level just won.
   Publisher::Get().LevelCompleted(LevelType::Regular, int64_t(lm->ShownLevel()), {}, "");
   lm->SaveLevel();
@@ -127,6 +135,23 @@ Routine LevelCompletePanel::UpdateCoinText(int coin) {
   }
   co_await Wait(kReloadDelay);
   Leave();
+}
+
+void LevelCompletePanel::Share() {
+  const std::string link = AttemptRecorder::Get().WinLink();
+  if (link.empty() || Playback::inScene) return;
+  Log::Info("share this win: " + link);
+  const bool copied = Clipboard::CopyPageLink(link);
+  if (SceneObject* notice = shareNotice.Get()) {
+    if (UiText* text = notice->GetComponent<UiText>()) text->text = copied ? "LINK COPIED" : "LINK IN THE LOG";
+    notice->SetActive(true);
+    StartRoutine(HideNotice(++shares));
+  }
+}
+
+Routine LevelCompletePanel::HideNotice(int share) {
+  co_await Wait(kNoticeTime);
+  if (SceneObject* notice = shareNotice.Get(); notice && share == shares) notice->SetActive(false);
 }
 
 void LevelCompletePanel::WatchReplay() {

@@ -2,7 +2,8 @@
 // The screen of a won level. On showing it fills in the coin texts, reveals its title, reward display and
 // control one after another, reports the completed level and saves the progress. Its control (Earn) pays
 // out the level's coins with a burst of flying coins and a count-up of the total, then starts the next
-// level. Its WATCH REPLAY control pays them at once and plays the win again first.
+// level. Its WATCH REPLAY control pays them at once and plays the win again first; SHARE copies the win's
+// replay link (never in a demo or a replay being watched: only the player's own win is shared).
 #include "platform/core/Engine.h"
 #include "platform/ui/UiText.h"
 
@@ -19,6 +20,8 @@ class LevelCompletePanel : public Component {
   Ref<UiText> levelCoinText;           // "+N", the level's coins without the multiplier
   Ref<SpreadCollectable> spreadCollectable;
   Ref<SceneObject> watchButton;        // WATCH REPLAY: shown with the control when this win can be watched
+  Ref<SceneObject> shareButton;        // SHARE: shown with the control when the win was recorded
+  Ref<SceneObject> shareNotice;        // "LINK COPIED", for a moment after SHARE
 
   void OnEnable() override;
   Routine WaitAndEnable(float _time, Ref<SceneObject> _object);
@@ -36,10 +39,14 @@ class LevelCompletePanel : public Component {
   // The watch control's action: the level's coins are paid at once (nothing is lost by watching), then the
   // win just played is played again from the replay store; the next level follows it.
   void WatchReplay();
+  // The share control's action: the win's link to the clipboard (and the log), and the notice.
+  void Share();
 
  private:
   bool earned = false;  // one payout per level
   bool toMap = false;
+  int shares = 0;  // the notice goes with the latest SHARE's moment, not an earlier one's
+  Routine HideNotice(int share);
 };
 
 }  // namespace botyard

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/sdl/GamepadHaptics.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerSound.h"
@@ -22,6 +23,7 @@
 #include "platform/sdl/SceneFade.h"
 #include "platform/sdl/SceneLoadWatch.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/services/Clipboard.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Sound.h"
 
@@ -87,6 +89,8 @@ int RunWindow(Engine& engine, const WindowRun& run) {
   }
   GamepadHaptics rumble;
   Haptics::SetBackend(&rumble);
+  SdlClipboard clipboard;
+  Clipboard::SetBackend(&clipboard);
   MixerSound mixer(engine.GetContent().Folder());
   if (mixer.Open()) Sound::SetBackend(&mixer);
   SdlInput input;
@@ -168,6 +172,7 @@ int RunWindow(Engine& engine, const WindowRun& run) {
     if (run.seconds > 0 && Time::time >= run.seconds) break;
   }
   Haptics::SetBackend(nullptr);
+  Clipboard::SetBackend(nullptr);
   Sound::SetBackend(nullptr);
   context->MakeCurrent();
   renderer.reset();

@@ -25,8 +25,10 @@
 #include "platform/sdl/SceneFade.h"
 #include "platform/sdl/SceneLoadWatch.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/services/Clipboard.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Sound.h"
+#include "platform/web/WebClipboard.h"
 #include "platform/web/WebHaptics.h"
 
 namespace botyard {
@@ -77,11 +79,12 @@ struct BrowserLoop {
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<MixerSound> mixer;
   WebHaptics haptics;
+  WebClipboard clipboard;
   SdlInput input;
   DrawList list;
   SceneLoadWatch loads;
   SceneFade fade;
-  double last = 0;
+  int64_t last = 0;  // the frame clock, in steps of its grid
   bool drawn = false;
   bool contextLost = false;  // no drawing until the browser gives the context back
 
@@ -142,7 +145,12 @@ EM_BOOL OnContextRestored(int, const void*, void* arg) {
   return EM_TRUE;
 }
 
-void Frame(void* arg) {
+bool gStopped = false;  // no frames after this one
+
+// `now` is the animation frame's own time (ms): the display's refresh, steadier than the moment the page
+// gets round to the frame.
+EM_BOOL Frame(double now, void* arg) {
+  if (gStopped) return EM_FALSE;
   auto& loop = *static_cast<BrowserLoop*>(arg);
   const double start = emscripten_get_now();
   const glm::ivec2 drawable = FitCanvas();
@@ -155,12 +163,14 @@ void Frame(void* arg) {
   Screen::width = drawable.x;
   Screen::height = drawable.y;
 
-  float dt = loop.last > 0 ? float((start - loop.last) / 1000.0) : 1.0f / 60.0f;
-  loop.last = start;
+  // The frame clock on its grid (Time::kFrameGrid): frame times that a replay keeps in a few bits each. The
+  // clock itself is rounded, not each frame time, so the game keeps the page's pace.
+  const int64_t clock = std::llround(now * double(Time::kFrameGrid) / 1000.0);
+  int64_t steps = loop.last > 0 ? clock - loop.last : Time::kFrameGrid / 60;
+  loop.last = clock;
   // A tab that was in the background must not fast-forward the game.
-  if (dt > 0.1f) dt = 0.1f;
-  if (dt <= 0.0f) dt = 1.0f / 60.0f;
-  loop.engine.Tick(dt);
+  steps = std::clamp<int64_t>(steps, 1, Time::kFrameGrid / 10);
+  loop.engine.Tick(Time::OnFrameGrid(steps));
   if (loop.run.afterFrame) loop.run.afterFrame();
 
   // Not drawing keeps the canvas's last finished frame on the page (see platform/sdl: scene loads), and
@@ -168,9 +178,9 @@ void Frame(void* arg) {
   const double wall = emscripten_get_now() / 1000.0;
   if (loop.loads.TakeLoad()) {
     loop.fade.SceneLoaded(wall, loop.list);
-    return;
+    return !gStopped;
   }
-  if (loop.contextLost) return;
+  if (loop.contextLost) return !gStopped;
   DrawList& frame = loop.fade.ShowsOld(wall) ? loop.fade.KeptFrame() : loop.list;
   if (&frame == &loop.list) SceneBridge::Build(loop.engine, drawable, loop.list);
   const bool veiled = loop.fade.AddVeil(frame, drawable, wall);
@@ -180,11 +190,12 @@ void Frame(void* arg) {
   loop.context->EndFrame();
   BotyardFrameDrawn(emscripten_get_now() - start, loop.drawn ? 0 : 1);
   loop.drawn = true;
+  return !gStopped;
 }
 
 }  // namespace
 
-void StopInBrowser() { emscripten_cancel_main_loop(); }
+void StopInBrowser() { gStopped = true; }
 
 int RunInBrowser(Engine& engine, const WindowRun& run) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -208,6 +219,7 @@ int RunInBrowser(Engine& engine, const WindowRun& run) {
     return 2;
   }
   Haptics::SetBackend(&loop->haptics);
+  Clipboard::SetBackend(&loop->clipboard);
   DataFolder::SetProgressListener([] { BotyardProgressStored(); });
   // Web Audio starts suspended; the page resumes it on the first tap, click or key (pre.js).
   loop->mixer = std::make_unique<MixerSound>(engine.GetContent().Folder());
@@ -215,9 +227,9 @@ int RunInBrowser(Engine& engine, const WindowRun& run) {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   emscripten_set_webglcontextlost_callback(kCanvas, loop, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, loop, EM_FALSE, OnContextRestored);
-  // 0 frames per second: the browser's animation frames pace the loop. No simulated infinite loop: its
-  // exception would run the callers' destructors on its way out (native WebAssembly exceptions do).
-  emscripten_set_main_loop_arg(Frame, loop, 0, EM_FALSE);
+  // The browser's animation frames pace the loop, and their times are its clock. No simulated infinite
+  // loop: its exception would run the callers' destructors on its way out (native WebAssembly exceptions do).
+  emscripten_request_animation_frame_loop(Frame, loop);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/Harness.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 namespace {
@@ -81,15 +82,12 @@ TEST_F(HeadlessTest, ALogLineFromARoutineSitsAtItsGameTimeInTheTrace) {
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<double> ticks;
   std::vector<int64_t> frames;
-  bool sawScene = false;
-  for (auto& line : JsonLines(ReadFile(trace))) {
-    if (line["kind"] == "scene") sawScene = sawScene || line["name"] == "boot";
-    if (line["kind"] == "log" && line["text"] == "tick") {
-      ticks.push_back(line["t"].get<double>());
-      frames.push_back(line["frame"].get<int64_t>());
-    }
+  const ParsedTrace lines = ParsedTrace::Read(trace);
+  for (auto& line : lines.Logged("tick")) {
+    ticks.push_back(line["t"].get<double>());
+    frames.push_back(line["frame"].get<int64_t>());
   }
-  EXPECT_TRUE(sawScene);
+  EXPECT_NE(lines.First("scene", "name", "boot"), nullptr);
   // Enabled at load (time 0): lines at 0.5, 1.5 and 2.5 s, each within one frame.
   ASSERT_EQ(ticks.size(), 3u);
   for (int i = 0; i < 3; ++i) {
@@ -103,20 +101,14 @@ TEST_F(HeadlessTest, FramesStopTheRunAndWatchesTraceTheFieldsThroughTheTable) {
   std::string trace = (dir / "trace.jsonl").string();
   GameRun r = RunHeadless("--scene boot --frames 60 --trace " + trace + " --watch TimedLog.text");
   ASSERT_EQ(r.code, 0) << r.err;
-  int ticks = 0, watches = 0;
-  int64_t lastFrame = 0;
-  for (auto& line : JsonLines(ReadFile(trace))) {
-    lastFrame = std::max(lastFrame, line["frame"].get<int64_t>());
-    if (line["kind"] == "log" && line["text"] == "tick") ++ticks;
-    if (line["kind"] == "watch") {
-      ++watches;
-      EXPECT_EQ(line["field"], "TimedLog.text");
-      EXPECT_THAT(line["object"].get<std::string>(), ::testing::AnyOf("Clock", "Later"));
-    }
+  const ParsedTrace lines = ParsedTrace::Read(trace);
+  for (auto& line : lines.OfKind("watch")) {
+    EXPECT_EQ(line["field"], "TimedLog.text");
+    EXPECT_THAT(line["object"].get<std::string>(), ::testing::AnyOf("Clock", "Later"));
   }
-  EXPECT_EQ(ticks, 1) << "1 s: only the first line, at 0.5 s";
-  EXPECT_EQ(watches, 2) << "each watched value once, as it first is";
-  EXPECT_LE(lastFrame, 60);
+  EXPECT_EQ(lines.Logged("tick").size(), 1u) << "1 s: only the first line, at 0.5 s";
+  EXPECT_EQ(lines.Count("watch"), 2u) << "each watched value once, as it first is";
+  EXPECT_LE(lines.LastFrame(), 60);
 }
 
 TEST_F(HeadlessTest, TheSameSeedAndInputGiveAByteIdenticalTrace) {
@@ -143,12 +135,9 @@ TEST_F(HeadlessTest, WithoutADataFolderARunNeverTouchesThePlayersAndLeavesNothin
                                                                       " XDG_DATA_HOME=" + (dir / "home/data").string() +
                                                                       " TMPDIR=" + (dir / "tmp").string());
   ASSERT_EQ(r.code, 0) << r.err;
-  int settingsWrites = 0;
-  for (auto& line : JsonLines(ReadFile(trace))) {
-    if (line["kind"] == "settings") ++settingsWrites;
-    if (line["kind"] == "log") { EXPECT_NE(line["level"], "error") << line.dump(); }
-  }
-  EXPECT_GT(settingsWrites, 0) << "the game wrote its settings somewhere";
+  const ParsedTrace lines = ParsedTrace::Read(trace);
+  EXPECT_EQ(lines.Errors(), std::vector<std::string>{});
+  EXPECT_GT(lines.Count("settings"), 0u) << "the game wrote its settings somewhere";
   EXPECT_TRUE(fs::is_empty(dir / "home/data"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "home"), fs::directory_iterator()), 1) << "only data/";
   EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the scratch folder goes with the run";
@@ -195,8 +184,8 @@ TEST_F(HeadlessTest, AScreenshotOfAPausedGameIsTakenOnTheRunsFrames) {
                         " --screenshot " + shot.string() + "@1.8");
   ASSERT_EQ(r.code, 0) << r.err;
   double shotAt = -1;
-  for (const nlohmann::json& j : ReadJsonLines(dir / "trace.jsonl"))
-    if (j["kind"] == "log" && j["text"].get<std::string>().rfind("screenshot", 0) == 0) shotAt = j["t"];
+  for (const nlohmann::json& j : ParsedTrace::Read(dir / "trace.jsonl").OfKind("log"))
+    if (j["text"].get<std::string>().rfind("screenshot", 0) == 0) shotAt = j["t"];
   EXPECT_GE(shotAt, 1.0);
   EXPECT_LT(shotAt, 1.2) << "taken while the game stood paused";
   const std::string png = ReadFile(shot);

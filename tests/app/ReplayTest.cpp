@@ -2,12 +2,14 @@
 // that is not one this build can play is refused in one line, never played as something else.
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
 #include "flow/ReplayLink.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 namespace {
@@ -136,8 +138,10 @@ TEST_F(ReplayTest, AReplayThisBuildCannotPlayIsRefusedInOneLine) {
 
 TEST_F(ReplayTest, ASharedLinkPlaysTheWinAsItsReplayFileDoes) {
   // The expert's win of Level2, kept as a player's attempt would be.
+  // The run goes on past the win, through the end panel's opening, where the progress is stored.
   const GameRun won = Run("--headless --scene game --seed 3 --level Level2 --autoplay expert --record-autoplay "
-                          "--until-end --seconds 120 --data-dir " + (dir / "data").string());
+                          "--seconds 48 --data-dir " + (dir / "data").string() + " --trace " +
+                          (dir / "won.jsonl").string() + kWatches);
   ASSERT_EQ(won.code, 0) << won.err;
   const std::string file = (dir / "data/replays/replay-000001.jsonl").string();
   const std::string build = JsonLines(ReadFile(file)).front()["build"];
@@ -157,6 +161,19 @@ TEST_F(ReplayTest, ASharedLinkPlaysTheWinAsItsReplayFileDoes) {
   ASSERT_GT(played.size(), 100u);
   EXPECT_EQ(played, FromLoad(ReadJsonLines(dir / "file.jsonl")));
   EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "link.json"))["outcome"], "win");
+  // The win and the progress stored on its panel a second later come on the frames they came when played:
+  // the replay plays the moment past the end at the pace it was played too.
+  const auto first = [](const ParsedTrace& lines, const char* kind, const char* key,
+                        const char* value) -> nlohmann::json {
+    const auto* l = lines.First(kind, key, value);
+    return l ? nlohmann::json{(*l)["frame"], (*l)["t"]} : nlohmann::json();
+  };
+  const ParsedTrace attempt = ParsedTrace::Read(dir / "won.jsonl");
+  for (const auto& [kind, key, value] : {std::tuple{"watch", "value", "Completed"}, std::tuple{"settings", "key", "Level"}}) {
+    SCOPED_TRACE(kind);
+    EXPECT_NE(first(attempt, kind, key, value), nullptr);
+    EXPECT_EQ(first(ParsedTrace(played), kind, key, value), first(attempt, kind, key, value));
+  }
 
   struct Case {
     std::string name, args, mentions;

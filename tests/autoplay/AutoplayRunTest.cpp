@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/Harness.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(AutoplayRunTest, UntilEndStopsASecondAfterTheEndInsteadOfPlayingOn) {
   const Run on = Play("--level Level1 --autoplay expert --seed 2 --seconds " + std::to_string(end + 8.0), "on");
   ASSERT_EQ(on.code, 0) << on.err;
   int loads = 0;
-  for (auto& j : JsonLines(on.trace)) loads += j["kind"] == "scene" && j["name"] == "game" && j["t"].get<double>() > end;
+  for (auto& j : ParsedTrace::Parse(on.trace).OfKind("scene")) loads += j["name"] == "game" && j["t"].get<double>() > end;
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(on.result["outcome"], "win");
   EXPECT_EQ(on.result["seconds"], end);
@@ -123,8 +124,8 @@ TEST_F(AutoplayRunTest, EveryLevelEndsByItselfAfterATowerHasFallen) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.result["outcome"].get<std::string>(), "timeout") << runs[i];
     const double end = r.result["seconds"];
-    for (auto& j : JsonLines(r.trace))
-      if (j["kind"] == "watch" && j["value"] == 0.0 && j["t"].get<double>() < end - 5.0) {
+    for (auto& j : ParsedTrace::Parse(r.trace).OfKind("watch"))
+      if (j["value"] == 0.0 && j["t"].get<double>() < end - 5.0) {
         ++fellEarly;
         break;
       }

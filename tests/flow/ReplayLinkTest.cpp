@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/core/InputScript.h"
+#include "platform/core/Time.h"
 
 namespace botyard::test {
 namespace {
@@ -19,6 +20,8 @@ ReplayFile Sample() {
   r.scene = "game";
   r.ask = "Level3";
   r.askHome = true;
+  r.askStars = true;  // a won level played again for its stars
+  r.askNumber = 3;
   r.level = "Level3";
   r.seed = 0xfedcba9876543210ull;
   r.outcome = "won";
@@ -30,7 +33,7 @@ ReplayFile Sample() {
   r.settings = {{"Coin", 1250}, {"LevelUp", 3}, {"Debt", -2147483647 - 1}};
   r.width = 720;
   r.height = 1280;
-  r.steps = {{1.0f / 60, 1800}, {0.0333f, 1}, {1.0f / 60, 40}};
+  r.steps = {{1.0f / 60, 1800}, {0.0333f, 1}, {1.0f / 60, 40}, {Time::OnFrameGrid(66), 1}, {Time::OnFrameGrid(68), 2}};
   r.input = {R"({"t":35.5,"pointer":"down","x":540,"y":740})",
              R"({"t":35.516666666666666,"pointer":"move","x":541.25,"y":-3.5})",
              R"({"t":35.53333333333333,"pointer":"move","x":123.456789,"y":99999.9})",  // off the quarter-pixel grid
@@ -81,7 +84,7 @@ TEST(ReplayLinkTest, ALinkThatIsNotAReplayIsRefusedInOneLine) {
   std::string otherBuild = bytes;
   otherBuild[2] = '9';
   std::string otherFormat = bytes;
-  otherFormat[0] = 2;
+  otherFormat[0] = char(ReplayLink::kFormat + 1);
   // A count of events no link can hold, where the count of events begins (found by encoding none).
   ReplayFile none = Sample();
   none.input.clear();

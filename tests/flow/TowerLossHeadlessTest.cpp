@@ -10,6 +10,7 @@
 #include "grid/TowerController.h"
 #include "platform/core/Settings.h"
 #include "tests/flow/GameFixture.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 namespace {
@@ -79,15 +80,15 @@ TEST_F(TowerLossTest, TheHeadlessTraceShowsPlayThenGameOverAtTheSecondHitAndNeve
   std::vector<std::pair<double, float>> health;
   std::vector<std::pair<double, std::string>> sdk;
   double fadeIn = -1;
-  for (const nlohmann::json& j : ReadJsonLines(trace)) {
-    if (j.value("kind", "") == "log" && j.value("level", "") == "error") ADD_FAILURE() << j.dump();
-    if (j.value("kind", "") == "sdk") sdk.emplace_back(j["t"].get<double>(), j["call"].get<std::string>());
-    if (j.value("kind", "") != "watch") continue;
-    if (j["field"] == "CanvasGroup.alpha" && j["object"] == "Canvas/GameOverPanel" && j["value"] == 0 && fadeIn < 0)
-      fadeIn = j["t"].get<double>();
-    if (j["field"] == "GameManager.gameState") states.emplace_back(j["t"].get<double>(), j["value"].get<std::string>());
-    if (j["field"] == "TowerController.health") health.emplace_back(j["t"].get<double>(), j["value"].get<float>());
-  }
+  const ParsedTrace lines = ParsedTrace::Read(trace);
+  EXPECT_EQ(lines.Errors(), std::vector<std::string>{});
+  for (const nlohmann::json& j : lines.OfKind("sdk")) sdk.emplace_back(j["t"].get<double>(), j["call"].get<std::string>());
+  for (const nlohmann::json& j : lines.Watched("CanvasGroup.alpha", "Canvas/GameOverPanel"))
+    if (j["value"] == 0 && fadeIn < 0) fadeIn = j["t"].get<double>();
+  for (const nlohmann::json& j : lines.Watched("GameManager.gameState"))
+    states.emplace_back(j["t"].get<double>(), j["value"].get<std::string>());
+  for (const nlohmann::json& j : lines.Watched("TowerController.health"))
+    health.emplace_back(j["t"].get<double>(), j["value"].get<float>());
   // The tower comes with the level in the first frame and takes its health in the second.
   if (!health.empty() && health.front().second == 0.0f) health.erase(health.begin());
   ASSERT_EQ(states.size(), 2u);

@@ -33,8 +33,8 @@ class ControlSchemeRunTest : public ScreensRunTest, public ::testing::WithParamI
   }
   int Changes(const std::string& field) const {
     int n = 0;
-    for (auto& j : trace)
-      if (j["kind"] == "watch" && j["field"] == field && j["t"].get<double>() > 0.0) ++n;
+    for (auto& j : trace.Watched(field))
+      if (j["t"].get<double>() > 0.0) ++n;
     return n;
   }
 };

@@ -12,6 +12,7 @@
 
 #include "grid/RobotFactory.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 namespace {
@@ -25,37 +26,20 @@ class CoreLoopHeadlessTest : public ::testing::Test {
   CoreLoopHeadlessTest() { dir.Write("data/settings.json", R"({"LevelUp": 1})"); }
 
   // Runs the test level for 60 s of game time and returns the trace lines.
-  std::vector<json> Run(const std::string& input) {
+  ParsedTrace Run(const std::string& input) {
     std::string args = " --headless --seconds 60 --scene test_core_loop --data-dir " + (dir / "data").string() +
                        " --trace " + (dir / "trace.jsonl").string() +
                        " --watch GameManager.gameState --watch Levell.levelHealth";
     if (!input.empty()) args += " --input " + dir.Write("input.jsonl", input);
     const GameRun run = RunGame(args, dir);
     EXPECT_EQ(run.code, 0) << run.err;
-    return ReadJsonLines(dir / "trace.jsonl");
+    return ParsedTrace::Read(dir / "trace.jsonl");
   }
-  static std::vector<std::string> States(const std::vector<json>& trace) {
-    std::vector<std::string> out;
-    for (auto& l : trace)
-      if (l.value("field", "") == "GameManager.gameState") out.push_back(l["value"].get<std::string>());
-    return out;
-  }
-  static int Logged(const std::vector<json>& trace, const std::string& text) {
-    int n = 0;
-    for (auto& l : trace) n += l.value("kind", "") == "log" && l.value("text", "") == text;
-    return n;
-  }
-  static double LastHealth(const std::vector<json>& trace) {
-    double health = -1.0;
-    for (auto& l : trace)
-      if (l.value("field", "") == "Levell.levelHealth") health = l["value"].get<double>();
-    return health;
-  }
-  static std::vector<std::string> Errors(const std::vector<json>& trace) {
-    std::vector<std::string> out;
-    for (auto& l : trace)
-      if (l.value("kind", "") == "log" && l.value("level", "") == "error") out.push_back(l["text"]);
-    return out;
+  static std::vector<json> States(const ParsedTrace& trace) { return trace.Values("GameManager.gameState"); }
+  static size_t Logged(const ParsedTrace& trace, const std::string& text) { return trace.Logged(text).size(); }
+  static double LastHealth(const ParsedTrace& trace) {
+    const auto health = trace.Values("Levell.levelHealth");
+    return health.empty() ? -1.0 : health.back().get<double>();
   }
 
   const TestFolder dir{"coreloop"};
@@ -66,18 +50,18 @@ TEST_F(CoreLoopHeadlessTest, TappingIntoTheLineOfRobotsCatchesAndMatchesThemAndW
   for (double t = 4.2; t < 40.0; t += 2.0)
     taps << json{{"t", t}, {"pointer", "down"}, {"x", 540}, {"y", 700}} << "\n"
          << json{{"t", t + 0.05}, {"pointer", "up"}, {"x", 540}, {"y", 700}} << "\n";
-  std::vector<json> trace = Run(taps.str());
-  EXPECT_EQ(States(trace), (std::vector<std::string>{"Play", "Completed"}));
-  EXPECT_EQ(Logged(trace, RobotFactory::kMatchLog), 2) << "six yellows, two matches of three";
-  EXPECT_EQ(Logged(trace, "play "), 1);
-  EXPECT_TRUE(Errors(trace).empty()) << Errors(trace).front();
+  const ParsedTrace trace = Run(taps.str());
+  EXPECT_EQ(States(trace), (std::vector<json>{"Play", "Completed"}));
+  EXPECT_EQ(Logged(trace, RobotFactory::kMatchLog), 2u) << "six yellows, two matches of three";
+  EXPECT_EQ(Logged(trace, "play "), 1u);
+  EXPECT_EQ(trace.Errors(), std::vector<std::string>{});
   EXPECT_EQ(LastHealth(trace), 1.0) << "no robot got through to the tower";
 }
 
 TEST_F(CoreLoopHeadlessTest, NeverThrowingLetsTheRobotsBreakTheTowerAndLosesTheLevel) {
-  std::vector<json> trace = Run("");
-  EXPECT_EQ(States(trace), (std::vector<std::string>{"Play", "GameOver"}));
-  EXPECT_EQ(Logged(trace, RobotFactory::kMatchLog), 0);
+  const ParsedTrace trace = Run("");
+  EXPECT_EQ(States(trace), (std::vector<json>{"Play", "GameOver"}));
+  EXPECT_EQ(Logged(trace, RobotFactory::kMatchLog), 0u);
   EXPECT_LE(LastHealth(trace), 0.0) << "lost by the towers' health";
 }
 

@@ -11,8 +11,8 @@ class FeedbackRunTest : public ScreensRunTest {
  protected:
   std::set<std::string> Heard(const std::string& kind, const char* field) const {
     std::set<std::string> out;
-    for (auto& j : trace)
-      if (j["kind"] == kind && j.contains(field) && j[field].is_string()) out.insert(j[field].get<std::string>());
+    for (auto& j : trace.OfKind(kind))
+      if (j.contains(field) && j[field].is_string()) out.insert(j[field].get<std::string>());
     return out;
   }
   // A throw straight ahead every 2 s, a little to either side: enough to win the first level.

@@ -264,17 +264,25 @@ long LastFrame(const std::string& trace) {
   return from == std::string::npos ? 0 : std::atol(trace.c_str() + from + 8);
 }
 
-TEST(MonkeyTest, RandomPlayBreaksNothing) {
+// The play is dealt out to shards that run side by side: shard k plays the blocks of seven seeds (each with
+// its chest-room run) numbered k, k + kShards, ..., for its share of the frames, and checks what the whole
+// play checks.
+constexpr int kShards = 4;
+
+class MonkeyTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MonkeyTest, RandomPlayBreaksNothing) {
+  const int shard = GetParam();
   const char* frames = std::getenv("BOTYARD_MONKEY_FRAMES");
 #if defined(__SANITIZE_ADDRESS__)
   const long fallback = 50000;  // the sanitizer build plays several times slower: a shorter default run
 #else
   const long fallback = 200000;
 #endif
-  const long budget = frames ? std::atol(frames) : fallback;
+  const long budget = (frames ? std::atol(frames) : fallback) / kShards;
   const char* otherEnv = std::getenv("BOTYARD_MONKEY_OTHER");
   const char* other = otherEnv && *otherEnv ? otherEnv : nullptr;  // empty: no other build
-  const TestFolder dir("monkey");
+  const TestFolder dir("monkey-" + std::to_string(shard));
   const std::vector<std::string> levels = MonkeyLevels();
   ASSERT_FALSE(levels.empty());
   const std::map<std::string, glm::vec2> controls = Controls();
@@ -284,6 +292,7 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
   std::map<std::string, int> stored;  // settings writes by key
   std::set<std::string> levelsPlayed;
   for (unsigned seed = 1; played < budget; ++seed) {
+    if (int((seed - 1) / kChestRunEvery) % kShards != shard) continue;
     RunSetup setup;
     // Each run on another control scheme, with coins to spend on skins.
     const std::string scheme = std::to_string(seed % 3);
@@ -364,7 +373,7 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
     if (!ended) fail("the level did not end within " + std::to_string(int(setup.seconds)) + " s");
     played += lastFrame;
     // The same seed plays the same game.
-    if (runs <= 3 || other) {
+    if (runs == 1 || other) {
       const MonkeyRun again = Play(other ? other : BOTYARD_BINARY, dir, setup, seed);
       if (again.trace != run.trace) fail(other ? "the other build's trace differs" : "a second run's trace differs");
     }
@@ -373,18 +382,21 @@ TEST(MonkeyTest, RandomPlayBreaksNothing) {
   for (auto& [screen, n] : landed) taps += " " + screen + " " + std::to_string(n);
   std::string writes;
   for (auto& [key, n] : stored) writes += " " + key + " " + std::to_string(n);
-  std::printf("monkey: %ld frames in %d runs (%d in the chest room) over %zu levels, %d breaks%s\n"
+  std::printf("monkey shard %d: %ld frames in %d runs (%d in the chest room) over %zu levels, %d breaks%s\n"
               "monkey: taps taken by the screens' controls:%s\nmonkey: settings writes:%s\n",
-              played, runs, chestRuns, levelsPlayed.size(), breaks,
+              shard, played, runs, chestRuns, levelsPlayed.size(), breaks,
               other ? ", each run played again by the other build" : "", taps.c_str(), writes.c_str());
   // A long enough run reaches every screen: a control moved where the monkey no longer finds it shows here.
-  if (runs >= 2 * kChestRunEvery) {
+  if (runs >= kChestRunEvery) {
     for (const char* screen :
          {"HUD", "PausePanel", "SettingsPanel", "HomePanel", "SkinsPanel", "ChestPanel", "the key offer"})
       EXPECT_GT(landed[screen], 0) << "no tap landed on " << screen;
     EXPECT_GT(stored["ControlScheme"], 0) << "no control scheme was switched";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, MonkeyTest, ::testing::Range(0, kShards),
+                         [](const ::testing::TestParamInfo<int>& i) { return "shard" + std::to_string(i.param); });
 
 }  // namespace
 }  // namespace botyard::test

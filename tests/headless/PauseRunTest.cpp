@@ -11,7 +11,7 @@ TEST_F(PauseRunTest, APausedGameStillEndsTheRun) {
   // The HUD's pause control sits in the top left corner.
   ASSERT_TRUE(Start("--scene game --seconds 4 " + Taps({{1.0, {96, 1920 - 118}}})));
   double last = 0;
-  for (auto& j : trace) last = std::max(last, j.value("t", 0.0));
+  for (auto& j : trace.Lines()) last = std::max(last, j.value("t", 0.0));
   EXPECT_GE(last, 1.0);
   EXPECT_LT(last, 1.5) << "game time stands still from the pause on";
 }

@@ -6,6 +6,7 @@
 
 #include "grid/Levell.h"
 #include "platform/core/Trace.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 namespace {
@@ -18,19 +19,7 @@ class ScreensFlowTest : public ScreensTest {
   }
   ~ScreensFlowTest() override { Trace::Close(); }
   // The trace's level notices, settings writes and scene loads, one line each.
-  std::vector<std::string> Story() {
-    std::vector<std::string> out;
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line, nullptr, false);
-      const std::string kind = j.value("kind", "");
-      if (kind == "scene") out.push_back("scene " + j["name"].get<std::string>());
-      if (kind == "settings") out.push_back(j["key"].get<std::string>() + "=" + std::to_string(j["value"].get<int>()));
-      if (kind == "sdk" && j.contains("level"))
-        out.push_back(j["call"].get<std::string>() + " " + std::to_string(j["level"].get<int64_t>()));
-    }
-    return out;
-  }
+  std::vector<std::string> Story() { return ParsedTrace::Read(tracePath).Story(); }
   const TestFolder traceFolder{"screens-trace"};
   const std::string tracePath = (traceFolder / "trace.jsonl").string();
 

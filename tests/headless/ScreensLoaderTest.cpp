@@ -52,8 +52,8 @@ TEST_F(ScreensLoaderTest, AReturningPlayerOpeningTheGameGoesStraightIntoPlay) {
   ASSERT_TRUE(Start("--seconds 6 --watch GameManager.gameState " + Taps({{4.0, {540, 560}}})));
   ASSERT_EQ(SceneLoads("game").size(), 1u);
   double play = -1;
-  for (auto& j : trace)
-    if (j["kind"] == "watch" && j["field"] == "GameManager.gameState" && j["value"] == "Play" && play < 0) play = j["t"];
+  for (auto& j : trace.Watched("GameManager.gameState"))
+    if (j["value"] == "Play" && play < 0) play = j["t"];
   EXPECT_GE(play, SceneLoads("game")[0]);
   EXPECT_LE(play, SceneLoads("game")[0] + 2 * kFrame) << "play begins with the game scene";
   const std::vector<std::string> story = Story();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/Harness.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 
@@ -30,52 +31,34 @@ class ScreensRunTest : public ::testing::Test {
     const GameRun run = RunGame("--headless --data-dir " + (dir / "data").string() + " --trace " +
                                     (dir / "trace.jsonl").string() + " --watch UiImage.fillAmount " + args,
                                 dir);
-    trace = ReadJsonLines(dir / "trace.jsonl");
+    trace = ParsedTrace::Read(dir / "trace.jsonl");
     return run.code == 0;
   }
   // Game times of the scene loads of `name`.
   std::vector<double> SceneLoads(const std::string& name) const {
     std::vector<double> out;
-    for (auto& j : trace)
-      if (j["kind"] == "scene" && j["name"] == name) out.push_back(j["t"]);
+    for (auto& j : trace.OfKind("scene"))
+      if (j["name"] == name) out.push_back(j["t"]);
     return out;
   }
   // When the loading bar first stood full, or -1.
   double BarFull() const {
-    for (auto& j : trace)
-      if (j["kind"] == "watch" && j["object"] == "Canvas/LoadingBar/Fill" && j["value"].get<double>() >= 1.0)
-        return j["t"];
+    for (auto& j : trace.Watched("UiImage.fillAmount", "Canvas/LoadingBar/Fill"))
+      if (j["value"].get<double>() >= 1.0) return j["t"];
     return -1;
   }
   double SdkReady() const {
-    for (auto& j : trace)
-      if (j["kind"] == "sdk" && j["call"] == "ready") return j["t"];
-    return -1;
+    const auto* ready = trace.First("sdk", "call", "ready");
+    return ready ? (*ready)["t"].get<double>() : -1;
   }
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> out;
-    for (auto& j : trace)
-      if (j["kind"] == "log" && j["level"] == "error") out.push_back(j["text"]);
-    return out;
-  }
+  std::vector<std::string> Errors() const { return trace.Errors(); }
 
   // The level notices, settings writes and scene loads, one line each, in trace order.
-  std::vector<std::string> Story() const {
-    std::vector<std::string> out;
-    for (auto& j : trace) {
-      const std::string kind = j["kind"];
-      if (kind == "scene") out.push_back("scene " + j["name"].get<std::string>());
-      if (kind == "settings") out.push_back(j["key"].get<std::string>() + "=" + std::to_string(j["value"].get<int>()));
-      if (kind == "sdk" && j.contains("level"))
-        out.push_back(j["call"].get<std::string>() + " " + std::to_string(j["level"].get<int64_t>()));
-    }
-    return out;
-  }
+  std::vector<std::string> Story() const { return trace.Story(); }
   // Every value a watched text took, by object path (needs --watch UiText.text).
   std::vector<std::string> TextsOf(const std::string& object) const {
     std::vector<std::string> out;
-    for (auto& j : trace)
-      if (j["kind"] == "watch" && j["field"] == "UiText.text" && j["object"] == object) out.push_back(j["value"]);
+    for (auto& j : trace.Values("UiText.text", object)) out.push_back(j);
     return out;
   }
   // Writes the settings a returning player has, and an input script of taps (canvas = pixels at 1080x1920).
@@ -85,7 +68,7 @@ class ScreensRunTest : public ::testing::Test {
   }
 
   const TestFolder dir{"screens-run"};
-  std::vector<nlohmann::json> trace;
+  ParsedTrace trace{{}};
 };
 
 }  // namespace botyard::test

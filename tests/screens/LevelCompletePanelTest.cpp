@@ -9,6 +9,9 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "screens/LevelCompletePanel.h"
+#include "flow/AttemptRecorder.h"
+#include "flow/ReplayLink.h"
+#include "platform/services/Clipboard.h"
 
 #include <limits>
 #include "screens/LockedLook.h"
@@ -284,6 +287,55 @@ TEST_F(LevelStarsTest, TheConfettiFallsInFrontOfThePanelAndLetsItsControlBeTappe
   Tap("Canvas/LevelCompletePanel/ClaimButton");
   EXPECT_FALSE(At("Canvas/LevelCompletePanel/ClaimButton")->GetComponent<UiButton>()->interactable)
       << "the tap went through the confetti to the control";
+}
+
+struct CopiedTexts : ClipboardBackend {
+  bool Copy(const std::string& text, bool pageLink) override {
+    texts.push_back(text);
+    return pageLink && works;
+  }
+  std::vector<std::string> texts;
+  bool works = true;
+};
+
+// SHARE copies the win's own link, which plays that win again; the notice says whether it was copied and
+// goes after a moment. A run that records nothing has no link, and no SHARE.
+TEST_F(LevelCompletePanelTest, ShareCopiesTheLinkOfTheWinJustPlayed) {
+  for (const bool works : {true, false}) {
+    SCOPED_TRACE(works ? "clipboard" : "no clipboard");
+    StartEngine();
+    CopiedTexts clipboard;
+    clipboard.works = works;
+    Clipboard::SetBackend(&clipboard);
+    AttemptRecorder::Get().SetRecording(true);
+    Load();
+    WinLevel();
+    RunFor(1.1);
+    ASSERT_TRUE(Shown("Canvas/LevelCompletePanel/ShareButton"));
+    Tap("Canvas/LevelCompletePanel/ShareButton");
+    ASSERT_EQ(clipboard.texts.size(), 1u);
+    ReplayFile shared;
+    std::string error;
+    ASSERT_TRUE(ReplayLink::Decode(clipboard.texts[0], AttemptRecorder::buildId, shared, &error)) << error;
+    EXPECT_EQ(shared.outcome, "won");
+    EXPECT_EQ(shared.level, Game()->levelManager.Get()->SpawnedName());
+    EXPECT_TRUE(Shown("Canvas/LevelCompletePanel/ShareNotice"));
+    EXPECT_EQ(Text("Canvas/LevelCompletePanel/ShareNotice"), works ? "LINK COPIED" : "LINK IN THE LOG");
+    RunFor(1.0);
+    Tap("Canvas/LevelCompletePanel/ShareButton");  // again: the notice stays for its own moment
+    RunFor(1.5);
+    EXPECT_TRUE(Shown("Canvas/LevelCompletePanel/ShareNotice"));
+    RunFor(0.6);
+    EXPECT_FALSE(Shown("Canvas/LevelCompletePanel/ShareNotice"));
+    EXPECT_EQ(clipboard.texts.size(), 2u);
+    Clipboard::SetBackend(nullptr);
+  }
+  StartEngine();
+  Load();
+  WinLevel();
+  RunFor(1.1);
+  EXPECT_TRUE(Shown("Canvas/LevelCompletePanel/ClaimButton"));
+  EXPECT_FALSE(Shown("Canvas/LevelCompletePanel/ShareButton")) << "nothing recorded, nothing to share";
 }
 
 }  // namespace

@@ -555,11 +555,21 @@ async function main() {
       }, 180).catch(() => null);
       check(replayed && replayed.some((l) => l.kind === 'log' && /^replay link: level \w+, won/.test(l.text)),
             'a shared link plays its win again in the page', replayed ? '' : 'level 1 was not won');
-      // Where the win came, played and replayed (frame, game time): on the desktop the two are the same frame;
-      // in the page they are a few frames apart still, so this is a figure and not yet a check.
-      const winOf = (lines) => lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2);
+      // Where the win came, played and replayed (frame, game time), and where the progress was stored.
+      const at = (line) => line && [line.frame, line.t];
+      const winOf = (lines) => lines.find((l) => l.kind === 'watch' && l.field === 'GameManager.gameState' &&
+                                                 l.value === 'Completed');
+      const storedOf = (lines) => lines.find((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2);
       const again = replayed ? winOf(replayed) : null, first = won ? winOf(won) : null;
-      figures.replayedWin = { played: first && [first.frame, first.t], replayed: again && [again.frame, again.t] };
+      figures.replayedWin = { played: at(first), replayed: at(again) };
+      figures.replayedSave = { played: at(won && storedOf(won)), replayed: at(replayed && storedOf(replayed)) };
+      fs.writeFileSync(path.join(out, 'win-link.txt'), link + '\n');
+      // The progress is stored on the end panel a second past the win: the frames up to it are the attempt's
+      // too, not the pace of the page that replays it.
+      const same = (a) => a.played && a.replayed && a.played[0] === a.replayed[0] && a.played[1] === a.replayed[1];
+      check(same(figures.replayedWin) && same(figures.replayedSave),
+            'the shared win, and its panel storing the progress, land on the frames and at the game times they ' +
+            'came when played', JSON.stringify([figures.replayedWin, figures.replayedSave]));
       const afterLink = await storedSettings(page);
       check(JSON.stringify(afterLink) === JSON.stringify(firstVisit) &&
             await page.evaluate(() => window.botyard.writer === 'throwaway'),

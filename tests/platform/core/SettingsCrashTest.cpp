@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/Harness.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 namespace {
@@ -272,9 +273,9 @@ TEST(SettingsCrashTest, BoughtKeysAreStoredWithTheirCoinsAndPaidBackAfterAKill) 
   int status = 0;
   ::waitpid(game("50", tracePath.c_str()), &status, 0);
   int paidDown = -1;
-  for (auto& j : ReadJsonLines(folder / "trace.jsonl")) {
-    if (j["kind"] == "settings" && j["key"] == "Coin") paidDown = j["value"];
-    if (j["kind"] == "settings" && j["key"] == "KeyRefund") break;
+  for (auto& j : ParsedTrace::Read(folder / "trace.jsonl").OfKind("settings")) {
+    if (j["key"] == "Coin") paidDown = j["value"];
+    if (j["key"] == "KeyRefund") break;
   }
   ASSERT_GT(paidDown, 0) << "the whole run bought no keys";
 

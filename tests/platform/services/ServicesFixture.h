@@ -7,17 +7,15 @@
 
 #include "platform/core/Trace.h"
 #include "tests/platform/render/RenderFixture.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 
 // Only the lines of one kind, without the time stamps.
 inline std::vector<nlohmann::json> TraceLines(const std::string& path, const std::string& kind) {
-  std::vector<nlohmann::json> out;
-  for (nlohmann::json& line : ReadJsonLines(path)) {
-    if (line.value("kind", "") != kind) continue;
+  std::vector<nlohmann::json> out = ParsedTrace::Read(path).OfKind(kind);
+  for (nlohmann::json& line : out)
     for (const char* stamp : {"t", "frame", "kind"}) line.erase(stamp);
-    out.push_back(std::move(line));
-  }
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ParsedTrace.h"
 
 namespace botyard::test {
 
@@ -101,8 +102,7 @@ TEST_F(UiButtonScene, EachClickIsTracedWithTheButtonsPath) {
   Tap(kPlay, kOutside);
   Trace::Close();
   std::vector<std::string> clicked;
-  for (auto& j : ReadJsonLines(dir / "trace.jsonl"))
-    if (j["kind"] == "button") clicked.push_back(j["object"]);
+  for (auto& j : ParsedTrace::Read(dir / "trace.jsonl").OfKind("button")) clicked.push_back(j["object"]);
   EXPECT_EQ(clicked, (std::vector<std::string>{"Canvas/Play"}));
 }
 
