@@ -5,6 +5,7 @@
 #include "flow/NextLoad.h"
 #include "flow/ReplayStore.h"
 #include "movement/ControlScheme.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Content.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -114,7 +115,8 @@ void DemoDirector::SceneLoaded() {
       return steps[at - 1].first;
     });
   }
-  banner_ = mode_ == Mode::Demo ? ShowBanner("DEMO", "", true) : ShowBanner("REPLAY", "your win, as you played it", true);
+  banner_ = mode_ == Mode::Demo ? ShowBanner(Strings::Text("demo.label"), "", true)
+                                : ShowBanner(Strings::Text("demo.replay"), Strings::Text("demo.replayHint"), true);
   Log::Info(std::string(mode_ == Mode::Demo ? "demo: the expert plays " : "replay: ") + start_.level);
 }
 

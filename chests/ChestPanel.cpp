@@ -8,6 +8,7 @@
 #include "chests/Prize.h"
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
+#include "platform/core/Strings.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
@@ -76,7 +77,7 @@ int ChestPanel::CounterTotal() const {
 }
 
 void ChestPanel::ShowCoins() {
-  if (UiText* t = coinText.Get()) t->text = std::to_string(CounterTotal());
+  if (UiText* t = coinText.Get()) t->text = Strings::Number(CounterTotal());
 }
 
 void ChestPanel::Start() {

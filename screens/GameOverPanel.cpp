@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/Playback.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Publisher.h"
 
@@ -41,17 +42,17 @@ void GameOverPanel::ShowVerdict() {
   UiText* cause = causeText.Get();
   if (!cause) return;
   if (Playback::inScene && Playback::verdict == Playback::Verdict::Won) {
-    cause->text = demoWonText;
+    cause->text = Strings::Text(demoWonText);
     return;
   }
   if (Playback::inScene && Playback::verdict == Playback::Verdict::Lost) {
-    cause->text = demoLostText;
+    cause->text = Strings::Text(demoLostText);
     return;
   }
   GameManager* gm = GameManager::Instance();
   const LossCause why = gm ? gm->lossCause : LossCause::None;
-  cause->text = why == LossCause::TowerDestroyed ? towerDestroyedText
-                : why == LossCause::FactoryFull  ? factoryFullText
+  cause->text = why == LossCause::TowerDestroyed ? Strings::Text(towerDestroyedText)
+                : why == LossCause::FactoryFull  ? Strings::Text(factoryFullText)
                                                  : std::string();
 }
 

@@ -5,6 +5,7 @@
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Publisher.h"
@@ -32,10 +33,10 @@ void HUDPanel::OnEnable() {
   const int level = lm->ShownLevel();
   // A bonus level leaves the stored number as it is: that number is the regular level played next.
   const bool bonus = lm->IsBonusLevel();
-  if (UiText* t = currentLevelText.Get()) t->text = bonus ? bonusMark : std::to_string(level);
+  if (UiText* t = currentLevelText.Get()) t->text = bonus ? bonusMark : Strings::Number(level);
   if (UiText* t = nextLevelText.Get())
-    t->text = std::to_string(bonus ? int64_t(level) : int64_t(level) + 1);  // no wrap at the end
-  if (UiText* t = captionText.Get()) t->text = bonus ? bonusCaption : levelCaption;
+    t->text = Strings::Number(bonus ? int64_t(level) : int64_t(level) + 1);  // no wrap at the end
+  if (UiText* t = captionText.Get()) t->text = Strings::Text(bonus ? bonusCaption : levelCaption);
   Publisher::Get().LevelStarted(LevelType::Regular, int64_t(level), {}, "");
 }
 
@@ -43,7 +44,7 @@ void HUDPanel::OnDisable() { coinSubscription.Reset(); }
 
 void HUDPanel::UpdateCoinText() {
   CoinManager* cm = GameManager::Coins();
-  if (UiText* t = coinText.Get(); t && cm) t->text = std::to_string(cm->GetTotalCoin());
+  if (UiText* t = coinText.Get(); t && cm) t->text = Strings::Number(cm->GetTotalCoin());
 }
 
 void HUDPanel::Update() {

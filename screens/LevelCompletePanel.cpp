@@ -10,6 +10,7 @@
 #include "flow/NextLoad.h"
 #include "flow/StarBook.h"
 #include "flow/Playback.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Publisher.h"
 #include "platform/ui/UiButton.h"
@@ -31,7 +32,7 @@ constexpr float kReloadDelay = 0.4f;
 
 
 void SetNumber(const Ref<UiText>& text, int64_t value) {
-  if (UiText* t = text.Get()) t->text = std::to_string(value);
+  if (UiText* t = text.Get()) t->text = Strings::Number(value);
 }
 }  // namespace
 
@@ -58,7 +59,7 @@ void LevelCompletePanel::OnEnable() {
     if (StarRating* rating = title->GetComponent<StarRating>()) rating->Record();
   if (cm) {
     SetNumber(totalCoinText, cm->GetTotalCoin());
-    if (UiText* t = levelCoinText.Get()) t->text = "+" + std::to_string(cm->LevelCoin());
+    if (UiText* t = levelCoinText.Get()) t->text = "+" + Strings::Number(cm->LevelCoin());
   }
   StartRoutine(WaitAndEnable(0.0f, levelCompleteText));
   StartRoutine(WaitAndEnable(kCollectableDelay, levelCollectable));

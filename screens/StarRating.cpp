@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/StarBook.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
 #include "screens/HealthPips.h"
@@ -51,8 +52,8 @@ void StarRating::Record() {
   if (CoinManager* cm = GameManager::Coins(); cm && got.coins > 0) cm->UpdateCoin(got.coins, false, true);
   if (newStars_ < 1) return;
   if (UiText* t = rewardText.Get())
-    t->text = newStars_ == 1 ? std::string("NEW STAR!") : std::to_string(newStars_) + " NEW STARS!";
-  if (UiText* t = rewardCoins.Get()) t->text = "+" + std::to_string(got.coins);
+    t->text = Strings::Format("complete.newStars", {{"n", newStars_}});
+  if (UiText* t = rewardCoins.Get()) t->text = "+" + Strings::Number(got.coins);
 }
 
 }  // namespace botyard

@@ -17,6 +17,9 @@ BOTYARD_ENUM_NAMES(TextAlign, "UpperLeft", "UpperCenter", "UpperRight", "MiddleL
 class UiText : public Component {
  public:
   std::string text;
+  // A key of the string table: the text is the current language's, set when the key is read and again
+  // whenever the language changes (RelabelAll).
+  std::string key;
   std::string font;  // file in content/fonts; empty: the game's font
   float fontSize = 48.0f;  // canvas units
   glm::vec4 color{1.0f};
@@ -24,6 +27,17 @@ class UiText : public Component {
   bool outline = false;
   glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.6f};
   bool raycastTarget = false;
+
+  // The size it is drawn at: larger when the player asks for larger text.
+  float DrawnSize() const { return fontSize * textScale; }
+  static inline float textScale = 1.0f;
+  // The player's "larger text" switch in the settings store (0 or 1), and the step it takes.
+  static constexpr const char* kLargeTextKey = "LargeText";
+  static constexpr float kLargeTextScale = 1.15f;
+  // Sets textScale from the stored switch.
+  static void UseStoredSize();
+  // Sets every keyed text of the scene (inactive ones too) in the current language.
+  static void RelabelAll();
 
   // Column (0 left, 1 centre, 2 right) and row (0 upper, 1 middle, 2 lower) of the alignment.
   int HorizontalAlign() const { return int(alignment) % 3; }
