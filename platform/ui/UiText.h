@@ -1,6 +1,7 @@
 #pragma once
 // A text on the UI, drawn with a TTF font from content/fonts, aligned inside its UiRect. Text wider than
 // the rect is scaled down to fit by the renderer; '\n' is the only line break.
+#include <algorithm>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -28,12 +29,14 @@ class UiText : public Component {
   glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.6f};
   bool raycastTarget = false;
 
-  // The size it is drawn at: larger when the player asks for larger text.
-  float DrawnSize() const { return fontSize * textScale; }
+  // The size it is drawn at. Larger text raises every text by textScale, up to kLargeTextCap: headings and
+  // big buttons, already larger than that, stay as they are.
+  float DrawnSize() const { return fontSize < kLargeTextCap ? std::min(fontSize * textScale, kLargeTextCap) : fontSize; }
   static inline float textScale = 1.0f;
   // The player's "larger text" switch in the settings store (0 or 1), and the step it takes.
   static constexpr const char* kLargeTextKey = "LargeText";
   static constexpr float kLargeTextScale = 1.15f;
+  static constexpr float kLargeTextCap = 64.0f;  // canvas units
   // Sets textScale from the stored switch.
   static void UseStoredSize();
   // Sets every keyed text of the scene (inactive ones too) in the current language.
