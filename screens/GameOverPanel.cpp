@@ -27,6 +27,7 @@ BOTYARD_COMPONENT(GameOverPanel) {
 }
 
 void GameOverPanel::OnEnable() {
+  relabel_ = Strings::Changed.Subscribe([this] { ShowVerdict(); });
   StartRoutine(WaitAndEnable(0.0f, tryAgainText));
   StartRoutine(WaitAndEnable(kButtonDelay, replayButton));
   if (Playback::installed) StartRoutine(WaitAndEnable(kButtonDelay, showMeButton));
@@ -37,6 +38,8 @@ void GameOverPanel::OnEnable() {
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
   if (lm) Publisher::Get().LevelFailed(LevelType::Regular, int64_t(lm->ShownLevel()), {}, "");
 }
+
+void GameOverPanel::OnDisable() { relabel_.Reset(); }
 
 void GameOverPanel::ShowVerdict() {
   UiText* cause = causeText.Get();

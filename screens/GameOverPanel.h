@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
 
 namespace botyard {
@@ -30,6 +31,10 @@ class GameOverPanel : public Component {
   void ShowMe();
   // The cause line: why the level was lost, or after a demo how the expert did.
   void ShowVerdict();
+  void OnDisable() override;
+
+ private:
+  Subscription relabel_;  // the cause line in a language chosen while the panel is up
 };
 
 }  // namespace botyard

@@ -36,11 +36,21 @@ void HUDPanel::OnEnable() {
   if (UiText* t = currentLevelText.Get()) t->text = bonus ? bonusMark : Strings::Number(level);
   if (UiText* t = nextLevelText.Get())
     t->text = Strings::Number(bonus ? int64_t(level) : int64_t(level) + 1);  // no wrap at the end
-  if (UiText* t = captionText.Get()) t->text = Strings::Text(bonus ? bonusCaption : levelCaption);
+  ShowCaption();
+  relabel_ = Strings::Changed.Subscribe([this] { ShowCaption(); });
   Publisher::Get().LevelStarted(LevelType::Regular, int64_t(level), {}, "");
 }
 
-void HUDPanel::OnDisable() { coinSubscription.Reset(); }
+void HUDPanel::OnDisable() {
+  coinSubscription.Reset();
+  relabel_.Reset();
+}
+
+void HUDPanel::ShowCaption() {
+  GameManager* gm = GameManager::Instance();
+  LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  if (UiText* t = captionText.Get(); t && lm) t->text = Strings::Text(lm->IsBonusLevel() ? bonusCaption : levelCaption);
+}
 
 void HUDPanel::UpdateCoinText() {
   CoinManager* cm = GameManager::Coins();

@@ -34,6 +34,8 @@ class HUDPanel : public Component {
  private:
   bool hideTip = false;
   Subscription coinSubscription;  // exists exactly while the HUD is shown
+  Subscription relabel_;          // the caption in a language chosen in the pause's settings
+  void ShowCaption();
 };
 
 }  // namespace botyard

@@ -23,7 +23,9 @@ void LanguageChoice::Next() {
   const std::string& code = languages[next];
   Settings::SetInt(Strings::kLanguageKey, Strings::Pack(code));
   Strings::Use(code);
+  // The keyed texts first: a text the code sets over its authored key (a switch's OFF) is then set again.
   UiText::RelabelAll();
+  Strings::Changed.Raise();
   Refresh();
 }
 

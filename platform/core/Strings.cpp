@@ -121,10 +121,8 @@ const Strings::Table* Strings::Find(const std::string& code) {
 bool Strings::Use(const std::string& code) {
   const Table* t = Find(code);
   if (t == nullptr) return false;
-  const bool changed = code != current_;
   current_ = code;
   table_ = t;
-  if (changed) Changed.Raise();
   return true;
 }
 

@@ -56,7 +56,9 @@ class Strings {
   static const std::vector<std::string>& Languages() { return order_; }
   static const Table* Find(const std::string& code);
   static const std::string& Current() { return current_; }
-  // False (and nothing changes) for a language the table does not have.
+  // False (and nothing changes) for a language the table does not have. Texts already set stay as they
+  // are: whoever changes the language on a running scene sets them again (UiText::RelabelAll), then raises
+  // Changed.
   static bool Use(const std::string& code);
 
   // The current language's text of `key`; English when that language lacks it, the key itself when
@@ -85,7 +87,7 @@ class Strings {
   // lacks reported as a content error.
   static void ReadKey(const nlohmann::json& j, LoadContext& ctx, std::string& key, std::string& text);
 
-  // Raised after the current language changed: texts set by code are set again.
+  // Raised once the language changed and the keyed texts are set again: texts set by code are set again.
   static inline Event<> Changed;
 
  private:
