@@ -5,9 +5,9 @@
 
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
-#include "platform/core/Strings.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "screens/SpreadCollectable.h"
 
 namespace botyard {

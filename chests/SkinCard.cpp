@@ -5,9 +5,9 @@
 #include "chests/SkinManager.h"
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
-#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 
 namespace botyard {
 

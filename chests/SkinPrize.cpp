@@ -5,8 +5,8 @@
 #include "chests/ChestPanel.h"
 #include "chests/Prize.h"
 #include "chests/SkinManager.h"
-#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "screens/SpreadCollectable.h"
 
 namespace botyard {

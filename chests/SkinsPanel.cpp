@@ -4,8 +4,8 @@
 
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
-#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 
 namespace botyard {
 

@@ -3,8 +3,8 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/Playback.h"
-#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "platform/services/Publisher.h"
 
 namespace botyard {

@@ -5,9 +5,9 @@
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
-#include "platform/core/Strings.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "platform/services/Publisher.h"
 
 namespace botyard {

@@ -6,9 +6,9 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/NextLoad.h"
-#include "platform/core/Strings.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "screens/Overlay.h"
 #include "screens/PanelManager.h"
 

@@ -1,7 +1,7 @@
 #include "screens/MapNode.h"
 
-#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 
 namespace botyard {
 

@@ -1,9 +1,9 @@
 #include "screens/OpenElsewhere.h"
 
 #include "flow/GameManager.h"
-#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 #include "platform/ui/UiText.h"
 #include "screens/PausePanel.h"
 

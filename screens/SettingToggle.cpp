@@ -1,8 +1,8 @@
 #include "screens/SettingToggle.h"
 
-#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Sound.h"
 

@@ -6,9 +6,9 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/StarBook.h"
-#include "platform/core/Strings.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Strings.h"
 #include "screens/HealthPips.h"
 
 namespace botyard {

@@ -5,8 +5,8 @@
 
 #include "flow/GameManager.h"
 #include "flow/LossCause.h"
-#include "screens/GameOverPanel.h"
 #include "platform/core/Strings.h"
+#include "screens/GameOverPanel.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace botyard::test {

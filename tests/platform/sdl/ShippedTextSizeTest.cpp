@@ -5,11 +5,12 @@
 // sets in a box (a loss's cause, a switch's OFF, a skin's price) are each put in their box in turn. In
 // landscape the game is behind the turn-upright screen, whose own texts must read.
 #include <algorithm>
-#include <fstream>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,16 +59,16 @@ std::vector<Case> Cases() {
 // What the code puts in a box, beside what the box was authored with: every text it can set there.
 struct Variant {
   std::string path;  // below the canvas
-  std::string key;
-  std::vector<StringArg> args;
+  std::string key;   // of the string table; "=TEXT": a text as it stands (a language's own name)
+  std::vector<StringArg> args;  // an argument "PRICE" is a five-digit price, written the language's way
 };
 std::vector<Variant> Variants() {
   std::vector<Variant> out;
   const std::string settings = "SettingsPanel/Sheet/Sound/";
-  for (const char* sw : {"Sound", "Music", "Vibration", "LargeText"}) {
-    const std::string title = std::string("settings.") + (std::string(sw) == "Sound" ? "sound" : sw == std::string("Music") ? "music" : sw == std::string("Vibration") ? "vibrate" : "largeText");
-    for (const char* state : {".on", ".off"}) out.push_back({settings + sw + "/Body/Label", title + state, {}});
-  }
+  for (const auto& [row, title] : {std::pair{"Sound", "settings.sound"}, {"Music", "settings.music"},
+                                   {"Vibration", "settings.vibrate"}, {"LargeText", "settings.largeText"}})
+    for (const char* state : {".on", ".off"})
+      out.push_back({settings + row + "/Body/Label", std::string(title) + state, {}});
   for (const char* key : {"over.tower", "over.factory", "over.demoWon", "over.demoLost"})
     out.push_back({"GameOverPanel/Card/Cause", key, {}});
   for (const char* key : {"hud.level", "hud.bonus"}) out.push_back({"HUD/LevelBar/Caption", key, {}});
