@@ -349,9 +349,10 @@ int Run(RunOptions o) {
   if (!sceneThere) return Fail("no scene \"" + scene + "\" in " + content);
   if (!engine->LoadSceneNow(scene)) return Fail("scene \"" + scene + "\" cannot be read (see the error above)");
   if (replay)
-    DemoDirector::ShowBanner("REPLAY",
-                             replay->level + (replay->outcome == "left" ? ", not finished" : ", " + replay->outcome) +
-                                 (o.headless ? "" : " (Escape ends it)"),
+    DemoDirector::ShowBanner(Strings::Text("demo.replay"),
+                             Strings::Format(o.headless ? "replay.outcome." + replay->outcome
+                                                        : "replay.outcomeInWindow." + replay->outcome,
+                                             {{"level", replay->level}}),
                              false);
   if (player && ControlScheme::Current() != ControlSchemeType::FingerFollow)
     Log::Error("autoplay: the autoplayer plays the finger-follow controls, and the stored control scheme is " +
