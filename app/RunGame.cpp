@@ -28,12 +28,18 @@
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/LogFile.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Watch.h"
 #include "platform/sdl/DesktopFolders.h"
 #include "platform/sdl/Frontend.h"
+#include "platform/sdl/SystemLocales.h"
+#include "platform/ui/UiText.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
 #include "platform/web/BrowserFrontend.h"
 #else
 #include <SDL.h>
@@ -266,6 +272,23 @@ int Run(RunOptions o) {
   engine = std::make_unique<Engine>(eo);
   Screen::width = o.width;
   Screen::height = o.height;
+  // The language: --language, else the player's stored choice, else the system's (a window's: a headless run
+  // speaks English unless told), else English.
+  if (!o.language.empty() && !Strings::Find(o.language)) {
+    std::string all;
+    for (const std::string& code : Strings::Languages()) all += (all.empty() ? "" : ", ") + code;
+    engine.reset();
+    Trace::Close();
+    return Fail("--language: no language \"" + o.language.substr(0, 20) + "\" (the game has " + all + ")");
+  }
+  std::vector<std::string> system = o.systemLanguages;
+  if (system.empty() && !o.headless) system = SystemLocales::Preferred();
+  Strings::Use(!o.language.empty() ? o.language : Strings::Choose(Settings::GetInt(Strings::kLanguageKey, 0), system));
+  UiText::UseStoredSize();
+#ifdef __EMSCRIPTEN__
+  // For the page (and its test): the language the game speaks.
+  EM_ASM({ (window.botyard = window.botyard || {}).language = UTF8ToString($0); }, Strings::Current().c_str());
+#endif
 
   session->cannotPlayHeard = Application::OnCannotPlay.Subscribe([&why = session->cannotPlay](const std::string& r) {
     if (why.empty()) why = r;
@@ -325,9 +348,10 @@ int Run(RunOptions o) {
   if (!sceneThere) return Fail("no scene \"" + scene + "\" in " + content);
   if (!engine->LoadSceneNow(scene)) return Fail("scene \"" + scene + "\" cannot be read (see the error above)");
   if (replay)
-    DemoDirector::ShowBanner("REPLAY",
-                             replay->level + (replay->outcome == "left" ? ", not finished" : ", " + replay->outcome) +
-                                 (o.headless ? "" : " (Escape ends it)"),
+    DemoDirector::ShowBanner(Strings::Text("demo.replay"),
+                             Strings::Format(o.headless ? "replay.outcome." + replay->outcome
+                                                        : "replay.outcomeInWindow." + replay->outcome,
+                                             {{"level", replay->level}}),
                              false);
   if (player && ControlScheme::Current() != ControlSchemeType::FingerFollow)
     Log::Error("autoplay: the autoplayer plays the finger-follow controls, and the stored control scheme is " +

@@ -27,6 +27,8 @@ struct RunOptions {
   std::vector<std::string> watches;
   std::vector<Screenshot> screenshots;
   std::string sdkReady;  // "", SECONDS or "never"
+  std::string language;                      // --language: shown in this one, not stored
+  std::vector<std::string> systemLanguages;  // the system's preferred locales, best first (a window only)
   bool log = false;      // in a window: the information lines on the terminal too, not only in the log file
 
   std::string autoplay;    // a skill name: the autoplayer plays; "" nobody but the pointer's owner

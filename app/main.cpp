@@ -103,6 +103,11 @@ int main(int argc, char** argv) {
                  "objects alive at once under one path are told apart as PATH, PATH#2, PATH#3 ... in the order "
                  "they appear");
   app.add_option("--screenshot", screenshots, "FILE@SECONDS: write that frame as a PNG");
+  app.add_option("--language", o.language,
+                 "show the game in this language (en, es, pt-BR, fr, de, it, ru, tr, pl, id), without storing it");
+  app.add_option("--system-languages", o.systemLanguages,
+                 "the system's preferred languages, best first (the browser's page passes navigator.languages)")
+      ->delimiter(',');
   app.add_option("--sdk-ready", o.sdkReady, "publisher SDK reports ready after SECONDS, or never");
   app.add_flag("--log", o.log,
                std::string("in a window, print the game's information lines (\"Swipe in Direction: Left\", \"play \" ...) "

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/services/Publisher.h"
@@ -113,7 +114,8 @@ void DemoDirector::SceneLoaded() {
       return steps[at - 1].first;
     });
   }
-  banner_ = mode_ == Mode::Demo ? ShowBanner("DEMO", "", true) : ShowBanner("REPLAY", "your win, as you played it", true);
+  banner_ = mode_ == Mode::Demo ? ShowBanner(Strings::Text("demo.label"), "", true)
+                                : ShowBanner(Strings::Text("demo.replay"), Strings::Text("demo.replayHint"), true);
   Log::Info(std::string(mode_ == Mode::Demo ? "demo: the expert plays " : "replay: ") + start_.level);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiButton.h"
@@ -76,7 +77,7 @@ int ChestPanel::CounterTotal() const {
 }
 
 void ChestPanel::ShowCoins() {
-  if (UiText* t = coinText.Get()) t->text = std::to_string(CounterTotal());
+  if (UiText* t = coinText.Get()) t->text = Strings::Number(CounterTotal());
 }
 
 void ChestPanel::Start() {

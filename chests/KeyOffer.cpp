@@ -7,6 +7,7 @@
 #include "flow/GameManager.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 #include "platform/ui/UiButton.h"
 
 namespace botyard {
@@ -35,7 +36,8 @@ bool KeyOffer::CanGrant() const {
 
 void KeyOffer::Refresh() {
   if (UiText* t = label.Get())
-    t->text = freeGrants > 0 ? std::string("+3 KEYS  FREE") : "+3 KEYS  " + std::to_string(price);
+    t->text = freeGrants > 0 ? Strings::Format("chest.keysFree", {{"n", ChestPanel::kKeysPerGrant}})
+                             : Strings::Format("chest.keysPrice", {{"n", ChestPanel::kKeysPerGrant}, {"price", Strings::Number(price)}});
   if (UiButton* b = GetComponent<UiButton>()) b->interactable = CanGrant();
 }
 

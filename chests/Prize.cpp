@@ -7,6 +7,7 @@
 #include "flow/GameManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "screens/SpreadCollectable.h"
 
 namespace botyard {
@@ -36,7 +37,7 @@ void Prize::Start() {
 
 void Prize::SetCoin() {
   coin = Random::Range(std::max(0, minRange), std::max(0, maxRange));
-  if (UiText* t = coinText.Get()) t->text = std::to_string(coin);
+  if (UiText* t = coinText.Get()) t->text = Strings::Number(coin);
 }
 
 void Prize::SetSpreadTarget(Ref<SceneObject> spreadTarget) {

@@ -7,6 +7,7 @@
 #include "flow/GameManager.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 
 namespace botyard {
 
@@ -52,13 +53,13 @@ void SkinCard::Refresh() {
   std::string status;
   glm::vec4 colour = kLocked;
   if (inUse) {
-    status = "IN USE";
+    status = Strings::Text("skins.inUse");
     colour = kInUse;
   } else if (owned) {
-    status = "TAP TO USE";
+    status = Strings::Text("skins.tapToUse");
     colour = kOwned;
   } else {
-    status = (short_ ? "NEED " : "BUY ") + std::to_string(price);
+    status = Strings::Format(short_ ? "skins.need" : "skins.buy", {{"price", Strings::Number(price)}});
   }
   if (UiText* t = statusText.Get()) t->text = status;
   if (UiImage* f = frame.Get()) f->color = colour;

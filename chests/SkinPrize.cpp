@@ -6,6 +6,7 @@
 #include "chests/Prize.h"
 #include "chests/SkinManager.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "screens/SpreadCollectable.h"
 
 namespace botyard {
@@ -27,7 +28,7 @@ void SkinPrize::Start() {
   if (skin) {
     skins->Unlock(next);
     wonSkin = next;
-    if (UiText* t = title.Get()) t->text = "NEW SKIN!";
+    if (UiText* t = title.Get()) t->text = Strings::Text("chest.newSkin");
     if (UiText* t = caption.Get()) t->text = skin->skinName;
     if (UiImage* i = playPreview.Get()) i->sprite = skin->playButton;
     if (UiImage* i = coinPreview.Get()) i->sprite = skin->coin;
@@ -35,14 +36,14 @@ void SkinPrize::Start() {
     if (SceneObject* o = jackpotShow.Get()) o->SetActive(false);
     return;
   }
-  if (UiText* t = title.Get()) t->text = "JACKPOT!";
-  if (UiText* t = caption.Get()) t->text = "Every skin is yours";
+  if (UiText* t = title.Get()) t->text = Strings::Text("chest.jackpot");
+  if (UiText* t = caption.Get()) t->text = Strings::Text("chest.allSkins");
   if (SceneObject* o = skinShow.Get()) o->SetActive(false);
   if (SceneObject* o = jackpotShow.Get()) o->SetActive(true);
   Prize* prize = GetComponent<Prize>();
   if (!prize) return;
   prize->coin = jackpot;
-  if (UiText* t = prize->coinText.Get()) t->text = std::to_string(jackpot);
+  if (UiText* t = prize->coinText.Get()) t->text = Strings::Number(jackpot);
   if (ChestPanel* room = gameObject()->GetComponentInParent<ChestPanel>()) prize->SetSpreadTarget(room->spreadTarget);
   if (SpreadCollectable* s = prize->spreadCollectable.Get()) s->Spawn();
   prize->Bank();

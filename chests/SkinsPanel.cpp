@@ -5,6 +5,7 @@
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 
 namespace botyard {
 
@@ -21,7 +22,7 @@ void SkinsPanel::OnDisable() { coins.Reset(); }
 
 void SkinsPanel::Refresh() {
   CoinManager* cm = GameManager::Coins();
-  if (UiText* t = coinText.Get()) t->text = std::to_string(cm ? cm->GetTotalCoin() : 0);
+  if (UiText* t = coinText.Get()) t->text = Strings::Number(cm ? cm->GetTotalCoin() : 0);
 }
 
 }  // namespace botyard

@@ -11,6 +11,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WorldText.h"
@@ -233,7 +234,7 @@ void RobotFactory::AnnounceMatch(int startX, int y, int count) {
   if (!comboText) return;
   const float lineGap = 0.5f * ((labelText ? labelText->size : 0.0f) + comboText->size) * 1.1f;
   combo->transform.SetPosition(at + matchLabelOffset + up * lineGap);
-  comboText->text = "COMBO x" + std::to_string(comboCount);
+  comboText->text = Strings::Format("field.comboCount", {{"n", comboCount}});
 }
 
 glm::vec3 RobotFactory::RowMiddle(int y) const {

@@ -4,6 +4,7 @@
 #include "flow/LevelManager.h"
 #include "flow/Playback.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "platform/services/Publisher.h"
 
 namespace botyard {
@@ -26,6 +27,7 @@ BOTYARD_COMPONENT(GameOverPanel) {
 }
 
 void GameOverPanel::OnEnable() {
+  relabel_ = Strings::Changed.Subscribe([this] { ShowVerdict(); });
   StartRoutine(WaitAndEnable(0.0f, tryAgainText));
   StartRoutine(WaitAndEnable(kButtonDelay, replayButton));
   if (Playback::installed) StartRoutine(WaitAndEnable(kButtonDelay, showMeButton));
@@ -37,21 +39,23 @@ void GameOverPanel::OnEnable() {
   if (lm) Publisher::Get().LevelFailed(LevelType::Regular, int64_t(lm->ShownLevel()), {}, "");
 }
 
+void GameOverPanel::OnDisable() { relabel_.Reset(); }
+
 void GameOverPanel::ShowVerdict() {
   UiText* cause = causeText.Get();
   if (!cause) return;
   if (Playback::inScene && Playback::verdict == Playback::Verdict::Won) {
-    cause->text = demoWonText;
+    cause->text = Strings::Text(demoWonText);
     return;
   }
   if (Playback::inScene && Playback::verdict == Playback::Verdict::Lost) {
-    cause->text = demoLostText;
+    cause->text = Strings::Text(demoLostText);
     return;
   }
   GameManager* gm = GameManager::Instance();
   const LossCause why = gm ? gm->lossCause : LossCause::None;
-  cause->text = why == LossCause::TowerDestroyed ? towerDestroyedText
-                : why == LossCause::FactoryFull  ? factoryFullText
+  cause->text = why == LossCause::TowerDestroyed ? Strings::Text(towerDestroyedText)
+                : why == LossCause::FactoryFull  ? Strings::Text(factoryFullText)
                                                  : std::string();
 }
 

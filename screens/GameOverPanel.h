@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
 
 namespace botyard {
@@ -15,11 +16,12 @@ class GameOverPanel : public Component {
   Ref<SceneObject> tryAgainText;  // inactive as authored
   Ref<SceneObject> replayButton;  // inactive as authored, so it cannot be used in the panel's first second
   Ref<SceneObject> showMeButton;  // the expert plays the level; shown with the replay control where it can
-  std::string demoWonText = "THE EXPERT WON IT: YOUR TURN";
-  std::string demoLostText = "THE EXPERT LOST IT TOO";
+  // Keys of the string table.
+  std::string demoWonText = "over.demoWon";
+  std::string demoLostText = "over.demoLost";
   Ref<UiText> causeText;          // may be left empty
-  std::string towerDestroyedText = "TOWER DESTROYED";
-  std::string factoryFullText = "FACTORY FULL";
+  std::string towerDestroyedText = "over.tower";
+  std::string factoryFullText = "over.factory";
 
   void OnEnable() override;
   Routine WaitAndEnable(float delay, Ref<SceneObject> object);
@@ -29,6 +31,10 @@ class GameOverPanel : public Component {
   void ShowMe();
   // The cause line: why the level was lost, or after a demo how the expert did.
   void ShowVerdict();
+  void OnDisable() override;
+
+ private:
+  Subscription relabel_;  // the cause line in a language chosen while the panel is up
 };
 
 }  // namespace botyard

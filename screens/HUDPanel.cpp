@@ -7,6 +7,7 @@
 #include "flow/LevelManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "platform/services/Publisher.h"
 
 namespace botyard {
@@ -32,18 +33,28 @@ void HUDPanel::OnEnable() {
   const int level = lm->ShownLevel();
   // A bonus level leaves the stored number as it is: that number is the regular level played next.
   const bool bonus = lm->IsBonusLevel();
-  if (UiText* t = currentLevelText.Get()) t->text = bonus ? bonusMark : std::to_string(level);
+  if (UiText* t = currentLevelText.Get()) t->text = bonus ? bonusMark : Strings::Number(level);
   if (UiText* t = nextLevelText.Get())
-    t->text = std::to_string(bonus ? int64_t(level) : int64_t(level) + 1);  // no wrap at the end
-  if (UiText* t = captionText.Get()) t->text = bonus ? bonusCaption : levelCaption;
+    t->text = Strings::Number(bonus ? int64_t(level) : int64_t(level) + 1);  // no wrap at the end
+  ShowCaption();
+  relabel_ = Strings::Changed.Subscribe([this] { ShowCaption(); });
   Publisher::Get().LevelStarted(LevelType::Regular, int64_t(level), {}, "");
 }
 
-void HUDPanel::OnDisable() { coinSubscription.Reset(); }
+void HUDPanel::OnDisable() {
+  coinSubscription.Reset();
+  relabel_.Reset();
+}
+
+void HUDPanel::ShowCaption() {
+  GameManager* gm = GameManager::Instance();
+  LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
+  if (UiText* t = captionText.Get(); t && lm) t->text = Strings::Text(lm->IsBonusLevel() ? bonusCaption : levelCaption);
+}
 
 void HUDPanel::UpdateCoinText() {
   CoinManager* cm = GameManager::Coins();
-  if (UiText* t = coinText.Get(); t && cm) t->text = std::to_string(cm->GetTotalCoin());
+  if (UiText* t = coinText.Get(); t && cm) t->text = Strings::Number(cm->GetTotalCoin());
 }
 
 void HUDPanel::Update() {

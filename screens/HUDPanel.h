@@ -18,8 +18,8 @@ class HUDPanel : public Component {
   // A bonus level is named as one: the caption says so and the current level's place holds a mark instead
   // of the number of the regular level that comes after it.
   Ref<UiText> captionText;  // may be left empty
-  std::string levelCaption = "LEVEL";
-  std::string bonusCaption = "BONUS LEVEL";
+  std::string levelCaption = "hud.level";  // keys of the string table
+  std::string bonusCaption = "hud.bonus";
   std::string bonusMark = "\u2605";  // a star
 
   void OnEnable() override;
@@ -34,6 +34,8 @@ class HUDPanel : public Component {
  private:
   bool hideTip = false;
   Subscription coinSubscription;  // exists exactly while the HUD is shown
+  Subscription relabel_;          // the caption in a language chosen in the pause's settings
+  void ShowCaption();
 };
 
 }  // namespace botyard

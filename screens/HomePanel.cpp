@@ -8,6 +8,7 @@
 #include "flow/NextLoad.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "screens/Overlay.h"
 #include "screens/PanelManager.h"
 
@@ -42,8 +43,8 @@ void HomePanel::ShowNumbers() {
   GameManager* gm = GameManager::Instance();
   LevelManager* lm = gm ? gm->levelManager.Get() : nullptr;
   CoinManager* cm = GameManager::Coins();
-  if (UiText* t = levelText.Get(); t && lm) t->text = std::to_string(lm->GetLevel());
-  if (UiText* t = coinText.Get(); t && cm) t->text = std::to_string(cm->GetTotalCoin());
+  if (UiText* t = levelText.Get(); t && lm) t->text = Strings::Number(lm->GetLevel());
+  if (UiText* t = coinText.Get(); t && cm) t->text = Strings::Number(cm->GetTotalCoin());
 }
 
 Routine HomePanel::WaitAndEnable(float delay, Ref<SceneObject> object) {

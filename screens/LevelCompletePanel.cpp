@@ -14,6 +14,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Log.h"
 #include "platform/services/Clipboard.h"
+#include "platform/core/Strings.h"
 #include "platform/services/Publisher.h"
 #include "platform/ui/UiButton.h"
 #include "screens/PanelManager.h"
@@ -35,7 +36,7 @@ constexpr float kNoticeTime = 2.0f;
 
 
 void SetNumber(const Ref<UiText>& text, int64_t value) {
-  if (UiText* t = text.Get()) t->text = std::to_string(value);
+  if (UiText* t = text.Get()) t->text = Strings::Number(value);
 }
 }  // namespace
 
@@ -65,7 +66,7 @@ void LevelCompletePanel::OnEnable() {
     if (StarRating* rating = title->GetComponent<StarRating>()) rating->Record();
   if (cm) {
     SetNumber(totalCoinText, cm->GetTotalCoin());
-    if (UiText* t = levelCoinText.Get()) t->text = "+" + std::to_string(cm->LevelCoin());
+    if (UiText* t = levelCoinText.Get()) t->text = "+" + Strings::Number(cm->LevelCoin());
   }
   StartRoutine(WaitAndEnable(0.0f, levelCompleteText));
   StartRoutine(WaitAndEnable(kCollectableDelay, levelCollectable));
@@ -143,7 +144,7 @@ void LevelCompletePanel::Share() {
   Log::Info("share this win: " + link);
   const bool copied = Clipboard::CopyPageLink(link);
   if (SceneObject* notice = shareNotice.Get()) {
-    if (UiText* text = notice->GetComponent<UiText>()) text->text = copied ? "LINK COPIED" : "LINK IN THE LOG";
+    if (UiText* text = notice->GetComponent<UiText>()) text->text = Strings::Text(copied ? "complete.linkCopied" : "complete.linkInLog");
     notice->SetActive(true);
     StartRoutine(HideNotice(++shares));
   }

@@ -12,6 +12,7 @@
 #include "platform/core/Content.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "screens/HomePanel.h"
@@ -152,12 +153,11 @@ void LevelMap::OnEnable() {
   ReadProgress();
   pressed_ = false;
   StarBook& book = StarBook::Get();
-  if (UiText* t = starsText.Get()) t->text = std::to_string(book.Total());
+  if (UiText* t = starsText.Get()) t->text = Strings::Number(book.Total());
   if (UiText* t = chestText.Get()) {
     const int due = book.ChestVisitsDue();
     const int more = book.StarsToNextChest();
-    t->text = due > 0 ? std::string("A chest visit is waiting after your next win!")
-                      : std::to_string(more) + (more == 1 ? " more star" : " more stars") + " for a chest visit";
+    t->text = due > 0 ? Strings::Text("map.chestDue") : Strings::Format("map.starsToChest", {{"n", more}});
   }
   FitRange();
   scroll_.Jump(StopY(current_) - kCurrentAt * TrackHeight());

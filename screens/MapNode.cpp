@@ -1,6 +1,7 @@
 #include "screens/MapNode.h"
 
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 
 namespace botyard {
 
@@ -25,7 +26,7 @@ void MapNode::Show(State state, bool bonus, const std::string& label, int best) 
   if (UiImage* f = face.Get())
     f->color = state == State::Current ? kCurrent : state == State::Locked ? kLocked : bonus ? kBonusWon : kWon;
   if (UiText* t = number.Get()) t->text = label;
-  if (UiText* t = caption.Get()) t->text = bonus ? "BONUS" : "";
+  if (UiText* t = caption.Get()) t->text = bonus ? Strings::Text("map.bonus") : "";
   if (SceneObject* m = marker.Get(); m && m->activeSelf() != (state == State::Current))
     m->SetActive(state == State::Current);
   // Stars only under levels that have been won; the level played next and locked ones show none.

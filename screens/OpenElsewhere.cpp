@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 #include "platform/ui/UiText.h"
 #include "screens/PausePanel.h"
 
@@ -21,7 +22,7 @@ BOTYARD_COMPONENT(OpenElsewhere) {
 
 void OpenElsewhere::OnEnable() {
 #ifndef __EMSCRIPTEN__
-  if (UiText* text = title.Get()) text->text = windowTitle;
+  if (UiText* text = title.Get()) text->text = Strings::Text(windowTitle);
 #endif
   Follow();
 }
@@ -45,9 +46,9 @@ void OpenElsewhere::PlayHere() {
   }
   waiting = true;
 #ifdef __EMSCRIPTEN__
-  if (UiText* text = line.Get()) text->text = waitingLine;
+  if (UiText* text = line.Get()) text->text = Strings::Text(waitingLine);
 #else
-  if (UiText* text = line.Get()) text->text = windowWaitingLine;
+  if (UiText* text = line.Get()) text->text = Strings::Text(windowWaitingLine);
 #endif
 }
 

@@ -19,9 +19,9 @@ class OpenElsewhere : public Component {
   Ref<UiText> title;
   Ref<UiText> line;
   // On the desktop the other copy is a window (and it gives the game up only when it ends).
-  std::string windowTitle = "Botyard is open in another window";
-  std::string waitingLine = "Taking the game over\u2026";
-  std::string windowWaitingLine = "Close it there and the game goes on here";
+  std::string windowTitle = "tab.windowTitle";  // keys of the string table
+  std::string waitingLine = "tab.waiting";
+  std::string windowWaitingLine = "tab.windowWaiting";
   bool waiting = false;  // PLAY HERE pressed, the game not here yet
 
   void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Sound.h"
 
@@ -20,13 +21,19 @@ BOTYARD_COMPONENT(SettingToggle) {
   t.Action("Toggle", &SettingToggle::Toggle);
 }
 
-void SettingToggle::OnEnable() { Refresh(); }
+void SettingToggle::OnEnable() {
+  relabel_ = Strings::Changed.Subscribe([this] { Refresh(); });
+  Refresh();
+}
+
+void SettingToggle::OnDisable() { relabel_.Reset(); }
 
 bool SettingToggle::IsOn() const {
   switch (setting) {
     case PlayerSetting::Sound: return Sound::IsOn(SoundChannel::Effects);
     case PlayerSetting::Music: return Sound::IsOn(SoundChannel::Music);
     case PlayerSetting::Vibration: return Settings::GetInt(Haptics::kVibrationKey, 1) != 0;
+    case PlayerSetting::LargeText: return Settings::GetInt(UiText::kLargeTextKey, 0) != 0;
   }
   return false;
 }
@@ -41,13 +48,17 @@ void SettingToggle::Toggle() {
       // A switch turned on says so the way it will be felt.
       if (on) Haptics::Play(HapticPreset::LightImpact);
       break;
+    case PlayerSetting::LargeText:
+      Settings::SetInt(UiText::kLargeTextKey, on ? 1 : 0);
+      UiText::UseStoredSize();
+      break;
   }
   Refresh();
 }
 
 void SettingToggle::Refresh() {
   const bool on = IsOn();
-  if (UiText* t = label.Get()) t->text = title + (on ? " ON" : " OFF");
+  if (UiText* t = label.Get()) t->text = Strings::Text(title + (on ? ".on" : ".off"));
   if (UiImage* f = face.Get()) f->color = on ? kOn : kOff;
 }
 

@@ -8,6 +8,7 @@
 #include "flow/StarBook.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Strings.h"
 #include "screens/HealthPips.h"
 
 namespace botyard {
@@ -32,10 +33,17 @@ int StarRating::StarsFor(float healthLeft) {
 }
 
 void StarRating::OnEnable() {
+  relabel_ = Strings::Changed.Subscribe([this] { ShowNewStars(); });
   Record();
   for (size_t i = 0; i < stars.size(); ++i)
     if (SceneObject* s = stars[i].Get()) s->SetActive(int(i) < earned_);
   if (SceneObject* r = reward.Get(); r && newStars_ > 0) r->SetActive(true);
+}
+
+void StarRating::OnDisable() { relabel_.Reset(); }
+
+void StarRating::ShowNewStars() {
+  if (UiText* t = rewardText.Get(); t && newStars_ > 0) t->text = Strings::Format("complete.newStars", {{"n", newStars_}});
 }
 
 void StarRating::Record() {
@@ -50,9 +58,8 @@ void StarRating::Record() {
   // The stars are on disk before their coins: a kill between the two writes costs the coins, never pays twice.
   if (CoinManager* cm = GameManager::Coins(); cm && got.coins > 0) cm->UpdateCoin(got.coins, false, true);
   if (newStars_ < 1) return;
-  if (UiText* t = rewardText.Get())
-    t->text = newStars_ == 1 ? std::string("NEW STAR!") : std::to_string(newStars_) + " NEW STARS!";
-  if (UiText* t = rewardCoins.Get()) t->text = "+" + std::to_string(got.coins);
+  ShowNewStars();
+  if (UiText* t = rewardCoins.Get()) t->text = "+" + Strings::Number(got.coins);
 }
 
 }  // namespace botyard

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UiText.h"
 
@@ -22,6 +23,7 @@ class StarRating : public Component {
   Ref<UiText> rewardCoins;
 
   void OnEnable() override;
+  void OnDisable() override;
   int Earned() const { return earned_; }
   int NewStars() const { return newStars_; }
   // For a fraction of health left (0 … 1).
@@ -34,6 +36,8 @@ class StarRating : public Component {
   int earned_ = 0;
   int newStars_ = 0;
   bool recorded_ = false;  // one record per won level, however often the title is shown
+  Subscription relabel_;   // "2 NEW STARS!" in a language chosen while the panel is up
+  void ShowNewStars();
 };
 
 }  // namespace botyard

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/core/Application.h"
 #include "platform/core/ComponentType.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
@@ -27,6 +29,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   Random::Seed(options_.seed);
   Settings::Open(options_.dataFolder);
   content_ = std::make_unique<Content>(options_.contentFolder);
+  // Content without a string table (a test's own folder) shows keys as they stand.
+  std::error_code ec;
+  const std::filesystem::path strings = std::filesystem::path(options_.contentFolder) / "strings";
+  if (options_.contentFolder.empty() || !std::filesystem::is_directory(strings, ec)) Strings::Clear();
+  else Strings::Load(strings);
   content_->SetTemplateMaker(options_.templateMaker);
 }
 

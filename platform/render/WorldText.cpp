@@ -4,12 +4,16 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Time.h"
 
 namespace botyard {
 
 BOTYARD_COMPONENT(WorldText) {
   t.Field("text", &WorldText::text);
+  t.Field(
+      "key", [](WorldText& w, const json& j, LoadContext& ctx) { Strings::ReadKey(j, ctx, w.key, w.text); },
+      [](const WorldText& w) { return json(w.key); }, [] { return std::string("text"); });
   t.Field("color", &WorldText::color);
   t.Field("size", &WorldText::size);
   t.Field("lifetime", &WorldText::lifetime);

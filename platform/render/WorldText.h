@@ -13,6 +13,7 @@ namespace botyard {
 class WorldText : public Component {
  public:
   std::string text;
+  std::string key;  // of the string table: sets the text in the current language as it is read
   glm::vec4 color{1.0f};
   float size = 0.8f;      // world height of a line
   float lifetime = 0.0f;  // 0: stays

@@ -21,8 +21,6 @@ namespace botyard {
 
 namespace {
 
-// Outlines are a fixed share of the em, so they look the same at every size.
-constexpr float kOutlineShare = 0.08f;
 const glm::vec4 kOutlineColour{0.05f, 0.04f, 0.1f, 0.9f};
 
 glm::vec4 Premultiply(glm::vec4 c) {
@@ -30,7 +28,6 @@ glm::vec4 Premultiply(glm::vec4 c) {
   return {glm::vec3(c) * c.w, c.w};
 }
 
-int OutlinePixels(int pixelSize) { return std::max(1, int(std::lround(float(pixelSize) * kOutlineShare))); }
 
 // A ribbon's cross-section: lit like a round cord in the middle, fading out over the outermost texels so its
 // edges come out smooth without multisampling.
@@ -251,7 +248,7 @@ void GlRenderer::AddWorldTexts(const DrawList& list, const FrameView& frame) {
       if (layer == TextLayer::Fill) {
         quads_->Add(fill->texture, Billboard(frame, text.position, glm::vec2(fill->size) * 0.5f * unitsPerPixel,
                                              Premultiply(text.colour)));
-      } else if (const TextCache::Entry* outline = texts_->Get(text.text, pixelSize, OutlinePixels(pixelSize), 0)) {
+      } else if (const TextCache::Entry* outline = texts_->Get(text.text, pixelSize, TextCache::OutlinePixels(pixelSize), 0)) {
         const glm::vec4 colour = Premultiply(kOutlineColour * glm::vec4(1, 1, 1, text.colour.w));
         quads_->Add(outline->texture,
                     Billboard(frame, text.position, glm::vec2(outline->size) * 0.5f * unitsPerPixel, colour));
@@ -358,7 +355,7 @@ void GlRenderer::AddUiText(const UiTextItem& text, TextLayer layer) {
     add(*fill, corner, Premultiply(text.colour));
     return;
   }
-  const int outlinePixels = OutlinePixels(pixelSize);
+  const int outlinePixels = TextCache::OutlinePixels(pixelSize);
   if (const TextCache::Entry* outline = texts_->Get(text.text, pixelSize, outlinePixels, align)) {
     // SDL2_ttf's outlined glyphs are larger by the outline on every side.
     const glm::vec2 at = corner - (right + up) * (float(outlinePixels) * scale);

@@ -2,6 +2,8 @@
 // Text rendered by SDL2_ttf into textures, white on transparent so that one texture serves every colour (the
 // shader tints it). Textures are kept by text, size and outline, and dropped once unused for a while, so a
 // counting-up number does not pile up textures.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,10 @@ class TextCache {
   // The pixel sizes texts are drawn at: smaller and larger requests are clamped.
   static constexpr int kMinPixelSize = 4;
   static constexpr int kMaxPixelSize = 512;
+
+  // How wide the renderer strokes a text's outline at a pixel size: a fixed share of the em, so that outlines
+  // look the same at every size, one pixel at least.
+  static int OutlinePixels(int pixelSize) { return std::max(1, int(std::lround(float(pixelSize) * 0.08f))); }
 
   using ErrorSink = std::function<void(const std::string&)>;
 

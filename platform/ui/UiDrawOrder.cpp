@@ -75,7 +75,7 @@ void Visit(const SceneObject& o, float alpha, std::vector<UiDrawItem>& out) {
         item.scale = scale;
         item.text = text->text;
         item.font = text->font;
-        item.fontSize = text->fontSize * scale;
+        item.fontSize = text->DrawnSize() * scale;
         item.horizontal = UiDrawAlign(text->HorizontalAlign());
         item.vertical = UiDrawAlign(text->VerticalAlign());
         item.outline = text->outline;

@@ -34,10 +34,36 @@ target_link_options(botyard PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=botyard_sdl_support
   -lidbfs.js
   --pre-js ${web_dir}/pre.js
-  --preload-file ${staged}@/content)
+  --preload-file ${staged}@/content
+  # In place of the whole font, the one cut down to the game's glyphs (below).
+  "--exclude-file=*/fonts/DejaVuSans-Bold.ttf"
+  # (SHELL: keeps the second --preload-file from being folded into the first as a repeated option.)
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf@/content/fonts/DejaVuSans-Bold.ttf")
 # The link packs the content, so a changed content file links again.
 set_property(TARGET botyard APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js
-  ${web_dir}/library.js ${CMAKE_BINARY_DIR}/shipped-content.stamp)
+  ${web_dir}/library.js ${CMAKE_BINARY_DIR}/shipped-content.stamp ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+
+# The browser's font: the game's font cut down to the glyphs it can show (font_subset.py says which), with
+# fontTools' subsetter. Without fontTools the build stops here rather than ship the whole font.
+set(BOTYARD_FONT_PYTHON "")
+foreach(candidate python3 /usr/bin/python3)
+  execute_process(COMMAND ${candidate} -c "import fontTools.subset" RESULT_VARIABLE found OUTPUT_QUIET ERROR_QUIET)
+  if(found EQUAL 0)
+    set(BOTYARD_FONT_PYTHON ${candidate})
+    break()
+  endif()
+endforeach()
+if(NOT BOTYARD_FONT_PYTHON)
+  message(FATAL_ERROR "no python3 with fontTools to cut the browser's font down to the game's glyphs: install the "
+                      "Debian package python3-fonttools (scripts/bootstrap --web does)")
+endif()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf
+  COMMAND ${BOTYARD_FONT_PYTHON} ${web_dir}/font_subset.py ${BOTYARD_CONTENT_DIR}
+          ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf
+  DEPENDS ${web_dir}/font_subset.py ${shipped_files}
+  COMMENT "Cutting the font down to the game's glyphs")
+add_custom_target(botyard_font DEPENDS ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+add_dependencies(botyard botyard_font)
 
 # The icons, drawn by the desktop game from the robot and rig templates.
 set(BOTYARD_ICONS "${CMAKE_BINARY_DIR}/icons")

@@ -75,15 +75,15 @@ TEST_F(HomePanelTest, ShowsTheLevelItStartsAndTheCoinTotalKeptCurrentWhileShown)
   Settings::SetInt("Level", 12);
   Load();
   EXPECT_EQ(Text("Canvas/HomePanel/Title/Level/Number"), "12");
-  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1234567");
+  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1,234,567");
   Coins()->UpdateCoin(-67, false, true);  // a skin bought from the home screen
-  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1234500");
+  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1,234,500");
 
   At("Canvas/HomePanel")->SetActive(false);
   Coins()->UpdateCoin(-500, false, true);
-  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1234500") << "not listening while hidden";
+  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1,234,500") << "not listening while hidden";
   At("Canvas/HomePanel")->SetActive(true);
-  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1234000");
+  EXPECT_EQ(Text("Canvas/HomePanel/Coins/Text"), "1,234,000");
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -94,7 +94,7 @@ TEST_F(HUDPanelTest, ShowsTheStoredTotalAndTheCurrentAndNextLevel) {
   Load();
   PanelMgr()->ChangeState(Panels::HUDPanel, true, 0.0f);
   Frames(1);
-  EXPECT_EQ(Text("Canvas/HUD/CoinCounter/Text"), "1234567");
+  EXPECT_EQ(Text("Canvas/HUD/CoinCounter/Text"), "1,234,567");
   EXPECT_EQ(Text("Canvas/HUD/LevelBar/Current/Text"), "12");
   EXPECT_EQ(Text("Canvas/HUD/LevelBar/Next/Text"), "13");
   EXPECT_EQ(LevelCalls(), std::vector<std::string>{"levelStarted 12"});

@@ -42,7 +42,12 @@ class LevelCompletePanelTest : public ScreensTest {
     RunFor(1.1);
   }
   static size_t FlyingCoins() { return Engine::FindObjectsOfType<UICoin>().size(); }
-  static int TotalText() { return std::stoi(Text("Canvas/LevelCompletePanel/TotalCoins/Text")); }
+  // The total as shown ("1,234"), read back as a number.
+  static int64_t Number(std::string text) {
+    std::erase(text, ',');
+    return std::stoll(text);
+  }
+  static int TotalText() { return int(Number(Text("Canvas/LevelCompletePanel/TotalCoins/Text"))); }
 };
 
 TEST_F(LevelCompletePanelTest, OpensWithTheTotalAndTheLevelsCoinsAndRevealsItsPartsInTurn) {
@@ -164,7 +169,7 @@ TEST_F(LevelCompletePanelTest, ACountUpAtTheEndOfTheRangeStopsThere) {
   int64_t highest = 0;
   while (won && Time::time < 8.0) {
     engine->Tick(kFrame);
-    if (won) highest = std::max<int64_t>(highest, std::stoll(Text("Canvas/LevelCompletePanel/TotalCoins/Text")));
+    if (won) highest = std::max<int64_t>(highest, Number(Text("Canvas/LevelCompletePanel/TotalCoins/Text")));
   }
   EXPECT_EQ(Settings::GetInt("Coin"), most);
   EXPECT_EQ(highest, most);

@@ -183,6 +183,27 @@ async function aClickGivesTheCanvasTheKeys(browser, base) {
   }
 }
 
+// The game speaks the browser's language: the page hands navigator.languages over, and the first one the game
+// has wins (de-AT is served by German; the made-up language before it is passed over).
+async function theLanguageFollowsTheBrowser(browser, base, out) {
+  const { context, page, errors } = await desktopPage(browser);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'languages', { get: () => ['xx-YY', 'de-AT', 'en-US'] });
+    });
+    await open(page, base, '');
+    const language = await waitFor('the game\'s language', () => page.evaluate(() => window.botyard.language), 30);
+    check(language === 'de' && errors.length === 0, 'the game speaks the first of navigator.languages it has (de-AT: de)',
+          `${language} ${errors.slice(0, 3).join(' | ')}`);
+    await sleep(1500);  // the home panel's entrance
+    await page.screenshot({ path: path.join(out, 'home-de.png') });
+  } catch (e) {
+    check(false, 'the game speaks the browser\'s language', e.message);
+  } finally {
+    await context.close();
+  }
+}
+
 // How much the brightness varies over a rectangle (fractions of the image): 0 for a canvas that shows only
 // its clear colour.
 function contrast(image, box) {
@@ -654,6 +675,7 @@ async function main() {
                                          launch });
   await loadingBarCountsEveryFile(browser, base);
   await aClickGivesTheCanvasTheKeys(browser, base);
+  await theLanguageFollowsTheBrowser(browser, base, out);
   await aLostContextComesBack(browser, base);
   console.log('web-test: figures ' + JSON.stringify(figures));
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
