@@ -17,6 +17,9 @@
 
 namespace botyard {
 
+class MeshRenderer;
+class Path;
+
 struct UiBox {
   glm::vec2 min{0.0f}, max{0.0f};
   bool operator==(const UiBox&) const = default;
@@ -49,11 +52,16 @@ class UiKeepClear : public Component {
     std::vector<UiBox> obstacles;
     bool operator==(const Signature&) const = default;
   };
-  Signature Now(std::vector<UiBox> obstacles) const;
-  bool PlaceAmong(std::vector<UiBox> obstacles);
+  void CollectObstacles(std::vector<UiBox>& out) const;
+  bool PlaceAmong(const std::vector<UiBox>& obstacles);
 
   Signature placedFor_;
   bool placed_ = false;
+  // Scratch lists of the frame's look, kept for their room.
+  std::vector<UiBox> seen_;
+  std::vector<glm::vec2> tries_;
+  mutable std::vector<MeshRenderer*> meshes_;
+  mutable std::vector<Path*> paths_;
 };
 
 }  // namespace botyard
