@@ -216,7 +216,8 @@ class Engine {
 
   CallQueue calls_;
   // Calls scheduled while the delayed calls run wait here, so that they run on a later pass.
-  std::vector<std::pair<std::pair<double, uint64_t>, std::unique_ptr<DelayedCall>>> callsAdded_;
+  // Held as the queue's own nodes: a repeating call goes back in its node, so a steady frame allocates nothing.
+  std::vector<CallQueue::node_type> callsAdded_;
   bool runningCalls_ = false;
   DelayedCall* runningCall_ = nullptr;
   bool runningCallDropped_ = false;
