@@ -1,6 +1,8 @@
 #include "platform/ui/UiKeepClear.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -166,15 +168,26 @@ bool UiKeepClear::PlaceAmong(const std::vector<UiBox>& obstacles) {
   const glm::vec2 areaLo = p0 + (p1 - p0) * areaMin, areaHi = p0 + (p1 - p0) * areaMax;
   const UiBox atPreferred = boxAt(preferred);
   const glm::vec2 lo = preferred + (areaLo - atPreferred.min), hi = preferred + (areaHi - atPreferred.max);
-  std::vector<glm::vec2>& tries = tries_;
-  tries.clear();
-  for (float y = lo.y; y <= hi.y; y += kStep)
-    for (float x = lo.x; x <= hi.x; x += kStep) tries.emplace_back(x, y);
-  std::sort(tries.begin(), tries.end(), [&](glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 da = a - preferred, db = b - preferred;
-    return glm::dot(da, da) < glm::dot(db, db);
-  });
-  for (glm::vec2 t : tries) {
+  // The places to try, nearest first, depend on the area and the authored place only (a grid of some ten
+  // thousand): sorted again only when those change, bit for bit. Kept for the whole run, since every level
+  // start builds the same HUD tip again.
+  struct Tries {
+    std::array<glm::vec2, 3> madeFor{};
+    std::vector<glm::vec2> places;
+  };
+  static Tries kept;
+  const std::array<glm::vec2, 3> madeFor{lo, hi, preferred};
+  if (kept.places.empty() || std::memcmp(&madeFor, &kept.madeFor, sizeof madeFor) != 0) {
+    kept.madeFor = madeFor;
+    kept.places.clear();
+    for (float y = lo.y; y <= hi.y; y += kStep)
+      for (float x = lo.x; x <= hi.x; x += kStep) kept.places.emplace_back(x, y);
+    std::sort(kept.places.begin(), kept.places.end(), [&](glm::vec2 a, glm::vec2 b) {
+      const glm::vec2 da = a - preferred, db = b - preferred;
+      return glm::dot(da, da) < glm::dot(db, db);
+    });
+  }
+  for (glm::vec2 t : kept.places) {
     if (!clear(t)) continue;
     rect->SetAnchoredPosition(t);
     return true;

@@ -59,7 +59,6 @@ class UiKeepClear : public Component {
   bool placed_ = false;
   // Scratch lists of the frame's look, kept for their room.
   std::vector<UiBox> seen_;
-  std::vector<glm::vec2> tries_;
   mutable std::vector<MeshRenderer*> meshes_;
   mutable std::vector<Path*> paths_;
 };
