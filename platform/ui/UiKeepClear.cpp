@@ -170,23 +170,31 @@ bool UiKeepClear::PlaceAmong(const std::vector<UiBox>& obstacles) {
   const glm::vec2 lo = preferred + (areaLo - atPreferred.min), hi = preferred + (areaHi - atPreferred.max);
   // The places to try, nearest first, depend on the area and the authored place only (a grid of some ten
   // thousand): sorted again only when those change, bit for bit. Kept for the whole run, since every level
-  // start builds the same HUD tip again.
+  // start builds the same HUD tip again; a few are kept, as the area's edges come out an ulp apart depending
+  // on where the rect stood when they were worked out.
   struct Tries {
     std::array<glm::vec2, 3> madeFor{};
     std::vector<glm::vec2> places;
   };
-  static Tries kept;
+  static std::array<Tries, 4> keptTries;
+  static size_t nextKept = 0;
   const std::array<glm::vec2, 3> madeFor{lo, hi, preferred};
-  if (kept.places.empty() || std::memcmp(&madeFor, &kept.madeFor, sizeof madeFor) != 0) {
-    kept.madeFor = madeFor;
-    kept.places.clear();
+  Tries* found = nullptr;
+  for (Tries& k : keptTries)
+    if (!k.places.empty() && std::memcmp(&madeFor, &k.madeFor, sizeof madeFor) == 0) found = &k;
+  if (!found) {
+    found = &keptTries[nextKept];
+    nextKept = (nextKept + 1) % keptTries.size();
+    found->madeFor = madeFor;
+    found->places.clear();
     for (float y = lo.y; y <= hi.y; y += kStep)
-      for (float x = lo.x; x <= hi.x; x += kStep) kept.places.emplace_back(x, y);
-    std::sort(kept.places.begin(), kept.places.end(), [&](glm::vec2 a, glm::vec2 b) {
+      for (float x = lo.x; x <= hi.x; x += kStep) found->places.emplace_back(x, y);
+    std::sort(found->places.begin(), found->places.end(), [&](glm::vec2 a, glm::vec2 b) {
       const glm::vec2 da = a - preferred, db = b - preferred;
       return glm::dot(da, da) < glm::dot(db, db);
     });
   }
+  const Tries& kept = *found;
   for (glm::vec2 t : kept.places) {
     if (!clear(t)) continue;
     rect->SetAnchoredPosition(t);
