@@ -242,6 +242,7 @@ void Engine::RegisterTree(SceneObject* root) {
 }
 
 void Engine::Attach(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
+  SceneChanged();
   SceneObject* raw = obj.get();
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(obj));
@@ -357,6 +358,7 @@ void CollectTree(SceneObject* o, std::vector<SceneObject*>& out) {
 
 void Engine::DestroyNow(SceneObject* object) {
   if (object->destroyPending_) return;
+  SceneChanged();
   std::vector<SceneObject*> objects;
   CollectTree(object, objects);
   for (SceneObject* o : objects) o->destroyPending_ = true;
@@ -394,6 +396,7 @@ void Engine::DestroyNow(SceneObject* object) {
 
 void Engine::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
+  SceneChanged();
   SceneObject* o = c->object_;
   routines_.Cancel(c);
   if (c->live_) {

@@ -83,9 +83,18 @@ void UiKeepClear::CollectObstacles(std::vector<UiBox>& out) const {
   const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
   if (!main || !canvas) return;
   const ScreenProjection camera = main->Projection();
-  if (!avoidTag.empty()) {
+  // The scene's meshes and paths, walked for again only when the scene has changed its shape.
+  Engine& engine = Engine::Get();
+  if (foundAt_ != engine.SceneVersion()) {
+    foundAt_ = engine.SceneVersion();
     meshes_.clear();
-    for (auto& root : Engine::Get().Roots()) root->GetComponentsInChildren<MeshRenderer>(meshes_, false);
+    paths_.clear();
+    for (auto& root : engine.Roots()) {
+      root->GetComponentsInChildren<MeshRenderer>(meshes_, false);
+      root->GetComponentsInChildren<Path>(paths_, false);
+    }
+  }
+  if (!avoidTag.empty()) {
     for (const MeshRenderer* mesh : meshes_) {
       if (!Tagged(mesh->gameObject(), avoidTag)) continue;
       const glm::vec3 half = HalfExtents(mesh->mesh);
@@ -99,8 +108,6 @@ void UiKeepClear::CollectObstacles(std::vector<UiBox>& out) const {
     }
   }
   if (avoidPaths) {
-    paths_.clear();
-    for (auto& root : Engine::Get().Roots()) root->GetComponentsInChildren<Path>(paths_, false);
     for (const Path* path : paths_) {
       if (!(path->drawWidth > 0.0f)) continue;
       const float half = path->drawWidth * 0.5f;

@@ -7,6 +7,7 @@
 // within `areaMin`..`areaMax` (fractions of its parent rect). With no clear place at all it stays where it
 // was authored. It places itself when enabled and again whenever the screen, the camera or what it avoids
 // has changed (checked after every frame).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ class UiKeepClear : public Component {
   std::vector<UiBox> seen_;
   mutable std::vector<MeshRenderer*> meshes_;
   mutable std::vector<Path*> paths_;
+  mutable uint64_t foundAt_ = 0;  // the scene version meshes_ and paths_ were found in; 0: never
 };
 
 }  // namespace botyard
