@@ -1,7 +1,7 @@
 #include "platform/animation/AnimationTrack.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/Transform.h"
@@ -111,7 +111,8 @@ bool AnimationTrack::Finish(AnimationTrack& track, LoadContext& ctx) {
 }
 
 AnimatedValue AnimationTrack::Sample(float t) const {
-  const uint32_t bits = std::bit_cast<uint32_t>(t);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &t, sizeof bits);  // the browser's library has no std::bit_cast
   Kept& slot = kept_[(bits ^ (bits >> 7) ^ (bits >> 15)) % kKept];
   if (slot.used && slot.bits == bits) return slot.value;
   slot.value = Interpolate(t);
