@@ -3,9 +3,14 @@
 //   goal: well under a 60 Hz frame (16.7 ms), so a phone has room to draw;
 // - a whole level played headless from the first robot to the win (the test level, won by taps on the
 //   robots' line); goal: >= 10,000x real time (the counter "x_real_time").
+// Both count the heap allocations of a frame ("allocs_per_frame", through this binary's operator new); the goal
+// in the steady frame is zero.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 
 #include "flow/GameManager.h"
 #include "grid/H_hook.h"
@@ -22,6 +27,24 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/path/Path.h"
+
+namespace {
+std::atomic<uint64_t> allocations{0};
+// Out of line: where GCC sees free meet a pointer from operator new, it warns of a mismatch.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+}  // namespace
+
+// Every allocation of the process, counted; the memory itself comes from malloc as before.
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace botyard {
 namespace {
@@ -78,7 +101,9 @@ void BM_FrameWithFortyRobotsAFullGridAndTheHookOut(benchmark::State& state) {
   for (int i = 0; i < 20; ++i) engine.Tick(kFrame);
   hook->moveSpeed = 0.001f;
 
+  const uint64_t allocationsBefore = allocations.load();
   for (auto _ : state) engine.Tick(kFrame);
+  state.counters["allocs_per_frame"] = double(allocations.load() - allocationsBefore) / double(state.iterations());
 
   int walking = 0;
   for (auto& r : level->spawnedRobots) walking += r.Get() != nullptr;
@@ -97,6 +122,7 @@ void BM_WholeLevelWonByTaps(benchmark::State& state) {
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   int won = 0;
+  uint64_t frames = 0, frameAllocations = 0;
   for (auto _ : state) {
     const auto begin = std::chrono::steady_clock::now();
     StartInPlay(engine);
@@ -109,7 +135,10 @@ void BM_WholeLevelWonByTaps(benchmark::State& state) {
         Input::QueuePointerUp({540, 700});
         nextTap += 2.0;
       }
+      const uint64_t before = allocations.load();
       engine.Tick(dt);
+      frameAllocations += allocations.load() - before;
+      ++frames;
     }
     won += gm->gameState == GameState::Completed;
     gameSeconds += Time::time - start;
@@ -118,6 +147,7 @@ void BM_WholeLevelWonByTaps(benchmark::State& state) {
   state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);
   state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
   state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0;
+  state.counters["allocs_per_frame"] = frames ? double(frameAllocations) / double(frames) : 0.0;
 }
 BENCHMARK(BM_WholeLevelWonByTaps)->Arg(16)->Arg(50)->Unit(benchmark::kMillisecond);
 

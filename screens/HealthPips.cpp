@@ -84,7 +84,17 @@ int HealthPips::PipsFor(float value) const {
   return std::max(0, int(std::ceil(value / perPip - kPipMargin)));
 }
 
-int HealthPips::Left() const { return std::min(PipsFor(Find(health).Read()), Full()); }
+float HealthPips::Health() const {
+  if (healthName_ != health || !healthComponent_.Get() || !healthField_) {
+    const Source s = Find(health);
+    healthName_ = health;
+    healthComponent_ = s.component;
+    healthField_ = s.field;
+  }
+  return Source{healthComponent_.Get(), healthField_, {}}.Read();
+}
+
+int HealthPips::Left() const { return std::min(PipsFor(Health()), Full()); }
 
 float HealthPips::SceneHealthLeft() {
   float left = 0.0f, full = 0.0f;

@@ -68,6 +68,13 @@ class HealthPips : public Component {
   void Build();
   void Paint(float dt);
 
+  // The health field as last resolved, with the name it was resolved from: looked up again only when the
+  // name changes or the component goes (read every frame, and a lookup costs strings).
+  float Health() const;
+  mutable std::string healthName_;
+  mutable Ref<Component> healthComponent_;
+  mutable const FieldInfo* healthField_ = nullptr;
+
   Ref<SceneObject> row_;
   std::vector<Ref<SceneObject>> pips_;
   std::vector<float> pop_;  // seconds since each pip went out; negative while lit

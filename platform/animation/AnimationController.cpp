@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -39,13 +40,37 @@ size_t Hash(const json& j) { return std::hash<json>{}(j); }
 
 constexpr int kRest = -1;  // no state entered yet: nothing plays
 
+using StateList = std::vector<AnimationState>;
+
+// States parsed from the same JSON are the same states: every robot cloned from one template shares one
+// list, so a track it samples is the one its neighbours sampled a moment ago (AnimationTrack::Sample keeps
+// those). Only lists read without a problem are shared, so a broken one is still reported for each reader.
+// Held weakly: a list goes when its last controller does.
+std::shared_ptr<const StateList> SharedStates(const json& j, size_t hash,
+                                              const std::function<std::shared_ptr<const StateList>()>& parse) {
+  struct Entry {
+    size_t hash;
+    json source;
+    std::weak_ptr<const StateList> states;
+  };
+  static std::vector<Entry> entries;
+  for (Entry& e : entries)
+    if (e.hash == hash && e.source == j)
+      if (std::shared_ptr<const StateList> kept = e.states.lock()) return kept;
+  std::shared_ptr<const StateList> made = parse();
+  if (!made) return nullptr;
+  std::erase_if(entries, [](const Entry& e) { return e.states.expired(); });
+  entries.push_back({hash, j, made});
+  return made;
+}
+
 }  // namespace
 
 struct AnimationController::Impl {
   // Authored content as last parsed, with the hash of the JSON it came from: a field changed in code after
   // loading is parsed again.
   std::vector<std::pair<std::string, Parameter>> defaults;
-  std::vector<AnimationState> stateList;
+  std::shared_ptr<const StateList> states = std::make_shared<const StateList>();
   std::vector<AnimationTransition> transitionList;
   std::optional<size_t> parametersHash, statesHash, transitionsHash;
 
@@ -110,10 +135,18 @@ struct AnimationController::Impl {
   }
   void ParseStates(const json& j, LoadContext& ctx) {
     statesHash = Hash(j);
-    stateList.clear();
-    FieldCodec<std::vector<AnimationState>>::Read(stateList, j, ctx);
-    bool hasEmpty = std::any_of(stateList.begin(), stateList.end(), [](auto& s) { return s.name.empty(); });
-    if (!hasEmpty) stateList.emplace_back();
+    bool clean = true;
+    auto parse = [&]() -> std::shared_ptr<const StateList> {
+      auto list = std::make_shared<StateList>();
+      const int before = ctx.ErrorCount();
+      FieldCodec<StateList>::Read(*list, j, ctx);
+      bool hasEmpty = std::any_of(list->begin(), list->end(), [](auto& s) { return s.name.empty(); });
+      if (!hasEmpty) list->emplace_back();
+      clean = ctx.ErrorCount() == before;
+      states = std::move(list);
+      return clean ? states : nullptr;
+    };
+    if (std::shared_ptr<const StateList> shared = SharedStates(j, *statesHash, parse)) states = std::move(shared);
   }
   void ParseTransitions(const json& j, LoadContext& ctx) {
     transitionsHash = Hash(j);
@@ -137,6 +170,7 @@ struct AnimationController::Impl {
   }
 
   int FindState(const std::string& name) const {
+    const StateList& stateList = *states;
     for (size_t i = 0; i < stateList.size(); ++i)
       if (stateList[i].name == name) return int(i);
     return -1;
@@ -163,6 +197,7 @@ struct AnimationController::Impl {
 };
 
 void AnimationController::Impl::Bind(SceneObject& self, LoadContext& ctx) {
+  const StateList& stateList = *states;
   channels.clear();
   trackChannel.assign(stateList.size(), {});
   for (size_t s = 0; s < stateList.size(); ++s) {
@@ -235,7 +270,7 @@ void AnimationController::Impl::Bind(SceneObject& self, LoadContext& ctx) {
 void AnimationController::Impl::Enter(int state, float blendSeconds) {
   settled = false;
   current = state;
-  currentName = stateList[size_t(state)].name;
+  currentName = (*states)[size_t(state)].name;
   time = 0.0;
   entered = true;
   changed = true;
@@ -243,7 +278,7 @@ void AnimationController::Impl::Enter(int state, float blendSeconds) {
 }
 
 void AnimationController::Impl::EvaluateTransitions() {
-  const AnimationState* state = current == kRest ? nullptr : &stateList[size_t(current)];
+  const AnimationState* state = current == kRest ? nullptr : &(*states)[size_t(current)];
   float length = state ? state->length : 0.0f;
   for (BoundTransition& t : bound) {
     // Rest is the unplayed empty state, so "from": "" covers it too.
@@ -304,7 +339,7 @@ void AnimationController::Impl::Apply() {
     blending = false;
   }
   if (current == kRest) return;
-  const AnimationState& state = stateList[size_t(current)];
+  const AnimationState& state = (*states)[size_t(current)];
   float local = state.LocalTime(time);
   for (size_t k = 0; k < state.tracks.size(); ++k) {
     int ch = trackChannel[size_t(current)][k];

@@ -1,6 +1,7 @@
 #include "platform/animation/AnimationTrack.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/Transform.h"
@@ -88,6 +89,7 @@ bool AnimationTrack::Finish(AnimationTrack& track, LoadContext& ctx) {
   }
   track.times_.clear();
   track.values_.clear();
+  track.kept_ = {};
   for (size_t i = 0; i < keys.size(); ++i) {
     auto where = ctx.Where(".keys[" + std::to_string(i) + "]");
     const json& key = keys[i];
@@ -109,6 +111,17 @@ bool AnimationTrack::Finish(AnimationTrack& track, LoadContext& ctx) {
 }
 
 AnimatedValue AnimationTrack::Sample(float t) const {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &t, sizeof bits);  // the browser's library has no std::bit_cast
+  Kept& slot = kept_[(bits ^ (bits >> 7) ^ (bits >> 15)) % kKept];
+  if (slot.used && slot.bits == bits) return slot.value;
+  slot.value = Interpolate(t);
+  slot.bits = bits;
+  slot.used = true;
+  return slot.value;
+}
+
+AnimatedValue AnimationTrack::Interpolate(float t) const {
   if (times_.empty()) return {};
   if (t <= times_.front()) return values_.front();
   if (t >= times_.back()) return values_.back();

@@ -9,6 +9,8 @@
 // color [r, g, b, a] as every colour of the content; alpha a number; active true/false (always a step).
 // Read as a record: `property` and `keys` are required, and a bad property, target or key leaves the track
 // out; a bad easing or additive flag is reported and the track kept without it.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,15 +68,27 @@ class AnimationTrack {
   // Time of the last key.
   float Duration() const { return times_.empty() ? 0.0f : times_.back(); }
   size_t KeyCount() const { return times_.size(); }
-  // Before the first key: the first value; after the last: the last value.
+  // Before the first key: the first value; after the last: the last value. Robots in the same state share
+  // their tracks (the controller's parsed states), and most of them stand or walk in step: the last few
+  // samples are kept, so each moment of a track is worked out once however many robots show it.
   AnimatedValue Sample(float t) const;
 
   // Maps a segment fraction 0..1 through the easing.
   static float Ease(Easing easing, float u);
 
  private:
+  AnimatedValue Interpolate(float t) const;
+
   std::vector<float> times_;
   std::vector<AnimatedValue> values_;
+  // Keyed by the time's bits: a sample is a pure function of the time, so a kept one is the very same value.
+  struct Kept {
+    uint32_t bits = 0;
+    bool used = false;
+    AnimatedValue value;
+  };
+  static constexpr size_t kKept = 4;
+  mutable std::array<Kept, kKept> kept_{};
 };
 
 BOTYARD_RECORD(AnimationTrack) {

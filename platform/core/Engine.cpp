@@ -134,19 +134,24 @@ void Engine::RunDelayedCalls() {
     runningCall_ = nullptr;
     if (dc->every > 0.0 && !runningCallDropped_ && dc->owner.Get()) {
       // At most once per frame: a rate shorter than the frame runs once a frame, not in bursts.
-      callsAdded_.emplace_back(std::pair<double, uint64_t>{node.key().first + dc->every, ++callOrder_},
-                               std::move(node.mapped()));
+      node.key() = {node.key().first + dc->every, ++callOrder_};
+      callsAdded_.push_back(std::move(node));
     }
   }
   runningCalls_ = false;
-  for (auto& [key, dc] : callsAdded_) calls_.emplace(key, std::move(dc));
+  for (auto& node : callsAdded_) calls_.insert(std::move(node));
   callsAdded_.clear();
 }
 
 void Engine::ScheduleCall(std::unique_ptr<DelayedCall> dc, double due) {
   std::pair<double, uint64_t> key{due, ++callOrder_};
-  if (runningCalls_) callsAdded_.emplace_back(key, std::move(dc));
-  else calls_.emplace(key, std::move(dc));
+  if (runningCalls_) {
+    CallQueue one;
+    one.emplace(key, std::move(dc));
+    callsAdded_.push_back(one.extract(one.begin()));
+  } else {
+    calls_.emplace(key, std::move(dc));
+  }
 }
 
 namespace {
@@ -162,8 +167,10 @@ bool Engine::HasCall(const Component* c, const void* key, size_t keySize) const 
     return true;
   for (auto& [k, dc] : calls_)
     if (SameCall(dc->owner, dc->key, dc->keySize, c, key, keySize)) return true;
-  for (auto& [k, dc] : callsAdded_)
-    if (SameCall(dc->owner, dc->key, dc->keySize, c, key, keySize)) return true;
+  for (auto& node : callsAdded_) {
+    const DelayedCall& dc = *node.mapped();
+    if (SameCall(dc.owner, dc.key, dc.keySize, c, key, keySize)) return true;
+  }
   return false;
 }
 
@@ -171,8 +178,9 @@ void Engine::DropCalls(const Component* c, const void* key, size_t keySize) {
   if (runningCall_ && SameCall(runningCall_->owner, runningCall_->key, runningCall_->keySize, c, key, keySize))
     runningCallDropped_ = true;
   std::erase_if(calls_, [&](const auto& e) { return SameCall(e.second->owner, e.second->key, e.second->keySize, c, key, keySize); });
-  std::erase_if(callsAdded_,
-                [&](const auto& e) { return SameCall(e.second->owner, e.second->key, e.second->keySize, c, key, keySize); });
+  std::erase_if(callsAdded_, [&](const CallQueue::node_type& n) {
+    return SameCall(n.mapped()->owner, n.mapped()->key, n.mapped()->keySize, c, key, keySize);
+  });
 }
 
 // --- lifecycle --------------------------------------------------------------------------------------------
@@ -240,6 +248,7 @@ void Engine::RegisterTree(SceneObject* root) {
 }
 
 void Engine::Attach(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
+  SceneChanged();
   SceneObject* raw = obj.get();
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(obj));
@@ -311,6 +320,10 @@ SceneObject* Engine::Find(const std::string& name) {
 
 void Engine::RunDestructions() {
   for (int round = 0; round < 16 && !destroys_.empty(); ++round) {
+    // Most frames only wait on later destroys (a burst's 3 s): nothing to sort, nothing to allocate.
+    if (std::none_of(destroys_.begin(), destroys_.end(),
+                     [](const PendingDestroy& d) { return d.due <= Time::time + kEpsilon; }))
+      break;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
     for (auto& d : destroys_) (d.due <= Time::time + kEpsilon ? due : later).push_back(d);
@@ -351,6 +364,7 @@ void CollectTree(SceneObject* o, std::vector<SceneObject*>& out) {
 
 void Engine::DestroyNow(SceneObject* object) {
   if (object->destroyPending_) return;
+  SceneChanged();
   std::vector<SceneObject*> objects;
   CollectTree(object, objects);
   for (SceneObject* o : objects) o->destroyPending_ = true;
@@ -388,6 +402,7 @@ void Engine::DestroyNow(SceneObject* object) {
 
 void Engine::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
+  SceneChanged();
   SceneObject* o = c->object_;
   routines_.Cancel(c);
   if (c->live_) {

@@ -145,6 +145,11 @@ class Engine {
   void DeactivateTree(SceneObject* root);
   void ComponentLiveChanged(Component* c);
   uint64_t Frame() const { return frame_; }
+  // Changes whenever what a walk over the scene finds may have: an object joins, goes, moves to another
+  // parent or turns active or inactive, a component is added or destroyed. What scans the scene every frame
+  // keeps its finds while this holds (moves and field changes leave it alone).
+  uint64_t SceneVersion() const { return sceneVersion_; }
+  void SceneChanged() { ++sceneVersion_; }
   uint64_t Seed() const { return options_.seed; }
   // The clocks a run goes on from: game time, frame count and the physics clock. Set only between frames,
   // to play a recorded attempt from the very moment it started.
@@ -207,6 +212,7 @@ class Engine {
 
   uint64_t frame_ = 0;
   uint64_t sequence_ = 0;
+  uint64_t sceneVersion_ = 1;
   double fixedTime_ = 0.0;
   std::function<float(float)> stepSource_;
 
@@ -215,7 +221,8 @@ class Engine {
 
   CallQueue calls_;
   // Calls scheduled while the delayed calls run wait here, so that they run on a later pass.
-  std::vector<std::pair<std::pair<double, uint64_t>, std::unique_ptr<DelayedCall>>> callsAdded_;
+  // Held as the queue's own nodes: a repeating call goes back in its node, so a steady frame allocates nothing.
+  std::vector<CallQueue::node_type> callsAdded_;
   bool runningCalls_ = false;
   DelayedCall* runningCall_ = nullptr;
   bool runningCallDropped_ = false;

@@ -45,6 +45,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
       break;
     }
   if (!self) return;
+  e.SceneChanged();
   parent_ = newParent;
   auto& to = newParent ? newParent->children_ : e.roots_;
   to.push_back(std::move(self));
@@ -90,6 +91,7 @@ Component* SceneObject::AddComponent(const ComponentType& type) {
   if (Engine* e = Engine::Current()) {
     raw->sequence_ = ++e->sequence_;
     if (inScene_) {
+      e->SceneChanged();
       e->ComponentAdded(raw);
       // Added at run time to a live object: created and enabled at once.
       if (activeInHierarchy_ && !destroyPending_) e->ComponentLiveChanged(raw);
@@ -101,6 +103,7 @@ Component* SceneObject::AddComponent(const ComponentType& type) {
 void SceneObject::UpdateActiveInHierarchy(bool parentActive, std::vector<Component*>& on, std::vector<Component*>& off) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
+    if (Engine* e = Engine::Current()) e->SceneChanged();
     activeInHierarchy_ = now;
     for (auto& c : components_) (now ? on : off).push_back(c.get());
   }

@@ -67,16 +67,20 @@ glm::mat4 Camera::ProjectionMatrix() const {
   return glm::perspective(fov, Aspect(PixelWidth(), PixelHeight()), nearPlane, farPlane);
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  const glm::vec4 eye = ViewMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix() * eye;
+glm::vec3 ScreenProjection::WorldToScreenPoint(const glm::vec3& world) const {
+  const glm::vec4 eye = view * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = projection * eye;
   const float depth = -eye.z;
   // A point in the camera's own plane has no screen position; keep the answer finite, far off screen.
   float w = clip.w;
   if (std::abs(w) < kMinDepth) w = std::copysign(kMinDepth, w);
   const glm::vec2 ndc = glm::vec2(clip) / w;
-  return {(ndc.x + 1.0f) * 0.5f * float(PixelWidth()), (ndc.y + 1.0f) * 0.5f * float(PixelHeight()), depth};
+  return {(ndc.x + 1.0f) * 0.5f * float(width), (ndc.y + 1.0f) * 0.5f * float(height), depth};
 }
+
+ScreenProjection Camera::Projection() const { return {ViewMatrix(), ProjectionMatrix(), PixelWidth(), PixelHeight()}; }
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const { return Projection().WorldToScreenPoint(world); }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   const int width = std::max(PixelWidth(), 1), height = std::max(PixelHeight(), 1);

@@ -6,6 +6,16 @@
 
 namespace botyard {
 
+// The camera's view and projection taken once, for projecting many points of one frame: the same sums as
+// Camera::WorldToScreenPoint, without rebuilding both matrices (and a tangent) for every point.
+struct ScreenProjection {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  int width = 0;
+  int height = 0;
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+};
+
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -27,6 +37,7 @@ class Camera : public Component {
   float VerticalAngle() const;
   // x, y in pixels (y up), z the distance in front of the camera.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  ScreenProjection Projection() const;
   // A point at `screen.z` units in front of the camera.
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   // The world length, square to the view at `world`, that covers one pixel of the screen: what turns an

@@ -7,6 +7,7 @@
 // within `areaMin`..`areaMax` (fractions of its parent rect). With no clear place at all it stays where it
 // was authored. It places itself when enabled and again whenever the screen, the camera or what it avoids
 // has changed (checked after every frame).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "platform/core/Ref.h"
 
 namespace botyard {
+
+class MeshRenderer;
+class Path;
 
 struct UiBox {
   glm::vec2 min{0.0f}, max{0.0f};
@@ -49,11 +53,16 @@ class UiKeepClear : public Component {
     std::vector<UiBox> obstacles;
     bool operator==(const Signature&) const = default;
   };
-  Signature Now(std::vector<UiBox> obstacles) const;
-  bool PlaceAmong(std::vector<UiBox> obstacles);
+  void CollectObstacles(std::vector<UiBox>& out) const;
+  bool PlaceAmong(const std::vector<UiBox>& obstacles);
 
   Signature placedFor_;
   bool placed_ = false;
+  // Scratch lists of the frame's look, kept for their room.
+  std::vector<UiBox> seen_;
+  mutable std::vector<MeshRenderer*> meshes_;
+  mutable std::vector<Path*> paths_;
+  mutable uint64_t foundAt_ = 0;  // the scene version meshes_ and paths_ were found in; 0: never
 };
 
 }  // namespace botyard

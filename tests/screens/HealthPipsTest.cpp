@@ -49,6 +49,26 @@ TEST_F(HealthPipsTest, ShowOnePipPerHitLeftWhereTheNumberWouldSayNothingIsLeft) 
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// The field is looked up once, not every frame, yet a changed name is followed at once.
+TEST_F(HealthPipsTest, FollowTheFieldTheyNameWhenTheNameChanges) {
+  Play();
+  TowerController* tower = Tower();
+  HealthPips* pips = Pips();
+  ASSERT_NE(pips, nullptr);
+  Hit(tower, 3);
+  Frames(1);
+  ASSERT_EQ(pips->Left(), 5);
+  const std::string health = pips->health;
+  struct Case {
+    std::string name;
+    int left;
+  };
+  for (const Case& c : {Case{pips->fullHealth, 8}, Case{"TowerController.noSuchField", 0}, Case{health, 5}}) {
+    pips->health = c.name;
+    EXPECT_EQ(pips->Left(), c.left) << c.name;
+  }
+}
+
 TEST_F(HealthPipsTest, StandOverTheRoofOnScreen) {
   Play();
   SceneObject* row = Pips()->Row();

@@ -384,6 +384,32 @@ TEST_F(AnimationControllerTest, BrokenContentIsReportedOnceAndTheRestStillAnimat
   EXPECT_EQ(anim->CurrentState(), "Idle");
 }
 
+// Controllers with the same states share one parsed list: a robot that started walking later still shows
+// its own moment of the walk, and a list with a problem is reported for every controller that reads it.
+TEST_F(AnimationControllerTest, ControllersOfOneListShareItButEachShowsItsOwnMoment) {
+  Robot first = MakeRobot();
+  first.anim->SetInteger("state", 1);
+  std::vector<float> bobs;
+  Frames(1);
+  bobs.push_back(first.Bob());
+  Robot second = MakeRobot();
+  second.anim->SetInteger("state", 1);
+  for (int i = 0; i < 12; ++i) {
+    Frames(1);
+    bobs.push_back(first.Bob());
+    // One frame behind: its Start came a frame later, and it shows the state's first frame then.
+    EXPECT_EQ(second.Bob(), bobs[bobs.size() - 2]) << i;
+  }
+
+  const char* broken = R"({"initial": "Spin", "states": [{"name": "Spin", "tracks": [
+      {"property": "spin", "keys": [[0, 1]]}]}]})";
+  Add(Engine::CreateObject("SpinnerA"), broken);
+  Add(Engine::CreateObject("SpinnerB"), broken);
+  Frames(1);
+  EXPECT_EQ(ErrorsWith("[SpinnerA] AnimationController.states[0].tracks[0].property: unknown value"), 1);
+  EXPECT_EQ(ErrorsWith("[SpinnerB] AnimationController.states[0].tracks[0].property: unknown value"), 1);
+}
+
 TEST_F(AnimationControllerTest, ContentSetInCodeAndUnknownStatesAreReportedOnce) {
   SceneObject* o = Engine::CreateObject("Spinner");
   AnimationController* a = Add(o, R"({"initial": "Spin", "states": [{"name": "Spin", "tracks": [

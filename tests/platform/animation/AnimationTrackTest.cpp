@@ -1,4 +1,6 @@
 // Sampling one track: easings, holding before and after the keys, steps, rotations and value shorthands.
+#include <bit>
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,30 @@ TEST(AnimationTrackTest, HoldsOutsideItsKeysStepsBoolsAndSlerpsRotations) {
 
   EXPECT_EQ(Track(R"({"property": "localScale", "keys": [[0, 1.5]]})").Sample(0).vector, glm::vec4(1.5f, 1.5f, 1.5f, 0));
   EXPECT_EQ(Track(R"({"property": "color", "keys": [[0, [1, 0, 0, 0.5]]]})").Sample(0).vector, glm::vec4(1, 0, 0, 0.5f));
+}
+
+// A track keeps its last few samples for the robots that show the same moment: what it hands back must be
+// the very value a fresh track works out, whichever times come in whatever order, and new keys drop them.
+TEST(AnimationTrackTest, KeptSamplesAreExactlyFreshOnesAndGoWithTheKeys) {
+  const char* walk = R"({"property": "localRotation", "easing": "easeInOut",
+                         "keys": [[0, [0, 0, 0]], [0.25, [10, 40, 0]], [0.5, [0, 0, 0]]]})";
+  AnimationTrack shared = Track(walk);
+  const float times[] = {0.1f, 0.3f, 0.1f, 0.0f, -0.0f, 0.2f, 0.45f, 0.3f, 0.6f, 0.1f, 0.2f, 0.05f, 0.45f, 0.3f};
+  auto same = [](const AnimatedValue& a, const AnimatedValue& b) {
+    for (int i = 0; i < 4; ++i)
+      if (std::bit_cast<uint32_t>(a.vector[i]) != std::bit_cast<uint32_t>(b.vector[i]) ||
+          std::bit_cast<uint32_t>(a.rotation[i]) != std::bit_cast<uint32_t>(b.rotation[i]))
+        return false;
+    return true;
+  };
+  for (int round = 0; round < 2; ++round)
+    for (float t : times) EXPECT_TRUE(same(shared.Sample(t), Track(walk).Sample(t))) << t;
+
+  LoadContext ctx;
+  ASSERT_TRUE(ReadRecord(shared, nlohmann::json::parse(R"({"property": "localPosition", "easing": "linear",
+                                                            "keys": [[0, [0, 0, 0]], [1, [8, 0, 0]]]})"),
+                         ctx));
+  for (float t : times) EXPECT_FLOAT_EQ(shared.Sample(t).vector.x, 8.0f * std::clamp(t, 0.0f, 1.0f)) << t;
 }
 
 }  // namespace

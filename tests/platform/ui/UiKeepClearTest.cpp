@@ -3,6 +3,8 @@
 // its area, and stays authored when there is none.
 #include "platform/ui/UiKeepClear.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -81,6 +83,39 @@ TEST_F(UiKeepClearTest, MovesOffATowerToTheNearestClearPlaceAndStaysWhereItIsCle
       EXPECT_GT(at.y, 0.0f) << "the nearer side";
     }
     EXPECT_NEAR(at.x, c.authored.x, 8.0f);
+  }
+}
+
+// What it avoids is looked up again only when the scene changes shape: a tower that comes, goes or is
+// switched off moves the tip in the next frame all the same.
+TEST_F(UiKeepClearTest, FollowsTowersThatComeAndGo) {
+  const glm::vec2 authored{0, 600};
+  tip->anchoredPosition = authored;
+  tip->SetAnchoredPosition(authored);
+  engine->Tick(0.02f);
+  ASSERT_EQ(tip->AnchoredPosition(), authored);
+
+  SceneObject* second = Engine::CreateObject("SecondTower");
+  second->tag = "Shield";
+  second->AddComponent<MeshRenderer>();
+  second->transform.SetPosition({0, 6.25f, 10});  // canvas y 1560: under the tip
+  second->transform.localScale = {2, 2, 0.001f};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool atAuthored;
+  };
+  const Step steps[] = {
+      {"a tower comes under the tip", [] {}, false},
+      {"it is switched off", [&] { second->SetActive(false); }, true},
+      {"and on again", [&] { second->SetActive(true); }, false},
+      {"it goes", [&] { Engine::Destroy(second); }, true},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    engine->Tick(0.02f);
+    engine->Tick(0.02f);
+    EXPECT_EQ(tip->AnchoredPosition() == authored, s.atAuthored) << s.what;
   }
 }
 
