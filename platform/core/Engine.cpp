@@ -8,6 +8,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
@@ -20,10 +21,8 @@ constexpr double kEpsilon = 1e-9;
 constexpr uint32_t kNeedsStart = kHasStart | kHasUpdate | kHasLateUpdate | kHasFixedUpdate;
 }  // namespace
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options) : state_(std::make_unique<RunState>()), options_(std::move(options)) {
   current_ = this;
-  Time::Reset();
-  Input::Reset();
   Random::Seed(options_.seed);
   Settings::Open(options_.dataFolder);
   content_ = std::make_unique<Content>(options_.contentFolder);

@@ -25,6 +25,7 @@ namespace botyard {
 
 class Content;
 class Template;
+struct RunState;
 
 struct EngineOptions {
   std::string contentFolder = "";  // empty: no content; scenes and objects are built in code
@@ -166,6 +167,7 @@ class Engine {
   friend class SceneObject;
   friend class RoutineScheduler;
   friend struct WaitAwaiter;
+  friend struct RunState;
 
   struct DelayedCall {
     Ref<Component> owner;
@@ -198,6 +200,8 @@ class Engine {
 
   static inline Engine* current_ = nullptr;
 
+  // First made and last gone: whatever runs while the engine is torn down still reads its own clock.
+  std::unique_ptr<RunState> state_;
   EngineOptions options_;
   std::unique_ptr<Content> content_;
   std::vector<std::unique_ptr<SceneObject>> roots_;

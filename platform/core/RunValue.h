@@ -1,0 +1,34 @@
+#pragma once
+// A class-wide variable's spelling (Time::deltaTime, Input::multiTouchEnabled) for a value that the running
+// engine keeps: reading and assigning go to the current engine's state, so a new Engine starts from its own
+// defaults and nothing of an earlier run is left in it.
+#include <type_traits>
+
+namespace botyard {
+
+// `State::Current()` is the running engine's part of the state (or, with no engine, the idle one).
+template <class State, auto Member>
+struct RunValue {
+  using Value = std::remove_reference_t<decltype(State::Current().*Member)>;
+  static Value& Ref() { return State::Current().*Member; }
+  operator Value() const { return Ref(); }
+  Value Get() const { return Ref(); }
+  const RunValue& operator=(Value v) const {
+    Ref() = v;
+    return *this;
+  }
+  const RunValue& operator+=(Value v) const {
+    Ref() += v;
+    return *this;
+  }
+  const RunValue& operator-=(Value v) const {
+    Ref() -= v;
+    return *this;
+  }
+  const RunValue& operator*=(Value v) const {
+    Ref() *= v;
+    return *this;
+  }
+};
+
+}  // namespace botyard
