@@ -60,7 +60,7 @@ void Engine::Tick(float dt) {
   RunFixed();
   RunList(updates_, &Component::Update);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
-  RunDelayedCalls();
+  calls_.RunDue(Time::time);
   routines_.ResumeDue(Time::time, frame_);
   RunList(lateUpdates_, &Component::LateUpdate);
 
@@ -111,60 +111,6 @@ void Engine::RunList(std::vector<Component*>& list, void (Component::*method)())
     Component* c = list[i];
     if (c->live_ && c->started_ && !c->destroyed_) (c->*method)();
   }
-}
-
-void Engine::RunDelayedCalls() {
-  runningCalls_ = true;
-  const double now = Time::time + kEpsilon;
-  while (!calls_.empty() && calls_.begin()->first.first <= now) {
-    auto node = calls_.extract(calls_.begin());
-    DelayedCall* dc = node.mapped().get();
-    if (!dc->owner.Get()) continue;  // dropped with its component
-    runningCall_ = dc;
-    runningCallDropped_ = false;
-    dc->call();
-    runningCall_ = nullptr;
-    if (dc->every > 0.0 && !runningCallDropped_ && dc->owner.Get()) {
-      // At most once per frame: a rate shorter than the frame runs once a frame, not in bursts.
-      callsAdded_.emplace_back(std::pair<double, uint64_t>{node.key().first + dc->every, ++callOrder_},
-                               std::move(node.mapped()));
-    }
-  }
-  runningCalls_ = false;
-  for (auto& [key, dc] : callsAdded_) calls_.emplace(key, std::move(dc));
-  callsAdded_.clear();
-}
-
-void Engine::ScheduleCall(std::unique_ptr<DelayedCall> dc, double due) {
-  std::pair<double, uint64_t> key{due, ++callOrder_};
-  if (runningCalls_) callsAdded_.emplace_back(key, std::move(dc));
-  else calls_.emplace(key, std::move(dc));
-}
-
-namespace {
-bool SameCall(const Ref<Component>& owner, const std::array<char, 24>& k, size_t n, const Component* c,
-              const void* key, size_t keySize) {
-  return owner == c && n == keySize && std::memcmp(k.data(), key, keySize) == 0;
-}
-}  // namespace
-
-bool Engine::HasCall(const Component* c, const void* key, size_t keySize) const {
-  if (runningCall_ && runningCall_->every > 0.0 && !runningCallDropped_ &&
-      SameCall(runningCall_->owner, runningCall_->key, runningCall_->keySize, c, key, keySize))
-    return true;
-  for (auto& [k, dc] : calls_)
-    if (SameCall(dc->owner, dc->key, dc->keySize, c, key, keySize)) return true;
-  for (auto& [k, dc] : callsAdded_)
-    if (SameCall(dc->owner, dc->key, dc->keySize, c, key, keySize)) return true;
-  return false;
-}
-
-void Engine::DropCalls(const Component* c, const void* key, size_t keySize) {
-  if (runningCall_ && SameCall(runningCall_->owner, runningCall_->key, runningCall_->keySize, c, key, keySize))
-    runningCallDropped_ = true;
-  std::erase_if(calls_, [&](const auto& e) { return SameCall(e.second->owner, e.second->key, e.second->keySize, c, key, keySize); });
-  std::erase_if(callsAdded_,
-                [&](const auto& e) { return SameCall(e.second->owner, e.second->key, e.second->keySize, c, key, keySize); });
 }
 
 // --- lifecycle --------------------------------------------------------------------------------------------
@@ -327,7 +273,7 @@ void Engine::CompactAndFree() {
   std::erase_if(lateUpdates_, dead);
   std::erase_if(fixedUpdates_, dead);
   std::erase_if(startQueue_, dead);
-  std::erase_if(calls_, [](const auto& e) { return !e.second->owner.Get(); });
+  calls_.DropDead();
   // Destructors run no lifecycle calls; anything they release (subscriptions) goes quietly.
   auto objects = std::move(deadObjects_);
   auto components = std::move(deadComponents_);

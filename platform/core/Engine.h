@@ -5,10 +5,8 @@
 //
 // What a file uses besides the Engine itself it includes on its own: the content folder (Content.h),
 // templates (Template.h), the type table and its fields (ComponentType.h, Reflect.h), time, input and log.
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +15,7 @@
 #include <glm/fwd.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/DelayedCallScheduler.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -169,25 +168,11 @@ class Engine {
   friend struct WaitAwaiter;
   friend struct RunState;
 
-  struct DelayedCall {
-    Ref<Component> owner;
-    std::function<void()> call;
-    double every;  // > 0 repeats
-    std::array<char, 24> key;
-    size_t keySize;
-  };
-  // By due time, then by scheduling order.
-  using CallQueue = std::map<std::pair<double, uint64_t>, std::unique_ptr<DelayedCall>>;
-
   static SceneObject* ClonePlaced(const Template& t, SceneObject* parent, const glm::vec3* position,
                                   const glm::quat* rotation);
   void RunStarts();
   void RunFixed();
   void RunList(std::vector<Component*>& list, void (Component::*method)());
-  void RunDelayedCalls();
-  void ScheduleCall(std::unique_ptr<DelayedCall> call, double due);
-  bool HasCall(const Component* c, const void* key, size_t keySize) const;
-  void DropCalls(const Component* c, const void* key, size_t keySize);
   void RunDestructions();
   void DestroyNow(SceneObject* object);
   void DestroyComponentNow(Component* c);
@@ -218,13 +203,7 @@ class Engine {
   std::vector<Component*> startQueue_;
   std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
 
-  CallQueue calls_;
-  // Calls scheduled while the delayed calls run wait here, so that they run on a later pass.
-  std::vector<std::pair<std::pair<double, uint64_t>, std::unique_ptr<DelayedCall>>> callsAdded_;
-  bool runningCalls_ = false;
-  DelayedCall* runningCall_ = nullptr;
-  bool runningCallDropped_ = false;
-  uint64_t callOrder_ = 0;
+  DelayedCallScheduler calls_;
 
   struct PendingDestroy {
     double due;
