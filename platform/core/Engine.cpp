@@ -160,8 +160,6 @@ void Engine::ActivateTree(SceneObject* root) {
 
 void Engine::DeactivateTree(SceneObject* root) { ActivateTree(root); }
 
-void Engine::CancelRoutines(Component* c) { routines_.Cancel(c); }
-
 // --- objects ------------------------------------------------------------------------------------------------
 
 void Engine::RegisterTree(SceneObject* root) {

@@ -139,12 +139,6 @@ class Engine {
     return *raw;
   }
 
-  // Bookkeeping used by components and objects.
-  void ComponentAdded(Component* c);
-  void ActivateTree(SceneObject* root);
-  void DeactivateTree(SceneObject* root);
-  void ComponentLiveChanged(Component* c);
-  void CancelRoutines(Component* c);
   uint64_t Frame() const { return frame_; }
   uint64_t Seed() const { return options_.seed; }
   // The clocks a run goes on from: game time, frame count and the physics clock. Set only between frames,
@@ -167,6 +161,12 @@ class Engine {
   friend class RoutineScheduler;
   friend struct WaitAwaiter;
   friend struct RunState;
+
+  // Bookkeeping for components and objects.
+  void ComponentAdded(Component* c);
+  void ActivateTree(SceneObject* root);
+  void DeactivateTree(SceneObject* root);
+  void ComponentLiveChanged(Component* c);
 
   static SceneObject* ClonePlaced(const Template& t, SceneObject* parent, const glm::vec3* position,
                                   const glm::quat* rotation);
