@@ -3,7 +3,7 @@
 // control one after another, reports the completed level and saves the progress. Its control (Earn) pays
 // out the level's coins with a burst of flying coins and a count-up of the total, then starts the next
 // level. Its WATCH REPLAY control pays them at once and plays the win again first.
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/ui/UiText.h"
 
 namespace botyard {
