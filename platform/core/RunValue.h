@@ -10,23 +10,15 @@ namespace botyard {
 template <class State, auto Member>
 struct RunValue {
   using Value = std::remove_reference_t<decltype(State::Current().*Member)>;
-  static Value& Ref() { return State::Current().*Member; }
-  operator Value() const { return Ref(); }
-  Value Get() const { return Ref(); }
+  static Value& Slot() { return State::Current().*Member; }
+  operator Value() const { return Slot(); }
+  Value Get() const { return Slot(); }
   const RunValue& operator=(Value v) const {
-    Ref() = v;
+    Slot() = v;
     return *this;
   }
   const RunValue& operator+=(Value v) const {
-    Ref() += v;
-    return *this;
-  }
-  const RunValue& operator-=(Value v) const {
-    Ref() -= v;
-    return *this;
-  }
-  const RunValue& operator*=(Value v) const {
-    Ref() *= v;
+    Slot() += v;
     return *this;
   }
 };
