@@ -6,7 +6,6 @@
 #include "flow/LevelManager.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 
@@ -36,7 +35,6 @@ bool LevelList::Read(const std::string& contentFolder, const std::string& scene,
       break;
     }
   }
-  Input::Reset();
   Log::SetStderr(true);
   return ok;
 }

@@ -111,14 +111,14 @@ int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& o
   double frameSeconds = 0.0;
   while (true) {
     if (o.frames > 0 && frame >= o.frames && !shots.Pending()) break;
-    if (seconds > 0 && std::max(Time::time, frameSeconds) >= seconds - 1e-9) break;
+    if (seconds > 0 && std::max(Time::time.Get(), frameSeconds) >= seconds - 1e-9) break;
     engine.Tick(float(o.dt));
     if (!cannotPlay.empty()) return Fail(NothingToPlay(cannotPlay));
     ++frame;
     frameSeconds += double(float(o.dt));
     watch.Check(engine);
     outcome.Observe(Time::time);
-    if (!shots.TakeDue(engine, std::max(Time::time, frameSeconds), error)) return Fail(error);
+    if (!shots.TakeDue(engine, std::max(Time::time.Get(), frameSeconds), error)) return Fail(error);
     if (o.untilEnd && outcome.Ended() && Time::time >= outcome.EndedAt() + kAfterEnd - 1e-9 && !shots.Pending()) break;
   }
   return 0;
@@ -414,7 +414,6 @@ int Run(RunOptions o) {
   player.reset();
   LevelManager::forcedLevel.clear();
   engine.reset();
-  Input::Reset();
   Trace::Close();
   return code;
 }

@@ -12,7 +12,7 @@
 #include "autoplay/AutoplayPlayer.h"
 #include "flow/Playback.h"
 #include "flow/ReplayFile.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/InputScript.h"
 
 namespace botyard {

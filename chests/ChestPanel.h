@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chests/ChestUI.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
 

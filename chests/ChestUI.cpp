@@ -5,6 +5,7 @@
 #include "flow/CoinManager.h"
 #include "flow/Feedback.h"
 #include "flow/GameManager.h"
+#include "platform/core/Engine.h"
 #include "screens/SpreadCollectable.h"
 
 namespace botyard {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 
 namespace botyard {

@@ -3,7 +3,7 @@
 // `price` coins from the stored total. The control is locked while the player cannot pay.
 #include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
 

@@ -1,3 +1,4 @@
+#include "platform/core/Component.h"
 #pragma once
 // Keys bought with coins are the player's until they open chests. The coins of the bought keys not yet
 // spent are stored ("KeyRefund") in the same write as the purchase and lowered with every key spent; when a
@@ -5,7 +6,6 @@
 // scene when the visit was cut short (the game killed or quit in the room).
 #include <cstdint>
 
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "chests/ChestUI.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/ui/UiText.h"
 
 namespace botyard {

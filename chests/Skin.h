@@ -3,7 +3,7 @@
 // size), a text its colour. Applied before the first frame and again at every selection.
 #include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/EnumNames.h"
 

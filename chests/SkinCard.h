@@ -3,7 +3,7 @@
 // player owns it, buy it for `price` coins when they can pay, else say how many coins it takes.
 #include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "chests/SkinData.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
 

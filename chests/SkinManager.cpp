@@ -1,5 +1,6 @@
 #include "chests/SkinManager.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chests/SkinData.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 namespace botyard {

@@ -3,7 +3,7 @@
 // once every skin is owned, a jackpot of coins that bursts to the room's counter like a normal prize.
 #include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 

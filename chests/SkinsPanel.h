@@ -1,7 +1,7 @@
 #pragma once
 // The skins overlay, where the player picks among their skins and buys the others (one SkinCard each). It
 // shows the stored coin total; its object's Overlay opens and closes it.
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
 

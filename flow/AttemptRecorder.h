@@ -13,7 +13,7 @@
 #include <string>
 
 #include "flow/ReplayFile.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 
 namespace botyard {
 

@@ -3,7 +3,7 @@
 // panel), and the three UI rectangles the flying gems need. Every change raises UpdateCoinText.
 #include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiRect.h"
 

@@ -1,9 +1,9 @@
+#include "platform/core/Component.h"
 #pragma once
 // The game's file in the persistent data folder. It carries no data (progress lives in the settings store):
 // the manager only makes sure it exists, creating it empty on the first start and opening it afterwards.
 #include <string>
 
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

@@ -2,7 +2,7 @@
 // The one game-wide state value and the access point to the five manager components that share its object.
 #include "flow/GameState.h"
 #include "flow/LossCause.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 namespace botyard {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Template.h"
 
 namespace botyard {

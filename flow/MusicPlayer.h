@@ -4,7 +4,7 @@
 #include <string>
 
 #include "flow/GameState.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 
 namespace botyard {
 

@@ -1,6 +1,6 @@
+#include "platform/core/Component.h"
 #pragma once
 // Sits on the game scene's manager object; it has no behaviour of its own.
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

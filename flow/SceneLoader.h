@@ -6,7 +6,7 @@
 // An SDK that never reports ready (offline, say) must not keep the player on the loading screen: once the
 // load has reached 0.9 the loader waits at most the setting "SdkWaitSeconds" (default 5 s of game time) for
 // it, then starts the game anyway and logs an error. A negative "SdkWaitSeconds" waits for the SDK forever.
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/ui/UiImage.h"
 
 namespace botyard {

@@ -1,7 +1,7 @@
 #pragma once
 // Haptic feedback: plays the game's haptic types once or as a series of impulses with a pause between them.
 #include "flow/HapticTypes.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/services/Haptics.h"
 
 namespace botyard {

@@ -1,5 +1,6 @@
 #include "flow/WorldStage.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/path/Path.h"
 

@@ -11,7 +11,7 @@
 #include "flow/LevelManager.h"
 #include "flow/MusicPlayer.h"
 #include "flow/WorldTable.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"

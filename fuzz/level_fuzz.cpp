@@ -105,7 +105,6 @@ void RunOne(const uint8_t* data, size_t size) {
   }
   // A long frame: several physics steps at once.
   engine.Tick(0.25f);
-  Input::Reset();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/core/Component.h"
 #pragma once
 // While the player aims (finger down, hook at rest), rings mark the robots the hook would catch if it were
 // thrown now: along the line of the throw, the first robot, then those of its colour behind it until one of
@@ -6,7 +7,6 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

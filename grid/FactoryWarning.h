@@ -1,7 +1,7 @@
+#include "platform/core/Component.h"
 #pragma once
 // A warning on the screen while the factory has one free tile left during a level: the next robot of a
 // colour without a match waiting fills it and loses the level.
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

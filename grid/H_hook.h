@@ -3,11 +3,11 @@
 // three robots of one colour, is pulled back to its rest point and hands its robots to the factory.
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Template.h"
 
 #include "movement/Throwable.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
 #include "platform/rope/Rope.h"
 
 namespace botyard {

@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "grid/H_hook.h"
 #include "movement/ControlScheme.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
 #include "platform/ui/Canvas.h"

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "grid/Levell.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 
 namespace botyard {
 

@@ -3,7 +3,7 @@
 // as it stood before the first frame, has been covered since.
 #include <glm/glm.hpp>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/ui/UiImage.h"
 
 namespace botyard {

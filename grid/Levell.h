@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "movement/WaveHost.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 
 namespace botyard {
 

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "grid/PlaceableObjectType.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Template.h"
 
 namespace botyard {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "movement/CameraShake.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 
 namespace botyard {

@@ -8,6 +8,7 @@
 #include "flow/GameManager.h"
 #include "grid/Levell.h"
 #include "grid/ScreenShake.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/MeshRenderer.h"
 #include "screens/PanelManager.h"

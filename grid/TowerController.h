@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Template.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UiImage.h"

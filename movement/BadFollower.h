@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "movement/RobotsAhead.h"
+#include "platform/core/Component.h"
 #include "platform/path/Path.h"
 
 namespace botyard {

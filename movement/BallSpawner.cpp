@@ -4,6 +4,7 @@
 #include "movement/BadFollower.h"
 #include "movement/WaveHost.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"

@@ -1,9 +1,9 @@
+#include "platform/core/Component.h"
 #pragma once
 // Jitters its object (the camera) about its rest position for a while when asked, then puts it back exactly
 // where it stood and switches itself off.
 #include <glm/glm.hpp>
 
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

@@ -4,6 +4,7 @@
 #include "movement/ControllerFollowFingerRotate.h"
 #include "movement/ControllerJoystickSmooth.h"
 #include "movement/RotateAim.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/OnScreenJoystick.h"

@@ -4,7 +4,7 @@
 // its place) or the on-screen joystick (the stick slides it). Only the chosen scheme's controllers run.
 #include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/EnumNames.h"
 

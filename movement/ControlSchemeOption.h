@@ -2,7 +2,7 @@
 // One choice of control scheme in the settings: a tap chooses it; its frame shows whether it is the one in
 // use.
 #include "movement/ControlScheme.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiImage.h"
 

@@ -6,6 +6,7 @@
 
 #include "flow/GameManager.h"
 #include "movement/Throwable.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "movement/ControllerDirection.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
 
 namespace botyard {

@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "movement/RotateDirection.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 
 namespace botyard {
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "flow/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "movement/ControllerDirection.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/ui/OnScreenJoystick.h"
 
 namespace botyard {

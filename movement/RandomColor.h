@@ -1,7 +1,7 @@
+#include "platform/core/Component.h"
 #pragma once
 // Gives its object a random tint once, on creation, drawn in HSV within authored ranges. Only this
 // object's renderer changes: it holds its own copy of the material.
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

@@ -1,8 +1,8 @@
+#include "platform/core/Component.h"
 #pragma once
 // Finger-rotate aiming for the launcher: the rotate controller turns a pivot at the world origin about the
 // vertical axis, and this turns the launcher (its own object) in place by the same angle, within
 // ±maxAngle. A drag past the limit re-anchors at the limit, so turning back answers at once.
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

@@ -1,9 +1,9 @@
+#include "platform/core/Component.h"
 #pragma once
 // Spins its object about its own axes, after every frame and in every game state. Each enabled axis is read
 // after the turn about the previous one, so the turns compose in the order x, y, z.
 #include <cstdint>
 
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "movement/SwipeData.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 namespace botyard {

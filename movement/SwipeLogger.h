@@ -2,7 +2,7 @@
 // A diagnostic listener: one log line for every swipe. It listens from its creation until it is first
 // disabled, and does not listen again when re-enabled.
 #include "movement/SwipeData.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 namespace botyard {

@@ -2,6 +2,7 @@
 
 #include "flow/CoinManager.h"
 #include "flow/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/Camera.h"

@@ -3,7 +3,7 @@
 // screen to the HUD's coin counter, and the gem counts the coin when it arrives.
 #include <glm/glm.hpp>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Template.h"
 
 namespace botyard {

@@ -5,7 +5,7 @@
 // the panel is up again and says how the expert did.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
 

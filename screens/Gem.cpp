@@ -6,6 +6,7 @@
 #include "flow/Feedback.h"
 #include "flow/GameManager.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 

@@ -3,7 +3,7 @@
 // and the regular level that follows), and a tip that goes at the first touch of play. Each showing tells the publisher SDK that a level started.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
 

@@ -2,7 +2,7 @@
 // The home screen before a level: its title and play control appear one after the other, and the play
 // control starts the level. It also shows the number of the level the play control starts and the coin
 // total, kept current while the panel is up (a skin bought from here spends coins).
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiText.h"
 

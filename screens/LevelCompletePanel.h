@@ -4,7 +4,7 @@
 // out the level's coins with a burst of flying coins and a count-up of the total, then starts the next
 // level. Its WATCH REPLAY control pays them at once and plays the win again first; SHARE copies the win's
 // replay link (never in a demo or a replay being watched: only the player's own win is shared).
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/ui/UiText.h"
 
 namespace botyard {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "flow/WorldTable.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Template.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"

@@ -3,7 +3,7 @@
 // look of a bonus or a locked level. The map keeps a few of these and moves them to the levels in view.
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 

@@ -1,6 +1,7 @@
 #include "screens/OpenElsewhere.h"
 
 #include "flow/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Strings.h"

@@ -6,7 +6,7 @@
 // taken away pauses behind the screen.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace botyard {

@@ -1,5 +1,6 @@
 #include "screens/Overlay.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 
 namespace botyard {

@@ -1,8 +1,8 @@
+#include "platform/core/Component.h"
 #pragma once
 // A screen that opens over the others (skins, settings) and closes again, leaving the panel below as it was.
 #include <string>
 
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

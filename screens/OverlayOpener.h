@@ -1,9 +1,9 @@
+#include "platform/core/Component.h"
 #pragma once
 // A control that opens an overlay by its object's name. Screens are templates that do not know the scene
 // around them, so the overlay is looked up when the control is used, shown or not.
 #include <string>
 
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

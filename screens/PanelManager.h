@@ -1,7 +1,7 @@
 #pragma once
 // Shows and hides the five full-screen panels, always through a timed routine.
 #include "flow/PanelSwitch.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 
 namespace botyard {
 

@@ -1,3 +1,4 @@
+#include "platform/core/Component.h"
 #pragma once
 // The pause: while the panel is shown, game time stands still (every timer, routine and robot waits);
 // closing it (resume) lets time run on exactly where it stood. The game state does not change: a pause is a
@@ -5,7 +6,6 @@
 //
 // From the pause the player may also leave the level: RESTART plays it again, HOME goes to the home panel
 // (skins, settings, play). Either is an attempt given up, told to the publisher SDK as a failed level.
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
 #include "platform/ui/UiImage.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flow/Feedback.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 

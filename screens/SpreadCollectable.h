@@ -4,7 +4,7 @@
 // the burst counts the coins.
 #include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Template.h"
 
 namespace botyard {

@@ -3,7 +3,7 @@
 // and, on a bonus level, a "BONUS LEVEL" banner from the moment play begins. Both are timed in game time
 // on what the waves announce when play begins (GameManager::FirstReleaseIn), so they stand still with a
 // pause and never move a release.
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 namespace botyard {

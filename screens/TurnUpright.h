@@ -1,8 +1,8 @@
+#include "platform/core/Component.h"
 #pragma once
 // The game plays in portrait. While the screen is wider than it is tall (a phone turned on its side, a wide
 // window), `screen` covers everything with a "turn your phone upright" picture and takes every press; a
 // level in play pauses behind it, so turning back finds the pause panel rather than a lost level.
-#include "platform/core/Engine.h"
 
 namespace botyard {
 

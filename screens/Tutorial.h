@@ -1,7 +1,7 @@
 #pragma once
 // The first-time tutorial: on the first level, an animated hand shows the drag and the release until the
 // player's first catch; then it is done for good (the stored "TutorialDone") and never shows again.
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 namespace botyard {

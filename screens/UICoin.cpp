@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "flow/TapticManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"

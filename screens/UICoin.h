@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 
 namespace botyard {
 

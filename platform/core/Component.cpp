@@ -31,17 +31,11 @@ void Component::StartRoutine(Routine routine) {
 }
 
 void Component::ScheduleCall(const void* key, size_t keySize, std::function<void()> call, float delay, float every) {
-  auto dc = std::make_unique<Engine::DelayedCall>();
-  dc->owner = Ref<Component>(this);
-  dc->call = std::move(call);
-  dc->every = every;
-  std::memcpy(dc->key.data(), key, keySize);
-  dc->keySize = keySize;
-  Engine::Get().ScheduleCall(std::move(dc), Time::time + std::max(0.0f, delay));
+  Engine::Get().calls_.Schedule(this, key, keySize, std::move(call), Time::time + std::max(0.0f, delay), every);
 }
 
-bool Component::HasCall(const void* key, size_t keySize) const { return Engine::Get().HasCall(this, key, keySize); }
+bool Component::HasCall(const void* key, size_t keySize) const { return Engine::Get().calls_.Has(this, key, keySize); }
 
-void Component::DropCalls(const void* key, size_t keySize) { Engine::Get().DropCalls(this, key, keySize); }
+void Component::DropCalls(const void* key, size_t keySize) { Engine::Get().calls_.Drop(this, key, keySize); }
 
 }  // namespace botyard

@@ -9,6 +9,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Template.h"
@@ -22,10 +23,8 @@ constexpr double kEpsilon = 1e-9;
 constexpr uint32_t kNeedsStart = kHasStart | kHasUpdate | kHasLateUpdate | kHasFixedUpdate;
 }  // namespace
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options) : state_(std::make_unique<RunState>()), options_(std::move(options)) {
   current_ = this;
-  Time::Reset();
-  Input::Reset();
   Random::Seed(options_.seed);
   Settings::Open(options_.dataFolder);
   content_ = std::make_unique<Content>(options_.contentFolder);
@@ -68,7 +67,7 @@ void Engine::Tick(float dt) {
   RunFixed();
   RunList(updates_, &Component::Update);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
-  RunDelayedCalls();
+  calls_.RunDue(Time::time);
   routines_.ResumeDue(Time::time, frame_);
   RunList(lateUpdates_, &Component::LateUpdate);
 
@@ -121,68 +120,6 @@ void Engine::RunList(std::vector<Component*>& list, void (Component::*method)())
   }
 }
 
-void Engine::RunDelayedCalls() {
-  runningCalls_ = true;
-  const double now = Time::time + kEpsilon;
-  while (!calls_.empty() && calls_.begin()->first.first <= now) {
-    auto node = calls_.extract(calls_.begin());
-    DelayedCall* dc = node.mapped().get();
-    if (!dc->owner.Get()) continue;  // dropped with its component
-    runningCall_ = dc;
-    runningCallDropped_ = false;
-    dc->call();
-    runningCall_ = nullptr;
-    if (dc->every > 0.0 && !runningCallDropped_ && dc->owner.Get()) {
-      // At most once per frame: a rate shorter than the frame runs once a frame, not in bursts.
-      node.key() = {node.key().first + dc->every, ++callOrder_};
-      callsAdded_.push_back(std::move(node));
-    }
-  }
-  runningCalls_ = false;
-  for (auto& node : callsAdded_) calls_.insert(std::move(node));
-  callsAdded_.clear();
-}
-
-void Engine::ScheduleCall(std::unique_ptr<DelayedCall> dc, double due) {
-  std::pair<double, uint64_t> key{due, ++callOrder_};
-  if (runningCalls_) {
-    CallQueue one;
-    one.emplace(key, std::move(dc));
-    callsAdded_.push_back(one.extract(one.begin()));
-  } else {
-    calls_.emplace(key, std::move(dc));
-  }
-}
-
-namespace {
-bool SameCall(const Ref<Component>& owner, const std::array<char, 24>& k, size_t n, const Component* c,
-              const void* key, size_t keySize) {
-  return owner == c && n == keySize && std::memcmp(k.data(), key, keySize) == 0;
-}
-}  // namespace
-
-bool Engine::HasCall(const Component* c, const void* key, size_t keySize) const {
-  if (runningCall_ && runningCall_->every > 0.0 && !runningCallDropped_ &&
-      SameCall(runningCall_->owner, runningCall_->key, runningCall_->keySize, c, key, keySize))
-    return true;
-  for (auto& [k, dc] : calls_)
-    if (SameCall(dc->owner, dc->key, dc->keySize, c, key, keySize)) return true;
-  for (auto& node : callsAdded_) {
-    const DelayedCall& dc = *node.mapped();
-    if (SameCall(dc.owner, dc.key, dc.keySize, c, key, keySize)) return true;
-  }
-  return false;
-}
-
-void Engine::DropCalls(const Component* c, const void* key, size_t keySize) {
-  if (runningCall_ && SameCall(runningCall_->owner, runningCall_->key, runningCall_->keySize, c, key, keySize))
-    runningCallDropped_ = true;
-  std::erase_if(calls_, [&](const auto& e) { return SameCall(e.second->owner, e.second->key, e.second->keySize, c, key, keySize); });
-  std::erase_if(callsAdded_, [&](const CallQueue::node_type& n) {
-    return SameCall(n.mapped()->owner, n.mapped()->key, n.mapped()->keySize, c, key, keySize);
-  });
-}
-
 // --- lifecycle --------------------------------------------------------------------------------------------
 
 void Engine::ComponentAdded(Component* c) {
@@ -229,7 +166,6 @@ void Engine::ActivateTree(SceneObject* root) {
 }
 
 void Engine::DeactivateTree(SceneObject* root) { ActivateTree(root); }
-
 
 // --- objects ------------------------------------------------------------------------------------------------
 
@@ -347,7 +283,7 @@ void Engine::CompactAndFree() {
   std::erase_if(lateUpdates_, dead);
   std::erase_if(fixedUpdates_, dead);
   std::erase_if(startQueue_, dead);
-  std::erase_if(calls_, [](const auto& e) { return !e.second->owner.Get(); });
+  calls_.DropDead();
   // Destructors run no lifecycle calls; anything they release (subscriptions) goes quietly.
   auto objects = std::move(deadObjects_);
   auto components = std::move(deadComponents_);

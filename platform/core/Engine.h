@@ -5,10 +5,8 @@
 //
 // What a file uses besides the Engine itself it includes on its own: the content folder (Content.h),
 // templates (Template.h), the type table and its fields (ComponentType.h, Reflect.h), time, input and log.
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +15,7 @@
 #include <glm/fwd.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/DelayedCallScheduler.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -25,6 +24,7 @@ namespace botyard {
 
 class Content;
 class Template;
+struct RunState;
 
 struct EngineOptions {
   std::string contentFolder = "";  // empty: no content; scenes and objects are built in code
@@ -139,11 +139,6 @@ class Engine {
     return *raw;
   }
 
-  // Bookkeeping used by components and objects.
-  void ComponentAdded(Component* c);
-  void ActivateTree(SceneObject* root);
-  void DeactivateTree(SceneObject* root);
-  void ComponentLiveChanged(Component* c);
   uint64_t Frame() const { return frame_; }
   // Changes whenever what a walk over the scene finds may have: an object joins, goes, moves to another
   // parent or turns active or inactive, a component is added or destroyed. What scans the scene every frame
@@ -170,26 +165,19 @@ class Engine {
   friend class SceneObject;
   friend class RoutineScheduler;
   friend struct WaitAwaiter;
+  friend struct RunState;
 
-  struct DelayedCall {
-    Ref<Component> owner;
-    std::function<void()> call;
-    double every;  // > 0 repeats
-    std::array<char, 24> key;
-    size_t keySize;
-  };
-  // By due time, then by scheduling order.
-  using CallQueue = std::map<std::pair<double, uint64_t>, std::unique_ptr<DelayedCall>>;
+  // Bookkeeping for components and objects.
+  void ComponentAdded(Component* c);
+  void ActivateTree(SceneObject* root);
+  void DeactivateTree(SceneObject* root);
+  void ComponentLiveChanged(Component* c);
 
   static SceneObject* ClonePlaced(const Template& t, SceneObject* parent, const glm::vec3* position,
                                   const glm::quat* rotation);
   void RunStarts();
   void RunFixed();
   void RunList(std::vector<Component*>& list, void (Component::*method)());
-  void RunDelayedCalls();
-  void ScheduleCall(std::unique_ptr<DelayedCall> call, double due);
-  bool HasCall(const Component* c, const void* key, size_t keySize) const;
-  void DropCalls(const Component* c, const void* key, size_t keySize);
   void RunDestructions();
   void DestroyNow(SceneObject* object);
   void DestroyComponentNow(Component* c);
@@ -202,6 +190,8 @@ class Engine {
 
   static inline Engine* current_ = nullptr;
 
+  // First made and last gone: whatever runs while the engine is torn down still reads its own clock.
+  std::unique_ptr<RunState> state_;
   EngineOptions options_;
   std::unique_ptr<Content> content_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
@@ -219,14 +209,7 @@ class Engine {
   std::vector<Component*> startQueue_;
   std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
 
-  CallQueue calls_;
-  // Calls scheduled while the delayed calls run wait here, so that they run on a later pass.
-  // Held as the queue's own nodes: a repeating call goes back in its node, so a steady frame allocates nothing.
-  std::vector<CallQueue::node_type> callsAdded_;
-  bool runningCalls_ = false;
-  DelayedCall* runningCall_ = nullptr;
-  bool runningCallDropped_ = false;
-  uint64_t callOrder_ = 0;
+  DelayedCallScheduler calls_;
 
   struct PendingDestroy {
     double due;

@@ -22,7 +22,7 @@ const char* KeyName(Key key) {
   return i < std::size(kKeyNames) ? kKeyNames[i] : "None";
 }
 
-bool Input::KeyWentDown(Key k) { return std::find(keys_.begin(), keys_.end(), k) != keys_.end(); }
+bool Input::KeyWentDown(Key k) { return std::find(S().keys.begin(), S().keys.end(), k) != S().keys.end(); }
 
 namespace {
 // A position far off the screen is kept at the edge of the sane range, and one that is not a number at the
@@ -35,95 +35,82 @@ glm::vec2 Sane(glm::vec2 p) {
 }  // namespace
 
 void Input::SetRecorder(std::function<void(double, const InputEvent&)> recorder) {
-  recorder_ = std::move(recorder);
-  unlatched_.clear();
+  S().recorder = std::move(recorder);
+  S().unlatched.clear();
 }
 
 bool Input::Take(const InputEvent& e) {
-  if (divert_ && !inSource_) {
-    divert_(e);
+  if (S().divert && !S().inSource) {
+    S().divert(e);
     return false;
   }
-  if (recorder_) unlatched_.push_back(e);
+  if (S().recorder) S().unlatched.push_back(e);
   return true;
 }
 
 void Input::QueuePointerDown(glm::vec2 p) {
-  if (Take({Pending::Down, Sane(p), true})) queue_.push_back({Pending::Down, Sane(p), true});
+  if (Take({Pending::Down, Sane(p), true})) S().queue.push_back({Pending::Down, Sane(p), true});
 }
 void Input::QueuePointerMove(glm::vec2 p) {
-  if (Take({Pending::Move, Sane(p), true})) queue_.push_back({Pending::Move, Sane(p), true});
+  if (Take({Pending::Move, Sane(p), true})) S().queue.push_back({Pending::Move, Sane(p), true});
 }
 void Input::QueuePointerUp() {
-  if (Take({Pending::Up})) queue_.push_back({Pending::Up});
+  if (Take({Pending::Up})) S().queue.push_back({Pending::Up});
 }
 void Input::QueuePointerUp(glm::vec2 p) {
-  if (Take({Pending::Up, Sane(p), true})) queue_.push_back({Pending::Up, Sane(p), true});
+  if (Take({Pending::Up, Sane(p), true})) S().queue.push_back({Pending::Up, Sane(p), true});
 }
 void Input::QueuePointerCancel() {
   if (!Take({Pending::Cancel})) return;
   // Back to the last press: its moves and release, not yet seen by the game, go with the cancel.
-  for (auto it = queue_.end(); it != queue_.begin();) {
+  for (auto it = S().queue.end(); it != S().queue.begin();) {
     --it;
     if (it->kind == Pending::Down) break;
-    if (it->kind == Pending::Up || it->kind == Pending::Move) it = queue_.erase(it);
+    if (it->kind == Pending::Up || it->kind == Pending::Move) it = S().queue.erase(it);
   }
-  queue_.push_back({Pending::Cancel});
+  S().queue.push_back({Pending::Cancel});
 }
 
 void Input::QueueKey(Key k) {
-  if (Take({Pending::KeyPress, {}, false, k})) queue_.push_back({Pending::KeyPress, {}, false, k});
+  if (Take({Pending::KeyPress, {}, false, k})) S().queue.push_back({Pending::KeyPress, {}, false, k});
 }
 
 void Input::Latch(double time) {
-  if (source_) {
-    inSource_ = true;
-    source_(time);
-    inSource_ = false;
+  if (S().source) {
+    S().inSource = true;
+    S().source(time);
+    S().inSource = false;
   }
-  if (recorder_) {
+  if (S().recorder) {
     // Copied first: a recorder may queue nothing, but it may stop itself.
-    const std::vector<InputEvent> fresh = std::move(unlatched_);
-    unlatched_.clear();
+    const std::vector<InputEvent> fresh = std::move(S().unlatched);
+    S().unlatched.clear();
     for (const InputEvent& e : fresh)
-      if (recorder_) recorder_(time, e);
+      if (S().recorder) S().recorder(time, e);
   }
-  down_ = up_ = cancelled_ = false;
-  keys_.clear();
+  S().down = S().up = S().cancelled = false;
+  S().keys.clear();
   bool sawEdge = false;
-  while (!queue_.empty()) {
-    const Pending e = queue_.front();
+  while (!S().queue.empty()) {
+    const Pending e = S().queue.front();
     // One pointer edge per frame: a press and its release queued together are seen on two frames.
-    bool edge = e.kind == Pending::Down || e.kind == Pending::Up || (e.kind == Pending::Cancel && held_);
+    bool edge = e.kind == Pending::Down || e.kind == Pending::Up || (e.kind == Pending::Cancel && S().held);
     if (edge && sawEdge) break;
-    queue_.pop_front();
-    if (e.hasPosition) position_ = e.position;
-    if (e.kind == Pending::Down && !held_) {
-      down_ = held_ = true;
-    } else if (e.kind == Pending::Up && held_) {
-      up_ = true;
-      held_ = false;
-    } else if (e.kind == Pending::Cancel && held_) {
-      cancelled_ = true;
-      held_ = false;
+    S().queue.pop_front();
+    if (e.hasPosition) S().position = e.position;
+    if (e.kind == Pending::Down && !S().held) {
+      S().down = S().held = true;
+    } else if (e.kind == Pending::Up && S().held) {
+      S().up = true;
+      S().held = false;
+    } else if (e.kind == Pending::Cancel && S().held) {
+      S().cancelled = true;
+      S().held = false;
     } else if (e.kind == Pending::KeyPress) {
-      keys_.push_back(e.key);
+      S().keys.push_back(e.key);
     }
     sawEdge = sawEdge || edge;
   }
-}
-
-void Input::Reset() {
-  queue_.clear();
-  source_ = nullptr;
-  recorder_ = nullptr;
-  divert_ = nullptr;
-  unlatched_.clear();
-  inSource_ = false;
-  down_ = held_ = up_ = cancelled_ = false;
-  position_ = {0, 0};
-  keys_.clear();
-  multiTouchEnabled = true;
 }
 
 }  // namespace botyard

@@ -21,9 +21,9 @@ void RandomStream::Seed(uint64_t seed) {
 }
 
 void Random::Seed(uint64_t seed) {
-  game_.Seed(seed);
+  GameStream().Seed(seed);
   // Its own numbers, but from the same seed: a run stays the same run, looks included.
-  looks_.Seed(seed ^ 0x6c6f6f6b73ull);
+  LooksStream().Seed(seed ^ 0x6c6f6f6b73ull);
 }
 
 uint64_t RandomStream::Next() {

@@ -44,27 +44,35 @@ class RandomStream {
   uint64_t state_[4];
 };
 
+// The running engine's two streams (RunState), seeded when it starts.
+struct RandomState {
+  RandomStream game;
+  RandomStream looks{0x6c6f6f6b73ull};
+
+  static RandomState& Current();
+};
+
 class Random {
  public:
   // Seeds the game's stream and the looks' stream.
   static void Seed(uint64_t seed);
-  static uint64_t Next() { return game_.Next(); }
-  static int Range(int a, int b) { return game_.Range(a, b); }
-  static float Range(float a, float b) { return game_.Range(a, b); }
-  static float Value() { return game_.Value(); }
-  static glm::vec3 InsideUnitSphere() { return game_.InsideUnitSphere(); }
+  static uint64_t Next() { return GameStream().Next(); }
+  static int Range(int a, int b) { return GameStream().Range(a, b); }
+  static float Range(float a, float b) { return GameStream().Range(a, b); }
+  static float Value() { return GameStream().Value(); }
+  static glm::vec3 InsideUnitSphere() { return GameStream().InsideUnitSphere(); }
   static glm::vec4 ColorHSV(float hueMin = 0, float hueMax = 1, float satMin = 0, float satMax = 1,
                             float valMin = 0, float valMax = 1) {
-    return game_.ColorHSV(hueMin, hueMax, satMin, satMax, valMin, valMax);
+    return GameStream().ColorHSV(hueMin, hueMax, satMin, satMax, valMin, valMax);
   }
-  static std::string UniqueId() { return game_.UniqueId(); }
+  static std::string UniqueId() { return GameStream().UniqueId(); }
   // The stream for what only changes how things look.
-  static RandomStream& Looks() { return looks_; }
-  static RandomStream& Game() { return game_; }
+  static RandomStream& Looks() { return LooksStream(); }
+  static RandomStream& Game() { return GameStream(); }
 
  private:
-  static inline RandomStream game_;
-  static inline RandomStream looks_{0x6c6f6f6b73ull};
+  static RandomStream& GameStream() { return RandomState::Current().game; }
+  static RandomStream& LooksStream() { return RandomState::Current().looks; }
 };
 
 }  // namespace botyard

@@ -16,25 +16,25 @@ namespace botyard {
 namespace fs = std::filesystem;
 
 int32_t Settings::GetInt(const std::string& key, int32_t def) {
-  auto it = values_.find(key);
-  return it == values_.end() ? def : it->second;
+  auto it = S().values.find(key);
+  return it == S().values.end() ? def : it->second;
 }
 
-bool Settings::HasKey(const std::string& key) { return values_.count(key) != 0; }
+bool Settings::HasKey(const std::string& key) { return S().values.count(key) != 0; }
 
 void Settings::SetInt(const std::string& key, int32_t value) {
-  values_[key] = value;
+  S().values[key] = value;
   Trace::Write("settings", {{"key", key}, {"value", value}});
   Save();
 }
 
 void Settings::DeleteKey(const std::string& key) {
-  if (values_.erase(key)) Save();
+  if (S().values.erase(key)) Save();
 }
 
 Settings::Batch::~Batch() {
-  if (--batchDepth_ > 0 || !savePending_) return;
-  savePending_ = false;
+  if (--S().batchDepth > 0 || !S().savePending) return;
+  S().savePending = false;
   Save();
 }
 
@@ -44,17 +44,17 @@ constexpr std::uintmax_t kMaxFileSize = 1 << 20;
 }  // namespace
 
 void Settings::Open(const std::string& folder) {
-  path_ = folder.empty() ? std::string() : folder + "/settings.json";
-  if (path_.empty()) {
-    values_.clear();
-    keepFile_ = false;
-    lock_.Release();
+  S().path = folder.empty() ? std::string() : folder + "/settings.json";
+  if (S().path.empty()) {
+    S().values.clear();
+    S().keepFile = false;
+    S().lock.Release();
     return;
   }
   std::error_code ec;
   fs::create_directories(folder, ec);
   std::string why;
-  if (!lock_.TryHold(folder, &why))
+  if (!S().lock.TryHold(folder, &why))
     Log::Info("settings: " + why + ": this copy stores no progress unless it takes over");
   else if (!why.empty())
     Log::Info("settings: " + why + ": a second copy of the game on this folder could write over this one");
@@ -62,26 +62,26 @@ void Settings::Open(const std::string& folder) {
 }
 
 bool Settings::TakeOver() {
-  if (path_.empty()) return true;
-  if (lock_.Held()) return true;
-  const std::string folder = fs::path(path_).parent_path().string();
-  if (!lock_.TakeOver()) return false;
+  if (S().path.empty()) return true;
+  if (S().lock.Held()) return true;
+  const std::string folder = fs::path(S().path).parent_path().string();
+  if (!S().lock.TakeOver()) return false;
   Log::Info("settings: " + folder + " taken over: its progress read again");
   Read();
   return true;
 }
 
 void Settings::Read() {
-  values_.clear();
-  keepFile_ = false;
+  S().values.clear();
+  S().keepFile = false;
   std::error_code ec;
-  RemoveStaleTemporaries(path_);
-  const CarefulRead file = ReadSmallRegularFile(path_, kMaxFileSize);
+  RemoveStaleTemporaries(S().path);
+  const CarefulRead file = ReadSmallRegularFile(S().path, kMaxFileSize);
   if (file.outcome == CarefulRead::Outcome::Missing) return;
   if (file.outcome == CarefulRead::Outcome::Unreadable) {
-    Log::Error("settings: " + path_ + ": " + file.why + "; left as it is, using defaults for this run");
+    Log::Error("settings: " + S().path + ": " + file.why + "; left as it is, using defaults for this run");
     // Writing would replace the file this run could not read: this run's progress is not stored.
-    keepFile_ = true;
+    S().keepFile = true;
     return;
   }
   const std::string& text = file.text;
@@ -106,52 +106,52 @@ void Settings::Read() {
     }
   }
   if (problem.empty()) {
-    values_ = std::move(read);
+    S().values = std::move(read);
     return;
   }
   // The copy that keeps the folder deals with its file: this one plays on the defaults.
-  if (!lock_.Held()) {
-    Log::Error("settings: " + path_ + ": " + problem + "; using defaults");
+  if (!S().lock.Held()) {
+    Log::Error("settings: " + S().path + ": " + problem + "; using defaults");
     return;
   }
   // A broken file is kept for a look and replaced: the game then writes a fresh one.
   std::string error;
-  const std::string aside = MoveAside(path_, &error);
+  const std::string aside = MoveAside(S().path, &error);
   if (aside.empty())
-    Log::Error("settings: " + path_ + ": " + problem + "; could not move it aside (" + error + "), using defaults");
+    Log::Error("settings: " + S().path + ": " + problem + "; could not move it aside (" + error + "), using defaults");
   else
-    Log::Error("settings: " + path_ + ": " + problem + "; moved aside to " + aside + ", using defaults");
+    Log::Error("settings: " + S().path + ": " + problem + "; moved aside to " + aside + ", using defaults");
 }
 
 void Settings::BeginScratch() {
-  if (!scratch_) scratch_ = std::make_unique<std::map<std::string, int32_t>>(values_);
+  if (!S().scratch) S().scratch = std::make_unique<std::map<std::string, int32_t>>(S().values);
 }
 
 void Settings::EndScratch() {
-  if (!scratch_) return;
-  values_ = std::move(*scratch_);
-  scratch_.reset();
+  if (!S().scratch) return;
+  S().values = std::move(*S().scratch);
+  S().scratch.reset();
 }
 
 void Settings::Close() {
-  lock_.Release();
-  scratch_.reset();
-  values_.clear();
-  savePending_ = false;
-  keepFile_ = false;
-  path_.clear();
+  S().lock.Release();
+  S().scratch.reset();
+  S().values.clear();
+  S().savePending = false;
+  S().keepFile = false;
+  S().path.clear();
 }
 
 void Settings::Save() {
-  if (path_.empty() || keepFile_ || !lock_.Held() || scratch_) return;
-  if (batchDepth_ > 0) {
-    savePending_ = true;
+  if (S().path.empty() || S().keepFile || !S().lock.Held() || S().scratch) return;
+  if (S().batchDepth > 0) {
+    S().savePending = true;
     return;
   }
   nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, v] : values_) j[k] = v;
+  for (auto& [k, v] : S().values) j[k] = v;
   std::string error;
-  if (!WriteFileAtomically(path_, j.dump(1) + "\n", &error)) Log::Error("settings: cannot write " + path_ + ": " + error);
+  if (!WriteFileAtomically(S().path, j.dump(1) + "\n", &error)) Log::Error("settings: cannot write " + S().path + ": " + error);
 }
 
 }  // namespace botyard

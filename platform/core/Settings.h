@@ -10,6 +10,19 @@
 
 namespace botyard {
 
+// The store's state in the running engine (RunState): a new Engine opens its own.
+struct SettingsState {
+  std::map<std::string, int32_t> values;
+  std::string path;
+  bool keepFile = false;  // the file could not be read: leave it as it is
+  int batchDepth = 0;
+  bool savePending = false;  // changed inside a batch, written when it ends
+  DataLock lock;
+  std::unique_ptr<std::map<std::string, int32_t>> scratch;  // the values before the scratch
+
+  static SettingsState& Current();
+};
+
 class Settings {
  public:
   static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
@@ -22,7 +35,7 @@ class Settings {
   // before then leaves the file as it was before the batch began.
   class Batch {
    public:
-    Batch() { ++batchDepth_; }
+    Batch() { ++S().batchDepth; }
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
@@ -37,34 +50,28 @@ class Settings {
   // never puts older progress back over what the first has won.
   static void Open(const std::string& dataFolder);
   // Whether another copy of the game keeps this folder's progress, so that this one stores nothing.
-  static bool KeptElsewhere() { return !path_.empty() && !lock_.Held(); }
+  static bool KeptElsewhere() { return !S().path.empty() && !S().lock.Held(); }
   // Takes the folder over from the copy that keeps it: true once this one holds its lock, with the values
   // read again from the file (the caller starts over from them: a scene reload). In the browser the other tab
   // hands it over between frames: asked again each frame until it is true.
   static bool TakeOver();
   static void Close();
-  static const std::map<std::string, int32_t>& All() { return values_; }
+  static const std::map<std::string, int32_t>& All() { return S().values; }
   // A stretch of play that must leave no trace (a demo, a replay watched): from BeginScratch on, changes
   // are kept in memory only and nothing is written; EndScratch puts back the values as they were. Close
   // ends it too, writing nothing.
   static void BeginScratch();
   static void EndScratch();
-  static bool InScratch() { return scratch_ != nullptr; }
+  static bool InScratch() { return S().scratch != nullptr; }
   // Inside a scratch: play on from these values instead (an attempt's settings as it began).
   static void Assume(const std::map<std::string, int32_t>& values) {
-    if (scratch_) values_ = values;
+    if (S().scratch) S().values = values;
   }
 
  private:
   static void Save();
   static void Read();
-  static inline std::map<std::string, int32_t> values_;
-  static inline std::string path_;
-  static inline bool keepFile_ = false;  // the file could not be read: leave it as it is
-  static inline int batchDepth_ = 0;
-  static inline bool savePending_ = false;  // changed inside a batch, written when it ends
-  static inline DataLock lock_;
-  static inline std::unique_ptr<std::map<std::string, int32_t>> scratch_;  // the values before the scratch
+  static SettingsState& S() { return SettingsState::Current(); }
 };
 
 }  // namespace botyard

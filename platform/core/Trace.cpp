@@ -23,7 +23,7 @@ void Trace::Write(const std::string& kind, nlohmann::json fields) {
   nlohmann::json line = nlohmann::json::object();
   // Millisecond resolution keeps lines short and identical across runs.
   line["t"] = std::round(Time::time * 1000.0) / 1000.0;
-  line["frame"] = Time::frameCount;
+  line["frame"] = Time::frameCount.Get();
   line["kind"] = kind;
   for (auto& [k, v] : fields.items()) line[k] = v;
   std::string text = line.dump();

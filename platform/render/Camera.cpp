@@ -19,11 +19,11 @@ constexpr float kMinDepth = 1e-6f;
 // GL eye space looks along -z; our cameras look along their +z with +x to the right of the screen.
 const glm::mat4 kEyeFromCamera = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
 
-// Every camera built, in creation order; a destroyed one reads null and is dropped on the next look.
-std::vector<Ref<Camera>>& Cameras() {
-  static std::vector<Ref<Camera>> cameras;
-  return cameras;
-}
+// Every camera the engine has built, in creation order; a destroyed one reads null and is dropped on the next
+// look. Kept by the engine, so a new one starts with none.
+struct CameraList : EngineSystem {
+  std::vector<Ref<Camera>> cameras;
+};
 
 float Aspect(int width, int height) { return height > 0 && width > 0 ? float(width) / float(height) : 1.0f; }
 
@@ -37,7 +37,9 @@ BOTYARD_COMPONENT(Camera) {
   t.Field("clearColor", &Camera::clearColor);
 }
 
-Camera::Camera() { Cameras().push_back(Ref<Camera>(this)); }
+Camera::Camera() {
+  if (Engine* e = Engine::Current()) e->Service<CameraList>().cameras.push_back(Ref<Camera>(this));
+}
 
 int Camera::PixelWidth() const { return Screen::width; }
 int Camera::PixelHeight() const { return Screen::height; }
@@ -51,20 +53,24 @@ glm::mat4 Camera::ViewMatrix() const {
   return kEyeFromCamera * worldToCamera;
 }
 
-float Camera::VerticalAngle() const {
+float Camera::VerticalAngle() const { return VerticalAngle({PixelWidth(), PixelHeight()}); }
+
+float Camera::VerticalAngle(glm::ivec2 pixels) const {
   const float authored = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
-  const float aspect = Aspect(PixelWidth(), PixelHeight());
+  const float aspect = Aspect(pixels.x, pixels.y);
   if (!(minAspect > 0.0f) || aspect >= minAspect) return authored;
   // Keep the horizontal extent the authored angle has at minAspect.
   const float widened = 2.0f * std::atan(std::tan(authored * 0.5f) * std::min(minAspect / aspect, 1e3f));
   return std::min(widened, glm::radians(179.0f));
 }
 
-glm::mat4 Camera::ProjectionMatrix() const {
-  const float fov = VerticalAngle();
+glm::mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix({PixelWidth(), PixelHeight()}); }
+
+glm::mat4 Camera::ProjectionMatrix(glm::ivec2 pixels) const {
+  const float fov = VerticalAngle(pixels);
   const float nearPlane = std::max(nearClip, 1e-4f);
   const float farPlane = std::max(farClip, nearPlane * 1.001f);
-  return glm::perspective(fov, Aspect(PixelWidth(), PixelHeight()), nearPlane, farPlane);
+  return glm::perspective(fov, Aspect(pixels.x, pixels.y), nearPlane, farPlane);
 }
 
 glm::vec3 ScreenProjection::WorldToScreenPoint(const glm::vec3& world) const {
@@ -99,7 +105,7 @@ float Camera::UnitsPerPixel(const glm::vec3& world) const {
 
 Camera* Camera::Main() {
   if (!Engine::Current()) return nullptr;
-  auto& cameras = Cameras();
+  auto& cameras = Engine::Get().Service<CameraList>().cameras;
   std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera.IsNull(); });
   Camera* first = nullptr;
   for (const Ref<Camera>& ref : cameras) {

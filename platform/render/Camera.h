@@ -32,9 +32,12 @@ class Camera : public Component {
   int PixelHeight() const;
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix() const;
+  // For a picture of this many pixels (the renderer's frame) rather than the screen's.
+  glm::mat4 ProjectionMatrix(glm::ivec2 pixels) const;
   // The vertical angle drawn with on this screen, in radians: fieldOfView, widened on screens narrower than
   // minAspect.
   float VerticalAngle() const;
+  float VerticalAngle(glm::ivec2 pixels) const;
   // x, y in pixels (y up), z the distance in front of the camera.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   ScreenProjection Projection() const;

@@ -55,13 +55,7 @@ bool OffscreenFrames::Capture(Engine& engine, glm::ivec2 size, const std::string
   }
   if (context_->DrawableSize() != size && !context_->Resize(size, error)) return false;
   context_->MakeCurrent();
-  // The camera's aspect follows the screen size, which is the frame's here.
-  int savedW = Screen::width, savedH = Screen::height;
-  Screen::width = size.x;
-  Screen::height = size.y;
   SceneBridge::Build(engine, size, list_);
-  Screen::width = savedW;
-  Screen::height = savedH;
   context_->BeginFrame();
   renderer_->Render(list_);
   context_->EndFrame();

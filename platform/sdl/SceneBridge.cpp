@@ -78,7 +78,7 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
   out.camera.viewportSize = framebuffer;
   if (Camera* cam = Camera::Main()) {
     out.camera.view = cam->ViewMatrix();
-    out.camera.projection = cam->ProjectionMatrix();
+    out.camera.projection = cam->ProjectionMatrix(framebuffer);
     out.camera.clearColour = cam->clearColor;
   }
   if (Light* light = Light::Main()) {

@@ -11,7 +11,7 @@ class Engine;
 
 class SceneBridge {
  public:
-  // `framebuffer` is the size in pixels of the frame being drawn.
+  // `framebuffer` is the size in pixels of the frame being drawn: the camera projects for its aspect.
   static void Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out);
   // The UI of every live canvas, by sort order, in framebuffer pixels.
   static void BuildUi(std::vector<UiItem>& out);

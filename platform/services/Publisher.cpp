@@ -81,7 +81,7 @@ void Publisher::Record(const std::string& call, nlohmann::json fields) {
   if (folder.empty()) return;
   nlohmann::json line = nlohmann::json::object();
   line["t"] = std::round(Time::time * 1000.0) / 1000.0;
-  line["frame"] = Time::frameCount;
+  line["frame"] = Time::frameCount.Get();
   line["call"] = call;
   for (auto& [k, v] : fields.items()) line[k] = v;
   Append(line.dump() + '\n');

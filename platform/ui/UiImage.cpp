@@ -24,17 +24,27 @@ BOTYARD_COMPONENT(UiImage) {
   t.Field("raycastTarget", &UiImage::raycastTarget);
 }
 
+namespace {
+// The sprites of the engine's content folder, read on first use and kept by the engine.
+struct SpriteCache : EngineSystem {
+  std::unique_ptr<SpriteLibrary> library;
+};
+
+std::unique_ptr<SpriteLibrary> ReadSprites(const std::string& folder) {
+  auto library = std::make_unique<SpriteLibrary>([](const std::string& line) { Log::Error(line); });
+  if (!folder.empty()) library->LoadFolder(folder);
+  return library;
+}
+}  // namespace
+
 const SpriteLibrary& UiImage::Sprites() {
-  // Tests run engines on different content folders one after another; the library follows the folder.
-  static std::unique_ptr<SpriteLibrary> library;
-  static std::string folder;
-  std::string want;
-  if (Engine* e = Engine::Current()) want = (std::filesystem::path(e->GetContent().Folder()) / "sprites").string();
-  if (!library || want != folder) {
-    library = std::make_unique<SpriteLibrary>([](const std::string& line) { Log::Error(line); });
-    folder = want;
-    if (!want.empty()) library->LoadFolder(want);
+  Engine* e = Engine::Current();
+  if (!e) {
+    static const std::unique_ptr<SpriteLibrary> none = ReadSprites("");
+    return *none;
   }
+  auto& library = e->Service<SpriteCache>().library;
+  if (!library) library = ReadSprites((std::filesystem::path(e->GetContent().Folder()) / "sprites").string());
   return *library;
 }
 

@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void ResetScreenAndInput() {
+// The window is the front end's, kept from test to test like the process's: each test starts on the size of a
+// headless run.
+void DefaultScreen() {
   Screen::width = 1080;
   Screen::height = 1920;
-  Input::Reset();
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
 }
 
 Harness::Harness(HarnessOptions o) : options(std::move(o)) {
-  ResetScreenAndInput();
+  DefaultScreen();
   if (options.dataFolder) {
     data_ = std::make_unique<TestFolder>("data");
     dataDir_ = data_->Path();
@@ -113,7 +114,7 @@ Harness::~Harness() {
     if (previousDataFolder_.empty()) DataFolder::Clear();
     else DataFolder::Set(previousDataFolder_, &error);
   }
-  ResetScreenAndInput();
+  DefaultScreen();
 }
 
 Engine& Harness::StartEngine() { return StartEngine(options.seed); }

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 
 namespace botyard::test {
