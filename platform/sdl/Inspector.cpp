@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 
@@ -58,6 +60,20 @@ int Depth(const SceneObject* o) {
   for (const SceneObject* p = o->Parent(); p; p = p->Parent()) ++d;
   return d;
 }
+
+// Floats as an author writes them (0.9, not the 0.8999999761581421 a float becomes in a double).
+nlohmann::json Rounded(nlohmann::json value) {
+  if (value.is_number_float()) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value.get<double>());
+    return std::strtod(text, nullptr);
+  }
+  if (value.is_structured())
+    for (auto& v : value) v = Rounded(v);
+  return value;
+}
+
+std::string Shown(const Component& c, const FieldInfo& f) { return Rounded(f.write(&c)).dump(); }
 
 std::string Clipped(std::string text, size_t most) {
   if (text.size() > most) text = text.substr(0, most - 3) + "...";
@@ -224,7 +240,7 @@ void Inspector::BeginEdit() {
     if (r.kind != Row::Authored) continue;
     if (index++ != std::max(fieldIndex_, 0)) continue;
     fieldIndex_ = index - 1;
-    const nlohmann::json value = r.field->write(r.component);
+    const nlohmann::json value = Rounded(r.field->write(r.component));
     // A string is edited as its text, without the quotes it has in JSON.
     editText_ = value.is_string() ? value.get<std::string>() : value.dump();
     editing_ = true;
@@ -313,12 +329,12 @@ void Inspector::FieldRows() {
         continue;
       }
       const bool edited = editing_ && authored == fieldIndex_;
-      const std::string value = edited ? editText_ + "_" : Clipped(FieldEdit::Text(*c, *f), 120);
+      const std::string value = edited ? editText_ + "_" : Clipped(Shown(*c, *f), 90);
       rows_.push_back({Row::Authored, (authored == fieldIndex_ ? "> " : "  ") + f->name + " = " + value, o, c.get(), f});
       ++authored;
     }
     for (const FieldInfo* f : state)
-      rows_.push_back({Row::State, "  " + f->name + " : " + Clipped(FieldEdit::Text(*c, *f), 120) + "   (state)", o,
+      rows_.push_back({Row::State, "  " + f->name + " : " + Clipped(Shown(*c, *f), 90) + "   (state)", o,
                        c.get(), f});
   }
 }
