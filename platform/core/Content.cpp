@@ -123,7 +123,10 @@ bool Content::ReloadTemplate(const std::string& name, std::string* error,
     if (!built && firstError.empty()) firstError = "content: [" + rel + "] the template could not be built";
     if (built && firstError.empty() && check) {
       const std::string why = check(*built);
-      if (!why.empty()) firstError = "content: [" + rel + "] " + why;
+      if (!why.empty()) {
+        firstError = "content: [" + rel + "] " + why;
+        Log::Error(firstError);
+      }
     }
   }
   if (!firstError.empty()) return fail(firstError);

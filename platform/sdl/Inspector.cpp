@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -280,7 +281,11 @@ std::string Inspector::Export(bool wholeLevel) {
   const std::string folder = DataFolder::Path().empty() ? std::string("exports") : DataFolder::Path() + "/exports";
   std::error_code fsError;
   std::filesystem::create_directories(folder, fsError);
-  const std::string file = folder + "/" + o->name + ".json";
+  // The object's name makes the file's: only letters, digits, '-' and '_', so that no name leads elsewhere.
+  std::string stem = o->name;
+  for (char& ch : stem)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_') ch = '_';
+  const std::string file = folder + "/" + (stem.empty() ? std::string("object") : stem) + ".json";
   if (fsError || !WriteFileAtomically(file, ContentExport::Object(*o).dump(1) + "\n", &error)) {
     message_ = "export: " + (fsError ? folder + ": " + fsError.message() : error);
     messageIsError_ = true;

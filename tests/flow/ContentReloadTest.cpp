@@ -82,11 +82,16 @@ TEST_F(ContentReloadTest, ARewrittenLevelStartsOverWithItsNewRoadsAndABrokenOneL
   EXPECT_THAT(Errors(), ::testing::IsEmpty());
   EXPECT_EQ(ScreenNotice::Text(), "");
 
-  // A field the content does not have, then a file that is not JSON at all: each is refused.
+  // A level that could never end, a field the content does not have, a file that is not JSON at all: each
+  // is refused.
+  LevelManager* levels = Engine::FindObjectOfType<LevelManager>();
+  levels->checkPlayable = true;
+  const std::string unplayable = Yard("[[5, 0, 0], [5, 0, 5]]");
   const struct {
     const char* text;
     const char* error;
   } broken[] = {
+      {unplayable.c_str(), "content: [templates/Yard.json] level \"Yard\" cannot be played: no Levell at its root"},
       {R"({"name": "Yard", "children": [{"name": "Road", "components": [{"type": "Path", "pionts": []}]}]})",
        "content: [templates/Yard.json] Yard/Road.Path: unknown field \"pionts\""},
       {R"({"name": "Yard", "children": [)", "content: [templates/Yard.json] not valid JSON"},
@@ -103,6 +108,7 @@ TEST_F(ContentReloadTest, ARewrittenLevelStartsOverWithItsNewRoadsAndABrokenOneL
   EXPECT_EQ(RoadsInTrace(), "[[0.0,0.0,0.0],[0.0,0.0,5.0]]\n[[1.0,0.0,0.0],[1.0,0.0,5.0],[3.0,0.0,8.0]]\n")
       << "the level as it was plays on";
   EXPECT_NE(Engine::Find("Road"), nullptr);
+  levels->checkPlayable = false;
 
   // Mended, it is taken again and the notice goes.
   RunWith(reload, watch, Time::time + 2.0, Time::time + 0.3, [&] { folder_.Write("templates/Yard.json", Yard("[[2, 0, 0], [2, 0, 6]]")); });
