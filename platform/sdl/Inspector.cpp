@@ -119,10 +119,12 @@ bool Inspector::Handle(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 dra
       editText_ += e.text.text;
       return true;
     case SDL_MOUSEBUTTONDOWN: {
-      if (e.button.button != SDL_BUTTON_LEFT) return true;
       const float sx = windowSize.x > 0 ? float(drawable.x) / float(windowSize.x) : 1.0f;
       const float sy = windowSize.y > 0 ? float(drawable.y) / float(windowSize.y) : 1.0f;
-      HandleClick({float(e.button.x) * sx, float(drawable.y) - float(e.button.y) * sy}, drawable);
+      const glm::vec2 pixel{float(e.button.x) * sx, float(drawable.y) - float(e.button.y) * sy};
+      // A right click picks in the play field under the panel too.
+      if (e.button.button == SDL_BUTTON_RIGHT && engine_) PickAt(*engine_, pixel, camera_);
+      else if (e.button.button == SDL_BUTTON_LEFT) HandleClick(pixel);
       return true;
     }
     case SDL_MOUSEBUTTONUP:
@@ -163,7 +165,7 @@ bool Inspector::HandleKey(const SDL_Event& e) {
   }
 }
 
-bool Inspector::HandleClick(glm::vec2 pixel, glm::ivec2 drawable) {
+bool Inspector::HandleClick(glm::vec2 pixel) {
   if (pixel.x > panelWidth_) {
     if (engine_) PickAt(*engine_, pixel, camera_);
     return true;
@@ -183,7 +185,6 @@ bool Inspector::HandleClick(glm::vec2 pixel, glm::ivec2 drawable) {
     }
     break;
   }
-  (void)drawable;
   return true;
 }
 
@@ -356,7 +357,6 @@ void Inspector::Rebuild(Engine& engine) {
 void Inspector::Draw(Engine& engine, glm::ivec2 drawable, DrawList& frame) {
   engine_ = &engine;
   camera_ = frame.camera;
-  drawable_ = drawable;
   if (!pendingPath_.empty()) {
     for (auto& r : engine.Roots()) {
       const std::string& path = pendingPath_;

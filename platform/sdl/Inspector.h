@@ -8,8 +8,8 @@
 //
 // Keys while it is open: Up/Down pick the previous/next object, Tab/Shift+Tab the field to edit, Return
 // edits it and sets it, Escape leaves the edit, P pauses, N steps one frame while paused, E exports the
-// object, L its level (into <data folder>/exports). Clicks on the panel pick rows; clicks beside it pick in
-// the play field. Nothing it takes reaches the game.
+// object, L its level (into <data folder>/exports). Clicks on the panel pick rows; clicks beside it, and
+// right clicks anywhere, pick in the play field. Nothing it takes reaches the game.
 #include <string>
 #include <vector>
 
@@ -67,7 +67,7 @@ class Inspector {
   void BeginEdit();
   void Commit();
   bool HandleKey(const SDL_Event& e);
-  bool HandleClick(glm::vec2 pixel, glm::ivec2 drawable);
+  bool HandleClick(glm::vec2 pixel);
 
   bool allowed_;
   bool open_ = false;
@@ -87,7 +87,6 @@ class Inspector {
   bool messageIsError_ = false;
   Engine* engine_ = nullptr;
   DrawCamera camera_;
-  glm::ivec2 drawable_{0};
 };
 
 }  // namespace botyard

@@ -101,6 +101,26 @@ TEST_F(InspectorTest, AClickPicksTheNearestObjectUnderThePointer) {
     ASSERT_NE(inspector.Picked(), nullptr);
     EXPECT_EQ(inspector.Picked()->name, c.picked);
   }
+  // In the window: a left click beside the panel, a right click anywhere (here over the panel).
+  Press(inspector, Key(SDLK_UNKNOWN));  // a frame drawn: the panel and the camera are known
+  const struct {
+    Uint8 button;
+    glm::vec2 clip;
+    const char* picked;
+  } clicks[] = {{SDL_BUTTON_LEFT, {0.5f, 0.5f}, "Near"}, {SDL_BUTTON_RIGHT, {-0.45f, -0.5f}, "Road"}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.picked);
+    inspector.Pick(nullptr);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = c.button;
+    const glm::vec2 at = Pixel(c.clip);
+    e.button.x = int(at.x);
+    e.button.y = kFrame.y - int(at.y);  // the window's rows run down
+    EXPECT_TRUE(Press(inspector, e));
+    ASSERT_NE(inspector.Picked(), nullptr);
+    EXPECT_EQ(inspector.Picked()->name, c.picked);
+  }
 }
 
 TEST_F(InspectorTest, PausedTheGameRunsOnlyTheFramesStepped) {
