@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "app/RunOutcome.h"
 #include "autoplay/AutoplayPlayer.h"
 #include "autoplay/DemoDirector.h"
+#include "flow/ContentReload.h"
 #include "flow/AttemptRecorder.h"
 #include "flow/LevelManager.h"
 #include "flow/NextLoad.h"
@@ -37,6 +39,7 @@
 #include "platform/sdl/Frontend.h"
 #include "platform/sdl/SystemLocales.h"
 #include "platform/ui/UiText.h"
+#include "platform/sdl/Inspector.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -63,7 +66,13 @@ constexpr double kUntilEndLimit = 600.0;  // --until-end without --seconds
 // own time where that is later (a paused game's clock stands still, its screens do not).
 class Screenshots {
  public:
-  explicit Screenshots(const RunOptions& o) : shots_(o.screenshots), size_(o.width, o.height) {}
+  explicit Screenshots(const RunOptions& o) : shots_(o.screenshots), size_(o.width, o.height), inspector_(true) {
+    // --inspect: the inspector's panel over the frames, open on that object.
+    if (!o.inspect.empty()) {
+      inspector_.OpenOn(o.inspect);
+      frames_.SetInspector(&inspector_);
+    }
+  }
   double LastTime() const {
     double t = 0;
     for (auto& s : shots_) t = std::max(t, s.seconds);
@@ -91,13 +100,15 @@ class Screenshots {
   std::vector<Screenshot> shots_;
   glm::ivec2 size_;
   size_t taken_ = 0;
+  Inspector inspector_;
   OffscreenFrames frames_;
 };
 
 std::string NothingToPlay(const std::string& reason) { return "nothing to play: " + reason; }
 
 // Fixed frame time, no wall clock: the same options, seed and input give the same trace, byte for byte.
-int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& outcome, const std::string& cannotPlay) {
+int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& outcome, const std::string& cannotPlay,
+                ContentReload* reload) {
   Screenshots shots(o);
   // A run that stops at the level's end still needs a bound: a level can be left with nobody to end it.
   double seconds = o.seconds > 0 ? o.seconds : (o.frames > 0 ? 0 : (o.untilEnd ? kUntilEndLimit : 10.0));
@@ -118,6 +129,8 @@ int RunHeadless(Engine& engine, const RunOptions& o, Watch& watch, RunOutcome& o
     frameSeconds += double(float(o.dt));
     watch.Check(engine);
     outcome.Observe(Time::time);
+    // The run's own clock: a paused game still sees its files change.
+    if (reload) reload->Poll(frameSeconds);
     if (!shots.TakeDue(engine, std::max(Time::time.Get(), frameSeconds), error)) return Fail(error);
     if (o.untilEnd && outcome.Ended() && Time::time >= outcome.EndedAt() + kAfterEnd - 1e-9 && !shots.Pending()) break;
   }
@@ -134,6 +147,7 @@ struct GameSession {
   RunOutcome outcome;
   std::string cannotPlay;  // why the content leaves nothing to play, once the game has said so
   Subscription cannotPlayHeard;
+  std::unique_ptr<ContentReload> reload;  // --watch-content
 };
 
 // The options' output files where they really go, refused inside the data folder or over anything but a
@@ -357,6 +371,7 @@ int Run(RunOptions o) {
     Log::Error("autoplay: the autoplayer plays the finger-follow controls, and the stored control scheme is " +
                std::string(EnumName(ControlScheme::Current())) + ": it will not touch the launcher");
   watch.Check(*engine);
+  if (o.watchContent) session->reload = std::make_unique<ContentReload>(*engine);
   RunOutcome& outcome = session->outcome;
   const std::string& cannotPlay = session->cannotPlay;
 
@@ -365,7 +380,7 @@ int Run(RunOptions o) {
     // Headless runs record haptic impulses into the trace instead of shaking anything.
     RecordingHaptics recorder(true);
     Haptics::SetBackend(&recorder);
-    code = RunHeadless(*engine, o, watch, outcome, cannotPlay);
+    code = RunHeadless(*engine, o, watch, outcome, cannotPlay, session->reload.get());
     Haptics::SetBackend(nullptr);
   } else {
     WindowRun run;
@@ -374,9 +389,13 @@ int Run(RunOptions o) {
     // A replay's window closes a moment after its last frame.
     if (replay) run.seconds = replay->clock.time + replay->Seconds() + 3.0;
     for (auto& s : o.screenshots) run.screenshots.push_back({s.file, s.seconds});
-    run.afterFrame = [&watch, &outcome, &game = *engine, &cannotPlay] {
+    run.inspector = o.inspector || !o.inspect.empty();
+    run.inspect = o.inspect;
+    run.afterFrame = [&watch, &outcome, &game = *engine, &cannotPlay, reload = session->reload.get(),
+                      started = std::chrono::steady_clock::now()] {
       watch.Check(game);
       outcome.Observe(Time::time);
+      if (reload) reload->Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
       if (cannotPlay.empty()) return;
 #ifdef __EMSCRIPTEN__
       // The page shows the line in place of the game.

@@ -39,6 +39,9 @@ struct RunOptions {
   std::string replayPath;  // --replay: play this recorded attempt back (in a scratch data folder of its own)
   std::string replayLink;  // --replay-link: the same, from a shared link's text
   bool recordAutoplay = false;  // --record-autoplay: the autoplayer's attempts are kept as replays too
+  bool watchContent = false;    // --watch-content: template files read again as they change on disk
+  bool inspector = false;       // --inspector: F1 opens the inspector in a window
+  std::string inspect;          // --inspect PATH: the inspector open from the start on that object
 
   // The levels report: every level of the game scene, `runs` times per skill, in child processes.
   // The level bake: generated levels from..to tuned by play into outDir (runs seeds per skill).

@@ -146,6 +146,15 @@ int main(int argc, char** argv) {
                "keep the autoplayer's attempts in the replays folder as a player's are (replays and links to test with)");
   bool printLink = false;
   app.add_flag("--print-link", printLink, "with --replay FILE: print that replay's link text (for index.html#replay=) and exit");
+  app.add_flag("--watch-content", o.watchContent,
+               "read a template file again when it changes on disk (polled once a second) and start the level over "
+               "with it; a content error is shown on screen and the level as it was runs on");
+  app.add_flag("--inspector", o.inspector,
+               "in a window: F1 opens the inspector for level authors (objects, their fields live, edits, pause, "
+               "step, export; see docs/inspector)");
+  app.add_option("--inspect", o.inspect,
+                 "the inspector open from the first frame on the object at this path (\"Level/Road\"), in a window or "
+                 "in headless screenshots");
   app.add_flag("--until-end", o.untilEnd, "headless: stop shortly after the level is won or lost");
   app.add_option("--result", o.resultPath, "write how the run ended to FILE (one JSON object)");
   app.add_flag("--levels-report", o.levelsReport, "play every level with every skill and write a report");

@@ -94,6 +94,49 @@ const json* Content::LoadJson(const std::string& rel) {
   return slot.get();
 }
 
+bool Content::ReloadTemplate(const std::string& name, std::string* error,
+                             const std::function<std::string(SceneObject&)>& check) {
+  std::string firstError;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  auto f = templateFiles_.find(name);
+  if (f == templateFiles_.end()) return fail("no template file named \"" + name + "\"");
+  const std::string& rel = f->second;
+  LoadContext ctx(this, rel);
+  std::ifstream in(fs::path(folder_) / rel, std::ios::binary);
+  std::stringstream ss;
+  if (in) ss << in.rdbuf();
+  json j = in ? json::parse(ss.str(), nullptr, false) : json();
+  if (!in) ctx.Error("cannot open file");
+  else if (j.is_discarded()) ctx.Error("not valid JSON");
+  else if (!j.is_object()) ctx.Error("a template is one object node");
+  if (ctx.ErrorCount()) return fail(ctx.LastError());
+
+  TemplateAsset trial{name, rel, j};
+  {
+    Subscription heard = Log::AddSink([&firstError](LogLevel level, const std::string& text) {
+      if (level == LogLevel::Error && firstError.empty()) firstError = text;
+    });
+    std::unique_ptr<SceneObject> built = BuildTemplate(trial, nullptr);
+    if (!built && firstError.empty()) firstError = "content: [" + rel + "] the template could not be built";
+    if (built && firstError.empty() && check) {
+      const std::string why = check(*built);
+      if (!why.empty()) {
+        firstError = "content: [" + rel + "] " + why;
+        Log::Error(firstError);
+      }
+    }
+  }
+  if (!firstError.empty()) return fail(firstError);
+  files_[rel] = std::make_unique<json>(j);
+  auto t = templates_.find(name);
+  if (t != templates_.end() && t->second) t->second->root = std::move(j);
+  else templates_.erase(name);  // read afresh when it is next asked for
+  return true;
+}
+
 const json* Content::SceneJson(const std::string& name) {
   const json* j = LoadJson("scenes/" + name + ".json");
   if (j && (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())) {

@@ -39,6 +39,11 @@ class Content {
   using TemplateMaker = std::function<nlohmann::json(const std::string& name)>;
   void SetTemplateMaker(TemplateMaker maker) { maker_ = std::move(maker); }
   const std::map<std::string, std::string>& TemplateFiles() const { return templateFiles_; }
+  // Reads a template's file again, as it is now on disk: from then on its handles build the new form. The
+  // new form is built once, detached, to see that it loads without a content error and passes `check` (a
+  // non-empty text is why it cannot be used). False with `error` set, and the old form kept, otherwise.
+  bool ReloadTemplate(const std::string& name, std::string* error,
+                      const std::function<std::string(SceneObject&)>& check = nullptr);
   // Whether a template's file lies in a folder that build.json's "onDemand" names (the baked levels): read
   // when it is first asked for, not ahead by a background scene load.
   bool ReadOnDemand(const std::string& relativeFile) const {

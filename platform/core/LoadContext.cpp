@@ -10,8 +10,8 @@ namespace botyard {
 
 void LoadContext::Error(const std::string& what) {
   ++errors_;
-  Log::Error("content: [" + (file_.empty() ? std::string("?") : file_) + "] " + (where_.empty() ? "" : where_ + ": ") +
-             what);
+  lastError_ = "content: [" + (file_.empty() ? std::string("?") : file_) + "] " + (where_.empty() ? "" : where_ + ": ") + what;
+  Log::Error(lastError_);
 }
 
 LoadContext::WhereScope::~WhereScope() {

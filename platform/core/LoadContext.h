@@ -26,6 +26,8 @@ class LoadContext {
   // Reports "content: [file] where: what" to the error log.
   void Error(const std::string& what);
   int ErrorCount() const { return errors_; }
+  // The last error's whole line, for a caller that shows it where it happened (an editor's field).
+  const std::string& LastError() const { return lastError_; }
   const std::string& File() const { return file_; }
 
   class WhereScope {
@@ -105,6 +107,7 @@ class LoadContext {
   const void* field_ = nullptr;
   size_t fieldWhere_ = std::string::npos;
   int errors_ = 0;
+  std::string lastError_;
 };
 
 }  // namespace botyard

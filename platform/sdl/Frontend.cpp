@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Inspector.h"
 #include "platform/sdl/MixerSound.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/SceneBridge.h"
@@ -56,6 +57,7 @@ bool OffscreenFrames::Capture(Engine& engine, glm::ivec2 size, const std::string
   if (context_->DrawableSize() != size && !context_->Resize(size, error)) return false;
   context_->MakeCurrent();
   SceneBridge::Build(engine, size, list_);
+  if (inspector_) inspector_->Draw(engine, size, list_);
   context_->BeginFrame();
   renderer_->Render(list_);
   context_->EndFrame();
@@ -91,6 +93,8 @@ int RunWindow(Engine& engine, const WindowRun& run) {
   DrawList list;
   SceneLoadWatch loads(engine);
   SceneFade fade;
+  Inspector inspector(run.inspector);
+  if (!run.inspect.empty()) inspector.OpenOn(run.inspect);
 
   auto shots = run.screenshots;
   bool firstFrameReported = false;
@@ -101,6 +105,7 @@ int RunWindow(Engine& engine, const WindowRun& run) {
     SDL_GetWindowSize(context->Window(), &ww, &wh);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (inspector.Handle(e, {ww, wh}, drawable)) continue;
       input.Handle(e, {ww, wh}, drawable);
       if (e.type != SDL_WINDOWEVENT) continue;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
@@ -122,7 +127,8 @@ int RunWindow(Engine& engine, const WindowRun& run) {
     // A stalled window (dragged, minimised) must not fast-forward the game.
     if (dt > 0.1f) dt = 0.1f;
     if (dt <= 0.0f) dt = 1.0f / 60.0f;
-    engine.Tick(dt);
+    // Paused by the inspector, the game stands still and its frames are stepped one at a time.
+    if (inspector.TakeFrame()) engine.Tick(inspector.Paused() ? 1.0f / 60.0f : dt);
     if (run.afterFrame) run.afterFrame();
 
     if (!visible) {
@@ -137,7 +143,10 @@ int RunWindow(Engine& engine, const WindowRun& run) {
       continue;
     }
     DrawList& frame = fade.ShowsOld(wall) ? fade.KeptFrame() : list;
-    if (&frame == &list) SceneBridge::Build(engine, drawable, list);
+    if (&frame == &list) {
+      SceneBridge::Build(engine, drawable, list);
+      inspector.Draw(engine, drawable, list);
+    }
     const bool veiled = fade.AddVeil(frame, drawable, wall);
     context->BeginFrame();
     renderer->Render(frame);

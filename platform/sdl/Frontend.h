@@ -15,6 +15,7 @@ namespace botyard {
 class Engine;
 class GlContext;
 class GlRenderer;
+class Inspector;
 
 // Renders frames of the engine's scene offscreen (EGL, no display) and writes them as PNG files.
 class OffscreenFrames {
@@ -23,8 +24,11 @@ class OffscreenFrames {
   ~OffscreenFrames();
   // Draws the scene as it is now into a frame of `size` pixels and writes it. False with `error` set.
   bool Capture(Engine& engine, glm::ivec2 size, const std::string& file, std::string& error);
+  // Frames show this inspector's panel over the game while it is open (null: none).
+  void SetInspector(Inspector* inspector) { inspector_ = inspector; }
 
  private:
+  Inspector* inspector_ = nullptr;
   std::unique_ptr<GlContext> context_;
   std::unique_ptr<GlRenderer> renderer_;
   DrawList list_;
@@ -43,6 +47,9 @@ struct WindowRun {
   std::function<void()> afterFrame;
   // Stop after this much game time (0: until the window is closed).
   double seconds = 0;
+  // F1 opens the inspector (Inspector.h); `inspect`: open from the start on the object at this path.
+  bool inspector = false;
+  std::string inspect;
 };
 
 // Runs the engine in a window until it is closed or Escape is pressed. Returns the process exit code;

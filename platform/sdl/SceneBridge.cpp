@@ -1,5 +1,6 @@
 #include "platform/sdl/SceneBridge.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "platform/render/WorldText.h"
 #include "platform/rope/Rope.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScreenNotice.h"
 #include "platform/ui/UiDrawOrder.h"
 
 namespace botyard {
@@ -151,6 +153,28 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
   });
 
   BuildUi(out.ui);
+  AddNotice(framebuffer, out.ui);
+}
+
+void SceneBridge::AddNotice(glm::ivec2 framebuffer, std::vector<UiItem>& out) {
+  const std::string& text = ScreenNotice::Text();
+  if (text.empty()) return;
+  // A band across the top, sized to the frame: readable on a phone-shaped window and a wide one.
+  const float unit = float(std::min(framebuffer.x, framebuffer.y)) / 1080.0f;
+  const float band = 150.0f * unit, margin = 20.0f * unit;
+  const glm::vec2 size(framebuffer);
+  UiImageItem back;
+  SetRectCorners(back.corners, {0.0f, size.y - band}, size);
+  back.colour = {0.25f, 0.02f, 0.02f, 0.88f};
+  out.push_back(UiItem::Image(std::move(back)));
+  UiTextItem line;
+  line.text = text;
+  line.fontSize = 30.0f * unit;
+  line.colour = {1.0f, 0.85f, 0.8f, 1.0f};
+  SetRectCorners(line.corners, {margin, size.y - band + margin}, {size.x - margin, size.y - margin});
+  line.horizontal = DrawAlign::Start;
+  line.vertical = DrawAlign::Start;
+  out.push_back(UiItem::Text(std::move(line)));
 }
 
 namespace {

@@ -15,6 +15,8 @@ class SceneBridge {
   static void Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out);
   // The UI of every live canvas, by sort order, in framebuffer pixels.
   static void BuildUi(std::vector<UiItem>& out);
+  // The screen notice (ScreenNotice.h), when there is one, over everything else.
+  static void AddNotice(glm::ivec2 framebuffer, std::vector<UiItem>& out);
 };
 
 }  // namespace botyard
