@@ -73,20 +73,9 @@ constexpr float kContrastEdgeShare = 0.3f;    // each dark edge, as a share of t
 constexpr float kContrastRoadLift = 0.004f;   // world units: the light road lies just above its edges
 constexpr float kOutlinePixels = 3.5f;        // rim width on a 1080-pixel-wide screen
 
-// Half the size of each unit primitive along its own axes (DrawList.h).
-glm::vec3 HalfSize(PrimitiveKind kind) {
-  switch (kind) {
-    case PrimitiveKind::Cylinder:
-    case PrimitiveKind::Capsule: return {0.5f, 1.0f, 0.5f};
-    case PrimitiveKind::Plane: return {5.0f, 0.0f, 5.0f};
-    default: return glm::vec3(0.5f);
-  }
-}
-
 // The shell round a mesh: grown by `width` world units on every side, about the mesh's own centre.
-DrawMesh HullOf(const DrawMesh& mesh, float width) {
+DrawMesh HullOf(const DrawMesh& mesh, glm::vec3 half, float width) {
   DrawMesh hull = mesh;
-  const glm::vec3 half = HalfSize(mesh.kind);
   for (int axis = 0; axis < 3; ++axis) {
     const float extent = glm::length(glm::vec3(mesh.model[axis])) * half[axis];
     if (extent > 1e-6f) hull.model[axis] *= 1.0f + width / extent;
@@ -136,7 +125,7 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
     d.unlit = mat.unlit;
     out.meshes.push_back(d);
     if (contrast && m.outline && camera && d.colour.w >= 1.0f)
-      out.meshes.push_back(HullOf(d, outlinePixels * camera->UnitsPerPixel(glm::vec3(d.model[3]))));
+      out.meshes.push_back(HullOf(d, HalfExtents(m.mesh), outlinePixels * camera->UnitsPerPixel(glm::vec3(d.model[3]))));
   });
 
   static thread_local std::vector<LineRenderer*> lines;
