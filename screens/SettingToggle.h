@@ -12,7 +12,14 @@
 
 namespace botyard {
 
-enum class PlayerSetting : int32_t { Sound = 0, Music = 1, Vibration = 2, ReduceMotion = 3, HighContrast = 4, JoystickSide = 5 };
+enum class PlayerSetting : int32_t {
+  Sound = 0,
+  Music = 1,
+  Vibration = 2,
+  ReduceMotion = 3,
+  HighContrast = 4,
+  JoystickSide = 5
+};
 BOTYARD_ENUM_NAMES(PlayerSetting, "Sound", "Music", "Vibration", "ReduceMotion", "HighContrast", "JoystickSide");
 
 class SettingToggle : public Component {

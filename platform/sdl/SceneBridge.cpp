@@ -124,8 +124,10 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
     d.colour = mat.color + glm::vec4(mat.emission, 0.0f);
     d.unlit = mat.unlit;
     out.meshes.push_back(d);
-    if (contrast && m.outline && camera && d.colour.w >= 1.0f)
-      out.meshes.push_back(HullOf(d, HalfExtents(m.mesh), outlinePixels * camera->UnitsPerPixel(glm::vec3(d.model[3]))));
+    if (contrast && m.outline && camera && d.colour.w >= 1.0f) {
+      const float rim = outlinePixels * camera->UnitsPerPixel(glm::vec3(d.model[3]));
+      out.meshes.push_back(HullOf(d, HalfExtents(m.mesh), rim));
+    }
   });
 
   static thread_local std::vector<LineRenderer*> lines;
