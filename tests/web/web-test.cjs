@@ -294,11 +294,11 @@ async function aStaleTabRollsNothingBack(browser, base, tabCase) {
     await waitFor('A\'s next level stored', async () =>
       (await trace(a)).some((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2), 10);
     await waitFor('A\'s progress stored', () => a.evaluate(() => window.botyard.stored()), 10);
-    // B: SETTINGS on its home panel, then the sound's toggle.
+    // B: SETTINGS on its home panel, then the vibration's toggle (clear of where PLAY HERE comes up).
     await b.bringToFront();
     await b.touchscreen.tap(phone.width * 0.5 + 170 * phone.width / 1080, phone.height - 330 * phone.width / 1080);
     await sleep(1200);
-    await b.touchscreen.tap(phone.width * 0.5 - 215 * phone.width / 1080, phone.height * 0.5 + 170 * phone.width / 1080);
+    await b.touchscreen.tap(phone.width * 0.5 - 215 * phone.width / 1080, phone.height * 0.5 + 290 * phone.width / 1080);
     await sleep(1000);
     await waitFor('B done storing', () => b.evaluate(() => window.botyard.stored()), 10);
     const left = await writer(b);
