@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Accessibility.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -63,6 +64,12 @@ void CameraShake::ShakeMain(float duration, float amount) {
 void CameraShake::Update() {
   if (!shaketrue) return;
   if (shakeDuration > 0.0f) {
+    // A player who asked for less motion keeps a still camera; the shake still runs its time and ends.
+    if (Accessibility::ReduceMotion()) {
+      transform().localPosition = originalPos;
+      shakeDuration -= Time::deltaTime * decreaseFactor;
+      return;
+    }
     const glm::vec3 jittered = originalPos + Random::Looks().InsideUnitSphere() * shakeAmount;
     // An amount that is not a finite number (or one so large that the sum overflows) would put the camera,
     // and everything that reads its pose, at NaN or infinity for the whole shake: such a shake holds the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
@@ -41,7 +42,8 @@ glm::vec2 ConfettiRain::CanvasSize() const {
 
 void ConfettiRain::Build() {
   RandomStream& r = Random::Looks();
-  const int n = std::max(count, 0);
+  int n = std::max(count, 0);
+  if (Accessibility::ReduceMotion() && n > 0) n = std::max(1, int(float(n) * Accessibility::kCalmCount));
   for (int i = 0; i < n; ++i) {
     SceneObject* o = Engine::CreateObject("Piece" + std::to_string(i + 1), gameObject());
     auto* rect = o->AddComponent<UiRect>();
@@ -63,6 +65,11 @@ void ConfettiRain::Burst(Piece& p, glm::vec2 size) {
   p.spin = r.Range(-540.0f, 540.0f);
   p.phase = r.Range(0.0f, 2.0f * kPi);
   p.flip = r.Range(4.0f, 12.0f);
+  if (Accessibility::ReduceMotion()) {
+    p.velocity *= Accessibility::kCalmSpeed;
+    p.spin *= Accessibility::kCalmSpeed;
+    p.flip *= Accessibility::kCalmSpeed;
+  }
 }
 
 void ConfettiRain::Rain(Piece& p, glm::vec2 size) {
@@ -95,7 +102,8 @@ void ConfettiRain::Update() {
     p.position += (p.velocity + glm::vec2(std::sin(p.phase * 0.5f) * sway, 0.0f)) * dt;
     p.angle += p.spin * dt;
     if (p.position.y < -kMargin) {
-      if (!loop) {
+      // With less motion asked for, the burst falls once and does not turn into a rain.
+      if (!loop || Accessibility::ReduceMotion()) {
         o->SetActive(false);
         continue;
       }

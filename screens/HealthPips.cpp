@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flow/GameManager.h"
+#include "platform/core/Accessibility.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -203,7 +204,8 @@ void HealthPips::Paint(float dt) {
     if (int(i) < left) {
       const bool last = left == 1;
       image->color = last ? lastColor : litColor;
-      if (last) scale += kPulseScale * pulse;
+      // The last pip beats, unless the player asked for less motion: its colour alone says it is the last.
+      if (last && !Accessibility::ReduceMotion()) scale += kPulseScale * pulse;
     } else {
       pop_[i] = std::min(pop_[i] + dt, kPopTime);
       const float u = pop_[i] / kPopTime;

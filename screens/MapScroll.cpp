@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Accessibility.h"
+
 namespace botyard {
 
 void MapScroll::SetRange(float low, float high) {
@@ -41,7 +43,8 @@ void MapScroll::Drag(float finger, float dt) {
 
 void MapScroll::Release() {
   held_ = false;
-  if (std::fabs(velocity_) < kStopSpeed) velocity_ = 0.0f;
+  // With less motion asked for, the map stops where the finger leaves it: no coast.
+  if (std::fabs(velocity_) < kStopSpeed || Accessibility::ReduceMotion()) velocity_ = 0.0f;
 }
 
 void MapScroll::Step(float dt) {

@@ -1,5 +1,6 @@
 #include "screens/SettingToggle.h"
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Strings.h"
@@ -34,6 +35,9 @@ bool SettingToggle::IsOn() const {
     case PlayerSetting::Music: return Sound::IsOn(SoundChannel::Music);
     case PlayerSetting::Vibration: return Settings::GetInt(Haptics::kVibrationKey, 1) != 0;
     case PlayerSetting::LargeText: return Settings::GetInt(UiText::kLargeTextKey, 0) != 0;
+    case PlayerSetting::ReduceMotion: return Accessibility::ReduceMotion();
+    case PlayerSetting::HighContrast: return Accessibility::HighContrast();
+    case PlayerSetting::JoystickSide: return Accessibility::Joystick() == JoystickSide::Right;
   }
   return false;
 }
@@ -52,14 +56,21 @@ void SettingToggle::Toggle() {
       Settings::SetInt(UiText::kLargeTextKey, on ? 1 : 0);
       UiText::UseStoredSize();
       break;
+    case PlayerSetting::ReduceMotion: Settings::SetInt(Accessibility::kReduceMotionKey, on ? 1 : 0); break;
+    case PlayerSetting::HighContrast: Settings::SetInt(Accessibility::kHighContrastKey, on ? 1 : 0); break;
+    case PlayerSetting::JoystickSide:
+      Settings::SetInt(Accessibility::kJoystickSideKey, int32_t(on ? JoystickSide::Right : JoystickSide::Left));
+      break;
   }
   Refresh();
 }
 
 void SettingToggle::Refresh() {
   const bool on = IsOn();
-  if (UiText* t = label.Get()) t->text = Strings::Text(title + (on ? ".on" : ".off"));
-  if (UiImage* f = face.Get()) f->color = on ? kOn : kOff;
+  // The joystick's switch says where the stick is, the others whether they are on.
+  const bool side = setting == PlayerSetting::JoystickSide;
+  if (UiText* t = label.Get()) t->text = Strings::Text(title + (side ? (on ? ".right" : ".left") : (on ? ".on" : ".off")));
+  if (UiImage* f = face.Get()) f->color = on || side ? kOn : kOff;
 }
 
 }  // namespace botyard

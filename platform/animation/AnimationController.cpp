@@ -11,6 +11,7 @@
 #include "platform/animation/AnimationChannel.h"
 #include "platform/animation/AnimationState.h"
 #include "platform/animation/AnimationTransition.h"
+#include "platform/core/Accessibility.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
@@ -341,10 +342,18 @@ void AnimationController::Impl::Apply() {
   if (current == kRest) return;
   const AnimationState& state = (*states)[size_t(current)];
   float local = state.LocalTime(time);
+  // A player who asked for less motion sees no looping pulse (scale) or bob (an offset from rest): those
+  // tracks hold the rest pose. Moments played once (a punch, a pop-in) and walks or spins still play.
+  const bool still = state.loop && Accessibility::ReduceMotion();
   for (size_t k = 0; k < state.tracks.size(); ++k) {
     int ch = trackChannel[size_t(current)][k];
     if (ch < 0) continue;
     const AnimationTrack& track = state.tracks[k];
+    if (still && (track.property == AnimatedProperty::LocalScale ||
+                  (track.property == AnimatedProperty::LocalPosition && track.additive))) {
+      channels[size_t(ch)].Write(blended(ch, channels[size_t(ch)].Rest()));
+      continue;
+    }
     AnimatedValue v = track.Sample(local);
     if (track.additive) v = channels[size_t(ch)].OnRest(v);
     channels[size_t(ch)].Write(blended(ch, v));

@@ -8,6 +8,7 @@ BOTYARD_COMPONENT(MeshRenderer) {
   t.Field("mesh", &MeshRenderer::mesh);
   t.Field("materials", &MeshRenderer::materials);
   t.Field("castShadow", &MeshRenderer::castShadow);
+  t.Field("outline", &MeshRenderer::outline);
 }
 
 glm::vec3 HalfExtents(Primitive mesh) {

@@ -24,6 +24,9 @@ class MeshRenderer : public Component {
   Primitive mesh = Primitive::Box;
   std::vector<Material> materials{Material{}};
   bool castShadow = true;
+  // Drawn with a dark outline in the high-contrast play field (Accessibility::HighContrast): the parts that
+  // give a robot its silhouette.
+  bool outline = false;
 
   Material& material() {
     if (materials.empty()) materials.emplace_back();

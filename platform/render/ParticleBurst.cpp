@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
@@ -45,25 +46,30 @@ void ParticleBurst::OnEnable() { Fire(); }
 void ParticleBurst::Fire() {
   particles_.clear();
   fired_ = true;
-  if (count <= 0) return;
-  particles_.reserve(size_t(count));
+  // Calmer for a player who asked for less motion: fewer, slower and shorter-lived, still a burst.
+  const bool calm = Accessibility::ReduceMotion();
+  const int n = calm && count > 0 ? std::max(1, int(float(count) * Accessibility::kCalmCount)) : count;
+  const float speed = calm ? Accessibility::kCalmSpeed : 1.0f;
+  const float life = calm ? Accessibility::kCalmLife : 1.0f;
+  if (n <= 0) return;
+  particles_.reserve(size_t(n));
 
   const glm::vec3 origin = transform().Position();
   glm::vec3 bias = glm::length(direction) > 1e-6f ? direction : glm::vec3(0.0f, 1.0f, 0.0f);
   bias = glm::normalize(transform().Rotation() * bias);
   const float share = std::clamp(spread, 0.0f, 1.0f);
 
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < n; ++i) {
     Particle p;
     p.position = origin;
     glm::vec3 dir = bias * (1.0f - share) + RandomDirection() * share;
     const float length = glm::length(dir);
     dir = length > 1e-4f ? dir / length : bias;
-    p.velocity = dir * Random::Looks().Range(speedMin, speedMax);
+    p.velocity = dir * Random::Looks().Range(speedMin, speedMax) * speed;
     p.baseColor = colors.empty() ? glm::vec4(1.0f) : colors[size_t(Random::Looks().Range(0, int(colors.size())))];
     p.color = p.baseColor;
     p.size = std::max(Random::Looks().Range(sizeMin, sizeMax), 0.0f);
-    p.lifetime = std::max(Random::Looks().Range(lifetimeMin, lifetimeMax), 0.0f);
+    p.lifetime = std::max(Random::Looks().Range(lifetimeMin, lifetimeMax), 0.0f) * life;
     particles_.push_back(p);
   }
 }

@@ -41,6 +41,9 @@ struct DrawMesh {
   glm::mat4 model{1.0f};
   glm::vec4 colour{1.0f};  // alpha < 1: blended, drawn after the opaque meshes, back to front
   bool unlit = false;      // emissive: drawn in its colour, untouched by the light
+  // An outline shell: only its inside (back faces) is drawn, after the opaque meshes, so around the mesh it
+  // encloses it shows as a rim. Opaque only.
+  bool hull = false;
 };
 
 // A rope or path: a ribbon through the points, depth tested, with smooth joins (see Ribbon.h).

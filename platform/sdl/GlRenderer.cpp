@@ -179,6 +179,10 @@ void GlRenderer::Render(const DrawList& list) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   stats_.drawCalls += meshes_->DrawOpaque(frame, list.light);
+  // Outline shells show their inside only: where they reach past the mesh they enclose, a rim.
+  glCullFace(GL_FRONT);
+  stats_.drawCalls += meshes_->DrawHulls(frame, list.light);
+  glCullFace(GL_BACK);
 
   // Everything after the opaque meshes blends, with premultiplied alpha.
   glEnable(GL_BLEND);

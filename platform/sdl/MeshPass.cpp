@@ -119,6 +119,7 @@ MeshPass::~MeshPass() {
 void MeshPass::Prepare(const std::vector<DrawMesh>& meshes, const FrameView& frame) {
   instances_.clear();
   opaque_.clear();
+  hulls_.clear();
   transparent_.clear();
   triangles_ = 0;
   if (meshes.empty()) return;
@@ -153,20 +154,23 @@ void MeshPass::Prepare(const std::vector<DrawMesh>& meshes, const FrameView& fra
 
   // Opaque: one instanced draw per kind, level and winding; nearest first inside it, so that the depth test
   // spares the shading of what lies behind.
-  order_.clear();
-  for (int i = 0; i < int(meshes.size()); ++i) {
-    if (meshes[size_t(i)].colour.w >= 1.0f) order_.push_back(orderOf(i));
+  for (const bool hulls : {false, true}) {
+    order_.clear();
+    for (int i = 0; i < int(meshes.size()); ++i) {
+      const DrawMesh& mesh = meshes[size_t(i)];
+      if (mesh.colour.w >= 1.0f && mesh.hull == hulls) order_.push_back(orderOf(i));
+    }
+    std::sort(order_.begin(), order_.end(), [](const Order& a, const Order& b) {
+      return a.group != b.group ? a.group < b.group : a.depth > b.depth;
+    });
+    for (const Order& order : order_) append(order, hulls ? hulls_ : opaque_);
   }
-  std::sort(order_.begin(), order_.end(), [](const Order& a, const Order& b) {
-    return a.group != b.group ? a.group < b.group : a.depth > b.depth;
-  });
-  for (const Order& order : order_) append(order, opaque_);
 
   // Transparent: farthest first, whatever their kind.
   order_.clear();
   for (int i = 0; i < int(meshes.size()); ++i) {
     const float alpha = meshes[size_t(i)].colour.w;
-    if (alpha < 1.0f && alpha > 0.0f) order_.push_back(orderOf(i));
+    if (alpha < 1.0f && alpha > 0.0f && !meshes[size_t(i)].hull) order_.push_back(orderOf(i));
   }
   std::stable_sort(order_.begin(), order_.end(), [](const Order& a, const Order& b) { return a.depth < b.depth; });
   for (const Order& order : order_) append(order, transparent_);
@@ -236,6 +240,12 @@ int MeshPass::DrawOpaque(const FrameView& frame, const DrawLight& light) {
   if (opaque_.empty()) return 0;
   SetUniforms(frame, light);
   return Issue(opaque_);
+}
+
+int MeshPass::DrawHulls(const FrameView& frame, const DrawLight& light) {
+  if (hulls_.empty()) return 0;
+  SetUniforms(frame, light);
+  return Issue(hulls_);
 }
 
 int MeshPass::DrawTransparent(const FrameView& frame, const DrawLight& light) {

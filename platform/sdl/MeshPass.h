@@ -1,6 +1,7 @@
 #pragma once
 // The lit primitives of a frame: opaque ones grouped by kind and drawn instanced, nearest first within a group,
-// then the transparent ones back to front (in runs of one kind where the order allows).
+// then the outline shells (their inside only, the same way), then the transparent ones back to front (in runs
+// of one kind where the order allows).
 //
 // Round primitives come in several levels of detail, picked by their size on screen so that the outline
 // never strays from the true curve by more than about half a pixel: distant robots cost a few hundred
@@ -28,6 +29,8 @@ class MeshPass {
   void Prepare(const std::vector<DrawMesh>& meshes, const FrameView& frame);
   // Each returns its number of draw calls. The caller sets depth and blend state.
   int DrawOpaque(const FrameView& frame, const DrawLight& light);
+  // The outline shells (DrawMesh::hull), grouped as the opaque meshes are; the caller culls front faces.
+  int DrawHulls(const FrameView& frame, const DrawLight& light);
   int DrawTransparent(const FrameView& frame, const DrawLight& light);
   // Triangles drawn by the last Prepare's meshes.
   int Triangles() const { return triangles_; }
@@ -69,7 +72,7 @@ class MeshPass {
   size_t instanceBufferBytes_ = 0;
   IndexRange ranges_[kPrimitiveKindCount][kLevelCount];
   std::vector<Instance> instances_;
-  std::vector<Draw> opaque_, transparent_;
+  std::vector<Draw> opaque_, hulls_, transparent_;
   struct Order {
     int group;    // kind, level and winding
     float depth;  // view-space z: larger is nearer

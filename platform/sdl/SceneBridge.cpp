@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/Engine.h"
 #include "platform/path/Path.h"
 #include "platform/render/Camera.h"
@@ -65,6 +66,27 @@ void ThinCurve(const std::vector<glm::vec3>& samples, const glm::mat4& toWorld, 
   out.push_back(world.back());
 }
 
+// The high-contrast play field: roads light with dark edges (whatever the ground's colour, one of the two
+// stands out against it), and dark rims round the robots' silhouettes.
+const glm::vec4 kContrastRoad{0.96f, 0.95f, 0.9f, 1.0f};
+const glm::vec4 kContrastEdge{0.04f, 0.04f, 0.07f, 1.0f};
+constexpr float kContrastEdgeShare = 0.3f;    // each dark edge, as a share of the road's width
+constexpr float kContrastRoadLift = 0.004f;   // world units: the light road lies just above its edges
+constexpr float kOutlinePixels = 3.5f;        // rim width on a 1080-pixel-wide screen
+
+// The shell round a mesh: grown by `width` world units on every side, about the mesh's own centre.
+DrawMesh HullOf(const DrawMesh& mesh, glm::vec3 half, float width) {
+  DrawMesh hull = mesh;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float extent = glm::length(glm::vec3(mesh.model[axis])) * half[axis];
+    if (extent > 1e-6f) hull.model[axis] *= 1.0f + width / extent;
+  }
+  hull.colour = kContrastEdge;
+  hull.unlit = true;
+  hull.hull = true;
+  return hull;
+}
+
 template <class T>
 void ForEachLive(Engine& engine, std::vector<T*>& scratch, auto&& f) {
   scratch.clear();
@@ -90,6 +112,9 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
     out.light.ambientColour = glm::vec3(light->ambient);
   }
 
+  const bool contrast = Accessibility::HighContrast();
+  const Camera* camera = Camera::Main();
+  const float outlinePixels = kOutlinePixels * float(std::min(framebuffer.x, framebuffer.y)) / 1080.0f;
   static thread_local std::vector<MeshRenderer*> meshes;
   ForEachLive<MeshRenderer>(engine, meshes, [&](MeshRenderer& m) {
     if (m.materials.empty()) return;
@@ -100,6 +125,10 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
     d.colour = mat.color + glm::vec4(mat.emission, 0.0f);
     d.unlit = mat.unlit;
     out.meshes.push_back(d);
+    if (contrast && m.outline && camera && d.colour.w >= 1.0f) {
+      const float rim = outlinePixels * camera->UnitsPerPixel(glm::vec3(d.model[3]));
+      out.meshes.push_back(HullOf(d, HalfExtents(m.mesh), rim));
+    }
   });
 
   static thread_local std::vector<LineRenderer*> lines;
@@ -132,6 +161,14 @@ void SceneBridge::Build(Engine& engine, glm::ivec2 framebuffer, DrawList& out) {
     d.width = p.drawWidth;
     d.colour = p.drawColor;
     d.normal = kWorldUp;
+    if (contrast) {
+      DrawLine edges = d;
+      edges.width = d.width * (1.0f + 2.0f * kContrastEdgeShare);
+      edges.colour = kContrastEdge;
+      out.lines.push_back(std::move(edges));
+      for (glm::vec3& point : d.points) point += kWorldUp * kContrastRoadLift;
+      d.colour = kContrastRoad;
+    }
     out.lines.push_back(std::move(d));
   });
 

@@ -38,7 +38,40 @@ float OnScreenJoystick::Output(int axis, bool snap) const {
 float OnScreenJoystick::Horizontal() const { return Output(0, snapX); }
 float OnScreenJoystick::Vertical() const { return Output(1, snapY); }
 
+void OnScreenJoystick::OnEnable() { PlaceOnSide(); }
+
+void OnScreenJoystick::PlaceOnSide() {
+  UiRect* base = GetComponent<UiRect>();
+  if (!base || !base->Placed()) return;
+  if (!placed_) {
+    authoredAnchorMin_ = base->anchorMin;
+    authoredAnchorMax_ = base->anchorMax;
+    authoredPivot_ = base->pivot;
+    authoredPosition_ = base->AnchoredPosition();
+    placed_ = true;
+  } else if (Accessibility::Joystick() == side_) {
+    return;
+  }
+  side_ = Accessibility::Joystick();
+  const bool mirror = side_ == JoystickSide::Right;
+  base->anchorMin = authoredAnchorMin_;
+  base->anchorMax = authoredAnchorMax_;
+  base->pivot = authoredPivot_;
+  glm::vec2 position = authoredPosition_;
+  if (mirror) {
+    base->anchorMin.x = 1.0f - authoredAnchorMax_.x;
+    base->anchorMax.x = 1.0f - authoredAnchorMin_.x;
+    base->pivot.x = 1.0f - authoredPivot_.x;
+    position.x = -position.x;
+  }
+  base->SetAnchoredPosition(position);
+  // A stick held while it moves would read the finger against its new place.
+  dragging_ = false;
+  input_ = glm::vec2(0.0f);
+}
+
 void OnScreenJoystick::Update() {
+  PlaceOnSide();
   UiRect* base = GetComponent<UiRect>();
   Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
   if (!canvas) canvas = Canvas::Main();

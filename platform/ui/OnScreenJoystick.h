@@ -7,8 +7,11 @@
 //   passes as it is, without rescaling);
 // - snapping (per axis): an axis reads -1, 0 or 1: its sign while the stick points within 67.5° of that axis,
 //   else 0, so with both snaps on the stick has eight directions.
+// The stick sits where it was authored, or mirrored across the middle of the screen when the player keeps it
+// on the other side (Accessibility::Joystick(): the authored place is the left one).
 #include <glm/glm.hpp>
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/Component.h"
 
 namespace botyard {
@@ -21,6 +24,7 @@ class OnScreenJoystick : public Component {
   bool snapY = false;
   Ref<SceneObject> handle;
 
+  void OnEnable() override;
   void OnDisable() override;
   void Update() override;
   float Horizontal() const;
@@ -35,9 +39,14 @@ class OnScreenJoystick : public Component {
   // The input after the dead zone, then one axis snapped when asked.
   float Output(int axis, bool snap) const;
   void MoveHandle();
+  // Puts the base on the stored side; the authored place is kept the first time.
+  void PlaceOnSide();
 
   glm::vec2 input_{0.0f};
   bool dragging_ = false;
+  bool placed_ = false;
+  JoystickSide side_ = JoystickSide::Left;
+  glm::vec2 authoredAnchorMin_{0.0f}, authoredAnchorMax_{0.0f}, authoredPivot_{0.0f}, authoredPosition_{0.0f};
 };
 
 }  // namespace botyard

@@ -13,6 +13,8 @@
 #include "movement/CameraShake.h"
 #include "movement/RandomColor.h"
 #include "movement/Rotation.h"
+#include "platform/core/Accessibility.h"
+#include "platform/core/Settings.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/support/Harness.h"
 namespace botyard::test {
@@ -215,6 +217,20 @@ TEST_F(CameraShakeTest, AShakeJittersForItsTimeThenReturnsExactlyToRestAndSwitch
   EXPECT_FALSE(shake->shaketrue);
   EXPECT_FALSE(shake->enabled());
   Frames(3, kShakeTick);
+  EXPECT_EQ(At(), rest);
+}
+
+// A player who asked for less motion: a shake leaves the camera at rest every frame, and still ends on time.
+TEST_F(CameraShakeTest, WithReduceMotionAShakeLeavesNoOffsetAndEndsOnTime) {
+  Settings::SetInt(Accessibility::kReduceMotionKey, 1);
+  shake->ShakeCamera(0.5f, 0.3f);
+  for (int frame = 1; frame <= 8; ++frame) {
+    Frames(1, kShakeTick);
+    ASSERT_EQ(At(), rest) << frame;
+    ASSERT_TRUE(shake->shaketrue) << frame;
+  }
+  Frames(1, kShakeTick);
+  EXPECT_FALSE(shake->shaketrue);
   EXPECT_EQ(At(), rest);
 }
 

@@ -1,5 +1,9 @@
 // The tower's pips: one per robot it can still take, pinned over its roof, there while the HUD is, gone
 // with the tower; the tower's own bar and number keep being written behind them.
+#include <algorithm>
+
+#include "platform/core/Accessibility.h"
+#include "platform/core/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -66,6 +70,33 @@ TEST_F(HealthPipsTest, FollowTheFieldTheyNameWhenTheNameChanges) {
   for (const Case& c : {Case{pips->fullHealth, 8}, Case{"TowerController.noSuchField", 0}, Case{health, 5}}) {
     pips->health = c.name;
     EXPECT_EQ(pips->Left(), c.left) << c.name;
+  }
+}
+
+// The last pip beats for attention; with reduce motion it keeps its size and its own colour alone says it.
+TEST_F(HealthPipsTest, TheLastPipBeatsUnlessMotionIsReduced) {
+  for (const int reduce : {0, 1}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+    Play();
+    Settings::SetInt(Accessibility::kReduceMotionKey, reduce);
+    HealthPips* pips = Pips();
+    ASSERT_NE(pips, nullptr);
+    Hit(Tower(), pips->Full() - 1);
+    RunFor(0.4);
+    ASSERT_EQ(pips->Left(), 1);
+    const SceneObject* last = pips->Row()->Children().front().get();
+    float smallest = 10.0f, largest = 0.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+      Frames(1);
+      smallest = std::min(smallest, last->transform.localScale.x);
+      largest = std::max(largest, last->transform.localScale.x);
+    }
+    EXPECT_EQ(last->GetComponent<UiImage>()->color, pips->lastColor);
+    if (reduce) {
+      EXPECT_EQ(smallest, largest);
+    } else {
+      EXPECT_GT(largest, smallest + 0.05f);
+    }
   }
 }
 

@@ -6,8 +6,11 @@
 
 #include "grid/Levell.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/core/Accessibility.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "screens/ConfettiRain.h"
 #include "screens/LevelCompletePanel.h"
 #include "flow/AttemptRecorder.h"
 #include "flow/ReplayLink.h"
@@ -341,6 +344,25 @@ TEST_F(LevelCompletePanelTest, ShareCopiesTheLinkOfTheWinJustPlayed) {
   RunFor(1.1);
   EXPECT_TRUE(Shown("Canvas/LevelCompletePanel/ClaimButton"));
   EXPECT_FALSE(Shown("Canvas/LevelCompletePanel/ShareButton")) << "nothing recorded, nothing to share";
+}
+
+// Reduce motion: the win still bursts confetti over the panel, but fewer pieces, and they fall once instead
+// of raining on.
+TEST_F(LevelStarsTest, WithReduceMotionTheConfettiIsCalmerAndFallsOnce) {
+  Play();
+  Settings::SetInt(Accessibility::kReduceMotionKey, 1);
+  Levell::instance->Win();
+  ASSERT_GT(TimeWhen([] { return Shown("Canvas/LevelCompletePanel/ClaimButton"); }), 0.0);
+  ASSERT_TRUE(Shown("Confetti"));
+  const ConfettiRain* rain = At("Confetti")->GetComponent<ConfettiRain>();
+  ASSERT_NE(rain, nullptr);
+  const size_t pieces = At("Confetti")->Children().size();
+  EXPECT_GT(pieces, 0u);
+  EXPECT_LE(float(pieces), float(rain->count) * 0.4f);
+  RunFor(8.0);
+  size_t falling = 0;
+  for (auto& piece : At("Confetti")->Children()) falling += piece->activeSelf();
+  EXPECT_EQ(falling, 0u) << "no rain";
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include "screens/MapScroll.h"
 
+#include "platform/core/Accessibility.h"
+#include "platform/core/Settings.h"
+#include "tests/support/Harness.h"
+
 namespace botyard::test {
 namespace {
 
@@ -83,6 +87,20 @@ TEST(MapScrollTest, NeitherADragNorACoastLeavesTheRange) {
   s.SetRange(0.0f, 100.0f);
   s.Jump(900.0f);
   EXPECT_EQ(s.Position(), 100.0f) << "a range that shrinks takes the track with it";
+}
+
+// Reduce motion: the map stops where the finger leaves it.
+using MapScrollReduceMotionTest = HarnessTest;
+TEST_F(MapScrollReduceMotionTest, AFlingLeavesNoCoast) {
+  Settings::SetInt(Accessibility::kReduceMotionKey, 1);
+  MapScroll s;
+  s.SetRange(0.0f, 100000.0f);
+  s.Jump(5000.0f);
+  Fling(s, 1000.0f, -20.0f, 10);
+  EXPECT_FLOAT_EQ(s.Position(), 5200.0f) << "the track followed the finger";
+  EXPECT_EQ(s.Velocity(), 0.0f);
+  s.Step(kDt);
+  EXPECT_FLOAT_EQ(s.Position(), 5200.0f);
 }
 
 }  // namespace

@@ -315,11 +315,11 @@ async function aStaleTabRollsNothingBack(browser, base, tabCase) {
     await waitFor('A\'s next level stored', async () =>
       (await trace(a)).some((l) => l.kind === 'settings' && l.key === 'Level' && l.value === 2), 10);
     await waitFor('A\'s progress stored', () => a.evaluate(() => window.botyard.stored()), 10);
-    // B: SETTINGS on its home panel, then the sound's toggle.
+    // B: SETTINGS on its home panel, then the vibration's toggle (clear of where PLAY HERE comes up).
     await b.bringToFront();
     await b.touchscreen.tap(phone.width * 0.5 + 170 * phone.width / 1080, phone.height - 330 * phone.width / 1080);
     await sleep(1200);
-    await b.touchscreen.tap(phone.width * 0.5 - 215 * phone.width / 1080, phone.height * 0.5 + 298 * phone.width / 1080);
+    await b.touchscreen.tap(phone.width * 0.5 - 215 * phone.width / 1080, phone.height * 0.5 + 290 * phone.width / 1080);
     await sleep(1000);
     await waitFor('B done storing', () => b.evaluate(() => window.botyard.stored()), 10);
     const left = await writer(b);
@@ -337,6 +337,38 @@ async function aStaleTabRollsNothingBack(browser, base, tabCase) {
     check(errors.length === 0, `${tabCase.what}, no console error in the two tabs`, errors.slice(0, 3).join(' | '));
   } catch (e) {
     check(false, `${tabCase.what}, a stale second tab rolls nothing back`, e.message);
+  } finally {
+    await context.close();
+  }
+}
+
+// A comfort choice of the settings panel (REDUCE MOTION, a wide row below the sound switches) is stored at
+// once and is there after a reload, in a browser context of its own.
+async function aComfortChoiceSurvivesAReload(browser, base) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.emulate({ viewport: phone, userAgent: phoneAgent });
+    const home = async () => {
+      await waitFor('the home panel', async () => watched(await trace(page), 'GameManager.gameState', 'Start'), 60);
+      await sleep(1500);  // the home panel's entrance
+    };
+    await open(page, base, '');
+    await home();
+    await page.touchscreen.tap(phone.width * 0.5 + 170 * phone.width / 1080, phone.height - 330 * phone.width / 1080);
+    await sleep(1200);
+    await page.touchscreen.tap(phone.width * 0.5, phone.height * 0.5 + 390 * phone.width / 1080);
+    await waitFor('the choice traced', async () =>
+      (await trace(page)).some((l) => l.kind === 'settings' && l.key === 'ReduceMotion' && l.value === 1), 10);
+    await waitFor('the choice stored', () => page.evaluate(() => window.botyard.stored()), 10);
+    await page.screenshot({ path: path.join(out, 'settings-reduce-motion.png') });
+    await open(page, base, '');
+    await home();
+    const stored = await storedSettings(page);
+    check(stored && stored.ReduceMotion === 1, 'a comfort choice (reduce motion) is there after a reload',
+          JSON.stringify(stored));
+  } catch (e) {
+    check(false, 'a comfort choice (reduce motion) is there after a reload', e.message);
   } finally {
     await context.close();
   }
@@ -663,6 +695,7 @@ async function main() {
     check(false, 'a start-up error shows its reason in place of the loading bar', e.message);
   }
   for (const tabCase of tabCases) await aStaleTabRollsNothingBack(browser, base, tabCase);
+  await aComfortChoiceSurvivesAReload(browser, base);
   // Offline and installable, on the site as scripts/serve-web serves it.
   // A browser of its own, for the cases that need other switches (--app).
   const launch = (extra) => {

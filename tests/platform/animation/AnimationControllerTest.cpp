@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 
 #include "platform/animation/AnimationController.h"
+#include "platform/core/Accessibility.h"
 #include "platform/core/Content.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/CanvasGroup.h"
@@ -211,6 +213,48 @@ TEST_F(AnimationControllerTest, PlayRestartsAStateAndANonLoopingStateHoldsItsLas
   Frames(1);
   EXPECT_EQ(a->CurrentState(), "Idle");
   EXPECT_EQ(o->transform.localScale, glm::vec3(1.0f));
+  EXPECT_THAT(Errors(), IsEmpty());
+}
+
+// Reduce motion: a looping pulse (scale) and bob (an additive offset) hold the rest pose through the loop,
+// while a spin still turns and a punch played once still plays; with the setting off the pulse pulses.
+TEST_F(AnimationControllerTest, ReduceMotionHoldsLoopingPulsesAndBobsAtRestOnly) {
+  constexpr const char* kBadge = R"({
+    "states": [
+      {"name": "Pulse", "loop": true, "tracks": [
+        {"property": "localScale", "keys": [[0, 1], [0.5, 1.2], [1, 1]]},
+        {"property": "localPosition", "additive": true, "keys": [[0, [0, 0, 0]], [0.5, [0, 3, 0]], [1, [0, 0, 0]]]},
+        {"property": "localRotation", "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]]}]},
+      {"name": "Punch", "tracks": [{"property": "localScale", "keys": [[0, 1], [0.25, 1.5], [0.5, 1]]}]}],
+    "initial": "Pulse"})";
+  for (const int reduce : {0, 1}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+    Settings::SetInt(Accessibility::kReduceMotionKey, reduce);
+    SceneObject* o = Engine::CreateObject("Badge");
+    o->transform.localPosition = {4, 5, 6};
+    AnimationController* a = Add(o, kBadge);
+    float lowest = 10.0f, highest = 0.0f, highestY = 0.0f;
+    for (int frame = 0; frame < 64; ++frame) {
+      Frames(1);
+      lowest = std::min(lowest, o->transform.localScale.x);
+      highest = std::max(highest, o->transform.localScale.x);
+      highestY = std::max(highestY, o->transform.localPosition.y);
+    }
+    EXPECT_NEAR(std::abs(YawDegrees(o->transform.localRotation)), 90.0f * 63.0f / 64.0f, 2.0f) << "the spin turns";
+    if (reduce) {
+      EXPECT_EQ(lowest, 1.0f);
+      EXPECT_EQ(highest, 1.0f) << "no pulse";
+      EXPECT_EQ(highestY, 5.0f) << "no bob";
+    } else {
+      EXPECT_GT(highest, 1.15f);
+      EXPECT_GT(highestY, 7.5f);
+    }
+    a->Play("Punch");
+    Frames(16);  // 0.25 s: the punch's peak
+    EXPECT_GT(o->transform.localScale.x, 1.4f) << "a moment played once still plays";
+    Engine::Destroy(o);
+    Frames(1);
+  }
   EXPECT_THAT(Errors(), IsEmpty());
 }
 

@@ -4,7 +4,9 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/Random.h"
+#include "platform/core/Settings.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace botyard::test {
@@ -44,6 +46,25 @@ TEST_F(ParticleBurstTest, FiresCountParticlesOnEnableAndIsGoneAfterTheLongestLif
   // Gone at the end of the frame in which the longest-lived particle died.
   EXPECT_GE(Time::time, longest - 1e-4);
   EXPECT_LT(Time::time, longest + kFrame + 1e-4);
+}
+
+// Reduce motion: the same burst, calmer: a third of the pieces or so, slower and shorter-lived, never none.
+TEST_F(ParticleBurstTest, WithReduceMotionABurstHasFewerSlowerShorterParticles) {
+  auto* burst = Engine::CreateObject("Burst")->AddComponent<ParticleBurst>();
+  burst->count = 20;
+  burst->speedMin = burst->speedMax = 4.0f;
+  burst->lifetimeMin = burst->lifetimeMax = 1.0f;
+  burst->destroyWhenDone = false;
+  for (const int reduce : {0, 1}) {
+    Settings::SetInt(Accessibility::kReduceMotionKey, reduce);
+    burst->Fire();
+    ASSERT_EQ(burst->Particles().size(), reduce ? 7u : 20u);
+    EXPECT_NEAR(glm::length(burst->Particles().front().velocity), reduce ? 2.0f : 4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(burst->Particles().front().lifetime, reduce ? 0.6f : 1.0f);
+  }
+  burst->count = 1;
+  burst->Fire();
+  EXPECT_EQ(burst->Particles().size(), 1u) << "a single spark stays";
 }
 
 TEST_F(ParticleBurstTest, BurstsAreTheSameForTheSameSeed) {

@@ -5,39 +5,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "platform/core/Input.h"
 #include "platform/sdl/Frontend.h"
+#include "tests/platform/sdl/ShotImage.h"
 #include "tests/support/Harness.h"
 namespace botyard {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Image {
-  int w = 0, h = 0;
-  std::vector<glm::vec4> pixels;  // top row first
-  glm::vec4 At(int x, int yUp) const { return pixels[size_t(h - 1 - yUp) * size_t(w) + size_t(x)]; }
-};
-
-Image Load(const fs::path& file) {
-  Image img;
-  SDL_Surface* raw = IMG_Load(file.string().c_str());
-  if (!raw) return img;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  img.w = s->w;
-  img.h = s->h;
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) {
-      const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-      img.pixels.push_back(glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f);
-    }
-  SDL_FreeSurface(s);
-  return img;
-}
 
 // The engine starts once the screen has the shot's size.
 class ScreenshotTest : public test::HarnessTest {
@@ -64,7 +40,7 @@ TEST_F(ScreenshotTest, ASceneFileBecomesAPngWithItsCubeImageAndText) {
   engine.reset();
   EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 
-  Image img = Load(file);
+  test::ShotImage img = test::LoadShot(file);
   ASSERT_EQ(img.w, size.x);
   ASSERT_EQ(img.h, size.y);
   // The cube in the middle: red and lit (not black, not the clear colour).

@@ -66,9 +66,12 @@ std::vector<Variant> Variants() {
   std::vector<Variant> out;
   const std::string settings = "SettingsPanel/Sheet/Sound/";
   for (const auto& [row, title] : {std::pair{"Sound", "settings.sound"}, {"Music", "settings.music"},
-                                   {"Vibration", "settings.vibrate"}, {"LargeText", "settings.largeText"}})
+                                   {"Vibration", "settings.vibrate"}, {"LargeText", "settings.largeText"},
+                                   {"ReduceMotion", "settings.reduceMotion"}, {"HighContrast", "settings.highContrast"}})
     for (const char* state : {".on", ".off"})
       out.push_back({settings + row + "/Body/Label", std::string(title) + state, {}});
+  for (const char* side : {".left", ".right"})
+    out.push_back({settings + "JoystickSide/Body/Label", std::string("settings.joystickSide") + side, {}});
   for (const char* key : {"over.tower", "over.factory", "over.demoWon", "over.demoLost"})
     out.push_back({"GameOverPanel/Card/Cause", key, {}});
   for (const char* key : {"hud.level", "hud.bonus"}) out.push_back({"HUD/LevelBar/Caption", key, {}});

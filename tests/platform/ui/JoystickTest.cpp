@@ -1,7 +1,9 @@
 // The on-screen joystick: its outputs through the dead zone and snapping, and dragging its handle.
 #include <gtest/gtest.h>
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/CaseName.h"
@@ -109,6 +111,34 @@ TEST_F(JoystickDrag, APressOutsideTheBaseDoesNotGrabIt) {
   Frames(1);
   EXPECT_FALSE(stick->IsDragging());
   EXPECT_EQ(stick->Direction(), glm::vec2(0));
+}
+
+// The player keeps the stick on the right: it stands mirrored across the screen's middle and is grabbed
+// there, at once when the choice changes, and goes back to where it was authored when it is undone.
+TEST_F(JoystickDrag, TheStoredSideMirrorsTheStickAcrossTheScreen) {
+  const glm::vec2 left{150, 150}, right{390, 150};
+  const struct {
+    int side;
+    glm::vec2 grabs, misses;
+  } cases[] = {{1, right, left}, {0, left, right}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    Settings::SetInt(Accessibility::kJoystickSideKey, c.side);
+    Frames(1);
+    Input::QueuePointerDown(c.misses);
+    Frames(1);
+    EXPECT_FALSE(stick->IsDragging());
+    Input::QueuePointerUp();
+    Frames(1);
+    Input::QueuePointerDown(c.grabs);
+    Frames(1);
+    EXPECT_TRUE(stick->IsDragging());
+    Input::QueuePointerMove(c.grabs + glm::vec2(25, 0));  // half the radius to the right
+    Frames(1);
+    EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-4f) << "right is still right";
+    Input::QueuePointerUp();
+    Frames(1);
+  }
 }
 
 }  // namespace
