@@ -88,7 +88,7 @@ TEST_F(DemoDirectorTest, TheExpertWinsTheLostLevelAndNothingIsStored) {
   EXPECT_EQ(Playback::verdict, Playback::Verdict::Won) << "the expert wins every shipped level";
   EXPECT_TRUE(Settings::All().count("Coin") == 0 || Settings::GetInt("Coin") == 0) << "its coins are not counted";
   ExpectNothingStoredAndTheGameOverPanelBack();
-  EXPECT_EQ(At("Canvas/GameOverPanel/Card/Cause")->GetComponent<UiText>()->text, "THE EXPERT WON IT: YOUR TURN");
+  EXPECT_EQ(At("Canvas/GameOverPanel/Card/Cause")->GetComponent<UiText>()->text, "THE EXPERT WON IT:\nYOUR TURN");
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

@@ -41,7 +41,7 @@ TEST_F(OpenElsewhereTest, TheScreenCoversTheGameUntilPlayHereTakesItOverFromTheE
   Tap("OpenElsewhere/Screen/Sheet/PlayHere");
   Frames(2);
   EXPECT_TRUE(Shown(kScreen)) << "the other window still runs";
-  EXPECT_EQ(Text("OpenElsewhere/Screen/Sheet/Line"), "Close it there and the game goes on here");
+  EXPECT_EQ(Text("OpenElsewhere/Screen/Sheet/Line"), "Close it there and\nthe game goes on here");
   const GameManager* before = Game();
   other->Kill();
   Frames(3);

@@ -185,7 +185,7 @@ class ShippedTextSizeTest : public test::HarnessTest, public ::testing::WithPara
       const UiDrawItem& item = items[i];
       if (item.kind != UiDrawKind::Text || item.colour.w < 0.05f) continue;
       const SceneObject* owner = item.source->gameObject();
-      if (root && !owner->IsDescendantOf(root)) continue;
+      if (root && owner != root && !owner->IsDescendantOf(root)) continue;  // a variant's root is its own text
       const std::string name = owner->Path() + " \"" + item.text + "\"";
       // The outline is stroked around the letters: it is part of what must fit.
       const int outline = item.outline ? TextCache::OutlinePixels(int(std::lround(item.fontSize * scale))) : 0;
